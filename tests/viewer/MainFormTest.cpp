@@ -438,7 +438,8 @@ TEST_F(MainFormTest, AFileThatChangesWhileItLoadsLoadsWhatIsThereAndSaysSo) {
       String Expected = C.Message;
       if (const auto Name = Expected.find("$F"); Name != String::npos) Expected.replace(Name, 2, File.Name());
       EXPECT_EQ(Message, Expected);
-      ASSERT_EQ(Chart()->SeriesCount(), C.Series);
+      EXPECT_EQ(Chart()->SeriesCount(), C.Series);
+      if (Chart()->SeriesCount() != C.Series) continue;  // the other cases still run
       auto Samples = [](TChartSeries* S) {
         std::vector<double> Y;
         for (std::int32_t I = 0; I < S->Count(); ++I) Y.push_back(S->GetyValue(I));
