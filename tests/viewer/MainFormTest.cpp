@@ -246,6 +246,8 @@ TEST_F(MainFormTest, ABadRecordStopsTheLoadAndKeepsWhatCameBefore) {
     EXPECT_NE(Message.find(C.File), String::npos) << Message;
     ASSERT_EQ(Chart()->SeriesCount(), C.SeriesCount);
     EXPECT_EQ(Series(C.SeriesCount - 1)->Count(), C.LastSeriesPoints);
+    // The bottom axis over the records shown, the failing one among them.
+    EXPECT_DOUBLE_EQ(Chart()->GetBottomAxis()->GetMaximum(), 1000.0 * C.SeriesCount);
     EXPECT_EQ(Series(0)->Count(), 2);
     // Every bracket of the load is closed: the chart repaints again, the progress bar is gone.
     EXPECT_FALSE(Form->progress_->GetVisible());
@@ -484,6 +486,7 @@ TEST_F(MainFormTest, AFileThatCannotBeReadLeavesAnEmptyUsableChart) {
     EXPECT_NE(Message.find(C.MessagePart), String::npos) << Message;
     EXPECT_EQ(Chart()->SeriesCount(), 0);
     EXPECT_FALSE(LegendShown());
+    EXPECT_DOUBLE_EQ(Chart()->GetBottomAxis()->GetMaximum(), 1000.0);  // not the last file's 3000
     EXPECT_FALSE(Chart()->IsUpdating());
     EXPECT_FALSE(Form->progress_->GetVisible());
     // Still usable: a good file loads afterwards.
