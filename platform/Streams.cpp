@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -281,6 +282,21 @@ Int64 TFileStream::GetSize() {
   struct stat St;
   if (::fstat(::fileno(FFile), &St) != 0) return 0;
   return static_cast<Int64>(St.st_size);
+}
+
+Int64 TFileStream::GetModifiedTime() {
+  if (FLastOp == TLastOp::Write) std::fflush(FFile);  // what was written changes the time
+  struct stat St;
+  if (::fstat(::fileno(FFile), &St) != 0) return 0;
+  return static_cast<Int64>(St.st_mtim.tv_sec) * 1000000000 + St.st_mtim.tv_nsec;
+}
+
+double TFileStream::GetSecondsSinceModified() {
+  const Int64 Modified = GetModifiedTime();
+  timespec Now{};
+  ::clock_gettime(CLOCK_REALTIME, &Now);
+  const Int64 NowNs = static_cast<Int64>(Now.tv_sec) * 1000000000 + Now.tv_nsec;
+  return static_cast<double>(NowNs - Modified) / 1e9;
 }
 
 void TFileStream::SetSize(Int64 NewSize) {

@@ -129,6 +129,13 @@ class TFileStream : public TStream {
   void SetSize(Int64 NewSize) override;
 
   const String& GetFileName() const { return FFileName; }
+  // When the file's content last changed, as the file system keeps it: nanoseconds since
+  // 1970-01-01 UTC (whole seconds on a file system that keeps no finer time); 0 when the system
+  // cannot say.
+  Int64 GetModifiedTime();
+  // The seconds from that time to now by the system clock: below 0 when the file's time lies
+  // ahead of the clock (a file written by a machine whose clock is ahead).
+  double GetSecondsSinceModified();
 
  private:
   enum class TLastOp { None, Read, Write };

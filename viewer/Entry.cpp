@@ -13,6 +13,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Forms.h"
 #include "viewer/MainForm.h"
+#include "viewer/SessionParser.h"
 #include "zelgraph/chart/Chart.h"
 #include "zelgraph/engine/Series.h"
 
@@ -34,11 +35,18 @@ String ProgramName(int argc, const char* const* argv) {
   return Slash == String::npos ? Name : Name.substr(Slash + 1);
 }
 
-// Loads the file, paints the chart once into a picture and reports both times.
-int LoadAndExit(const String& FileName) {
+}  // namespace
+
+int RunLoadAndExit(const String& FileName) {
   try {
     auto Start = std::chrono::steady_clock::now();
-    FrmMain->fileLoad(FileName);
+    // A file still being written loads what it can: that is timed, and said after the times.
+    String Unfinished;
+    try {
+      FrmMain->fileLoad(FileName);
+    } catch (const EUnfinishedSessionFile& E) {
+      Unfinished = EscapedForMessage(SessionChangeMessage(E.GetFileName(), E.GetChange(), false));
+    }
     const double LoadMs = MillisecondsSince(Start);
     std::int64_t Points = 0;
     for (std::int32_t I = 0; I < FrmMain->chart_->SeriesCount(); ++I) Points += FrmMain->chart_->GetSeries(I)->Count();
@@ -49,14 +57,15 @@ int LoadAndExit(const String& FileName) {
                 static_cast<long long>(Points), LoadMs, PaintMs, Picture ? Picture->GetWidth() : 0,
                 Picture ? Picture->GetHeight() : 0);
     std::fflush(stdout);
-    return 0;
+    if (Unfinished.empty()) return 0;
+    std::fprintf(stderr, "%s\n", Unfinished.c_str());
+    std::fflush(stderr);
+    return 3;
   } catch (const std::exception& E) {
     std::fprintf(stderr, "%s\n", E.what());
     return 1;
   }
 }
-
-}  // namespace
 
 void PrepareViewerEnvironment() {
   const char* Runtime = std::getenv("XDG_RUNTIME_DIR");
@@ -112,7 +121,9 @@ String ViewerUsage(const String& Program) {
          "loaded into the window once it is shown; \"Load file\" opens others.\n"
          "\n"
          "  --load-and-exit FILE  load FILE without showing a window, paint the chart once,\n"
-         "                        print the times taken and end (runs without a display)\n"
+         "                        print the times taken and end (runs without a display);\n"
+         "                        status 3 when FILE was still being written (the times\n"
+         "                        are of what was loaded, as the message after them says)\n"
          "  -h, --help            show this text and end\n"
          "  --                    ends the options: a FILE named \"-x.csv\" follows it\n";
 }
@@ -157,7 +168,7 @@ int ViewerMain(int argc, const char* const* argv) {
     Application->Initialize();
     if (Command.Kind == K::LoadAndExit) {
       Application->CreateForm(FrmMain);
-      return LoadAndExit(Command.FileName);
+      return RunLoadAndExit(Command.FileName);
     }
     if (!HasDisplay()) {
       std::fputs(NoDisplayMessage(Program, NoDisplayReason()).c_str(), stderr);

@@ -2,7 +2,8 @@
 //
 //   zelview [FILE]                  opens the window, then loads FILE into it when given
 //   zelview --load-and-exit FILE    loads FILE into the window's chart, paints it once off the
-//                                   screen, prints the times taken and ends (for timing runs)
+//                                   screen, prints the times taken and ends (for timing runs;
+//                                   status 3 for a file still being written)
 //   zelview --help | -h             prints the usage text and ends
 //   "--" ends the options: every argument after it is a file name (a file named "-x.csv").
 #pragma once
@@ -30,9 +31,17 @@ String ViewerUsage(const String& Program);
 void PrepareViewerEnvironment();
 
 // The program: 0 when it ran, 1 when it could not (no display for the window, a file that the
-// timing run cannot load), 2 for a bad command line. Writes the usage text and messages that
-// have no window to stdout (help) and stderr.
+// timing run cannot load), 2 for a bad command line, 3 for a timing run of a file that a program
+// was still writing (see RunLoadAndExit). Writes the usage text and messages that have no window
+// to stdout (help) and stderr.
 int ViewerMain(int argc, const char* const* argv);
+
+// The timing run: loads FileName into the chart of the main form (FrmMain, created), paints it
+// once into a picture and prints both times to stdout. Returns 0; 1 when the file cannot be
+// loaded (its message on stderr, no times); 3 when it was still being written (it grew, became
+// shorter or changed while it loaded, or its last line was unfinished): the times of what was
+// loaded are printed, then the message saying what that was.
+int RunLoadAndExit(const String& FileName);
 
 // What the program says when the window has no display: Reason (the cause and its remedy,
 // NoDisplayReason of platform/Forms.h), then the timing run that needs none.

@@ -140,25 +140,6 @@ class THeapInLargePages {
 // "1 record", "30 records".
 String RecordCount(int Count) { return std::to_string(Count) + (Count == 1 ? " record" : " records"); }
 
-// What the user is told when a file changed between the count of its lines and their read (a
-// program may still be writing it): what changed, and what the chart shows of it.
-String ChangedWhileLoading(const String& FileName, bool Grew, bool Shrank, int Counted, int Loaded) {
-  const String Changed = "\"" + FileName + "\" changed while it was loading";
-  if (Grew) {
-    return Changed + ": lines were added to it since the load began (a program may still be writing it). " +
-           (Counted == 0 ? "It held no records then; load it again to see the ones added since."
-                         : "The " + RecordCount(Counted) + " it held then " + (Counted == 1 ? "is" : "are") +
-                               " shown; load it again to see the rest.");
-  }
-  if (Shrank) {
-    return Changed + ": it became shorter since the load began. " +
-           (Loaded == 0 ? "No records are left in it."
-                        : "The " + RecordCount(Loaded) + " still in it " + (Loaded == 1 ? "is" : "are") + " shown.");
-  }
-  return Changed + " (a program may still be writing it). Its records are shown as they were read; load it again to "
-                   "see it as it is now.";
-}
-
 // Ends the brackets a load opens, also when it fails.
 class TLoadBrackets {
  public:
@@ -177,6 +158,45 @@ class TLoadBrackets {
 };
 
 }  // namespace
+
+String SessionChangeMessage(const String& FileName, const TSessionChange& Change, bool InWindow) {
+  // The window tells what the chart shows; a run without one what it loaded (and timed).
+  auto Shown = [InWindow](int Count) {
+    return String(InWindow ? (Count == 1 ? "is shown" : "are shown") : (Count == 1 ? "was loaded" : "were loaded"));
+  };
+  const String Name = "\"" + FileName + "\"";
+  const String Changed = Name + " changed while it was loading";
+  const int Counted = Change.Counted, Loaded = Change.Loaded;
+  String Text;
+  switch (Change.Kind) {
+    case TSessionChange::TKind::Grew:
+      Text = Changed + ": lines were added to it since the load began (a program may still be writing it). " +
+             (Counted == 0 ? String("It held no records then; load it again to see the ones added since.")
+                           : "The " + RecordCount(Counted) + " it held then " + Shown(Counted) +
+                                 "; load it again to see the rest.");
+      break;
+    case TSessionChange::TKind::Shrank:
+      Text = Changed + ": it became shorter since the load began. " +
+             (Loaded == 0 ? String("No records are left in it.")
+                          : "The " + RecordCount(Loaded) + " still in it " + Shown(Loaded) + ".");
+      break;
+    case TSessionChange::TKind::LastLineUnfinished:
+      Text = Name + ": its last line is still being written (a program may still be writing the file), so it is "
+                    "left out. " +
+             (Loaded == 0 ? String("No whole record is in it yet; load it again once it is finished.")
+                          : "The " + std::to_string(Loaded) + " whole " + (Loaded == 1 ? "record" : "records") +
+                                " before it " + Shown(Loaded) + "; load it again once it is finished.");
+      break;
+    case TSessionChange::TKind::Changed:
+      Text = Changed + " (a program may still be writing it). " +
+             (Loaded == 0 ? String("No records were read")
+                          : "The " + RecordCount(Loaded) + " read " + Shown(Loaded)) +
+             "; load it again to see it as it is now.";
+      break;
+  }
+  if (!InWindow) Text += " The times are those of this load.";
+  return Text;
+}
 
 TFrmMain::TFrmMain(TComponent* AOwner) : TForm(AOwner), FLoadBlockSize(SessionBlockSize) {
   ReadLayout();
@@ -321,13 +341,24 @@ void TFrmMain::LoadSessionFile(const String& FileName) {
   Title->GetLines()->Clear();
   Title->SetVisible(false);
   GiveBackFreeMemory();
+  ResetAxes();
+  // On every way out of the load the chart shows the records loaded as it shows a file that holds
+  // just those: the bottom axis over them (1000 for each, 1000 without any), the legend while
+  // there are any.
+  TRestoreOnExit ShowRecordsLoaded([this] {
+    const std::int32_t Records = chart_->SeriesCount();
+    chart_->GetBottomAxis()->SetMinMax(0, Records > 0 ? 1000.0 * Records : 1000.0);
+    chart_->GetLegend()->SetVisible(Records > 0);
+  });
 
   // The file is read twice, a block at a time: first to count its lines and check that they are
   // text (so that nothing is loaded from a file that is not), then to load the records. A program
   // may still be writing the file: the second pass reads the lines counted and no more, and a
-  // file that changed between the two is loaded as it is then, and the user told.
+  // file that changed since the load began is loaded as it is then, and the user told.
   TFileStream File(FileName, fmOpenRead | fmShareDenyWrite);
-  const Int64 SizeAtCount = File.GetSize();
+  const Int64 SizeAtOpen = File.GetSize();
+  const Int64 TimeAtOpen = File.GetModifiedTime();
+  if (OnFileOpened) OnFileOpened(this);
   auto NotText = [&](std::int64_t Line) {
     return EConvertError("\"" + FileName + "\" is not a UTF-8 text file (line " + std::to_string(Line) + ")");
   };
@@ -348,19 +379,15 @@ void TFrmMain::LoadSessionFile(const String& FileName) {
     }
     if (Lines.GetStoppedAtNonText()) throw NotText(std::int64_t(N) + 1);
   }
+  const Int64 SizeCounted = File.GetPosition();  // where the count met the file's end
   if (OnLinesCounted) OnLinesCounted(this);
   File.SetPosition(0);
-
-  // The chart as it shows a file of Records records: the bottom axis over them (1000 for each,
-  // 1000 without any), the legend while there are any.
-  auto ShowRecordCount = [this](int Records) {
-    chart_->GetBottomAxis()->SetMinMax(0, Records > 0 ? 1000.0 * Records : 1000.0);
-    chart_->GetLegend()->SetVisible(Records > 0);
+  auto ChangedSinceOpen = [&] {
+    return SizeCounted != SizeAtOpen || File.GetSize() != SizeAtOpen || File.GetModifiedTime() != TimeAtOpen;
   };
+
   const TFormatSettings FS = SessionFormatSettings();
   const int Counted = std::max(N - 2, 0);
-  ResetAxes();
-  ShowRecordCount(Counted);
   if (Counted > 0) {
     progress_->SetMin(0);
     progress_->SetMax(N - 1);
@@ -384,19 +411,26 @@ void TFrmMain::LoadSessionFile(const String& FileName) {
   std::vector<TSessionRecord> Records;
   std::vector<std::exception_ptr> Errors;
   int I = 0;
-  bool Grew = false;  // the file has lines past those counted
-  while (!Grew && Lines.NextBlock(Block)) {
+  bool Grew = false;        // the file has lines past those counted
+  bool Unfinished = false;  // its last line is still being written (and was not read)
+  bool Stopped = false;     // a record could not be read in a file that changed
+  while (!Grew && !Unfinished && !Stopped && Lines.NextBlock(Block)) {
     // The lines counted, and no more: a line past them has no offset and is not loaded.
-    const std::size_t Read = std::min(Block.size(), static_cast<std::size_t>(N - I));
+    std::size_t Read = std::min(Block.size(), static_cast<std::size_t>(N - I));
     Grew = Read < Block.size();
+    // The file's last line without its line end, in a file that changed since the load began or
+    // was written a moment ago, is a line a program is still writing: nothing of it is read. (The
+    // reader goes on to a line's end or the file's, so a line finished meanwhile is read whole.)
+    if (!Grew && Read > 0 && Lines.GetEndedInsideLine() &&
+        (ChangedSinceOpen() || File.GetSecondsSinceModified() < UnfinishedLineAge)) {
+      Unfinished = true;
+      --Read;
+    }
     ReadRecords(std::span(Block).first(Read), I, Offsets, FS, Records, Errors);
     for (std::size_t K = 0; K < Read; ++K, ++I) {
       const std::string_view Line = Block[K];
       if (I == 0) {
-        if (!TitleIsText(Line)) {
-          ShowRecordCount(0);
-          throw NotText(1);
-        }
+        if (!TitleIsText(Line)) throw NotText(1);
         if (!Line.empty()) {
           WithinUpdate(*Title->GetLines(), [&] {
             Title->SetVisible(true);
@@ -423,9 +457,18 @@ void TFrmMain::LoadSessionFile(const String& FileName) {
           if (Errors[K]) std::rethrow_exception(Errors[K]);
           ApplySessionRecord(FS, Records[K], Series);
         } catch (Exception& E) {
-          // Tell the user where: the record's line in the file.
-          E.SetMessage(E.GetMessage() + "\n(line " + std::to_string(I + 1) + " of \"" + FileName + "\")");
-          throw;
+          // In a file that changed since the load began the change may have cut or joined the
+          // record: the change is what the user is told, and nothing of the record is shown.
+          if (!ChangedSinceOpen()) {
+            // Tell the user where: the record's line in the file.
+            E.SetMessage(E.GetMessage() + "\n(line " + std::to_string(I + 1) + " of \"" + FileName + "\")");
+            throw;
+          }
+          Stopped = true;
+        }
+        if (Stopped) {
+          Series->Free();
+          break;
         }
         Records[K] = TSessionRecord();  // its memory is the series' now, or freed
         Heap.Follow();
@@ -433,11 +476,14 @@ void TFrmMain::LoadSessionFile(const String& FileName) {
       progress_->SetValue(I);
     }
   }
-  // Fewer lines than counted: the chart shows the records that are left.
-  const bool Shrank = I < N;
-  if (Shrank) ShowRecordCount(std::max(I - 2, 0));
-  if (Grew || Shrank || File.GetSize() != SizeAtCount)
-    throw EStreamError(ChangedWhileLoading(FileName, Grew, Shrank, Counted, std::max(I - 2, 0)));
+  // Fewer lines or bytes than counted, or a count that met the end before the size the file had
+  // when the load began: it became shorter (while its lines were counted, or after).
+  const bool Shrank = SizeCounted < SizeAtOpen || File.GetSize() < SizeCounted ||
+                      (!Stopped && I + static_cast<int>(Unfinished) < N);
+  if (!(Grew || Shrank || Unfinished || Stopped || ChangedSinceOpen())) return;
+  using K = TSessionChange::TKind;
+  const K Kind = Shrank ? K::Shrank : Stopped ? K::Changed : Unfinished ? K::LastLineUnfinished : Grew ? K::Grew : K::Changed;
+  throw EUnfinishedSessionFile(FileName, {Kind, Counted, chart_->SeriesCount()});
 }
 
 }  // namespace zel

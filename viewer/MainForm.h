@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "platform/Exceptions.h"
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
 #include "platform/SysUtils.h"
@@ -15,6 +16,41 @@ namespace zel {
 class TChart;
 class TChartSeries;
 class TAxisScrollTool;
+
+// What a load met in a session file that a program is still writing, and what it loaded of it.
+struct TSessionChange {
+  enum class TKind {
+    Grew,                // lines were added past those counted: the records counted are loaded
+    Shrank,              // the file became shorter: the whole records still in it are loaded
+    LastLineUnfinished,  // its last line is still being written: the whole records before it are loaded
+    Changed,             // it changed otherwise: the records read before the change was met are loaded
+  };
+  TKind Kind = TKind::Changed;
+  int Counted = 0;  // the records counted when the load began
+  int Loaded = 0;   // the records loaded (the chart's series)
+};
+
+// What the user is told of such a load: in the window (what the chart shows) or by a run without
+// one (what was loaded and timed).
+String SessionChangeMessage(const String& FileName, const TSessionChange& Change, bool InWindow);
+
+// Raised by a load that met a file still being written, once it loaded what it could; the
+// message is the window's.
+class EUnfinishedSessionFile : public EStreamError {
+ public:
+  EUnfinishedSessionFile(const String& FileName, const TSessionChange& Change)
+      : EStreamError(SessionChangeMessage(FileName, Change, true)), FFileName(FileName), FChange(Change) {}
+  const String& GetFileName() const { return FFileName; }
+  const TSessionChange& GetChange() const { return FChange; }
+
+ private:
+  String FFileName;
+  TSessionChange FChange;
+};
+
+// A last line without its line end in a file written less than this many seconds ago is taken
+// for a line its program is still writing (see fileLoad).
+inline constexpr double UnfinishedLineAge = 10.0;
 
 class TFrmMain : public TForm {
   ZEL_CLASS(TFrmMain, TForm)
@@ -53,18 +89,26 @@ class TFrmMain : public TForm {
   // its line number and file name after the earlier records were loaded. A file whose first line
   // holds a NUL byte, or with a line that runs past a whole read block holding one, is not text
   // (found at once, whatever the file's size). A file too large to hold raises EOutOfMemory
-  // naming it, the records before kept. A file that changed after its lines were counted (a
-  // program still writing it) loads the lines counted that are still there, none past them, and
-  // raises EStreamError saying what changed and what is shown. Messages show control bytes
-  // escaped.
+  // naming it, the records before kept. Messages show control bytes escaped. On every way out
+  // the bottom axis fits the records loaded.
+  //
+  // A program may still be writing the file. The records of the lines counted when the load
+  // began are loaded and no more, and nothing of a line without its line end that is still
+  // being written: the file's last line when the file changed since the load began or was
+  // written less than UnfinishedLineAge seconds ago (an older file loads such a line as its last
+  // record). A record that cannot be read in a file that changed since the load began ends the
+  // load as the change, not as a bad record. Any of these raises EUnfinishedSessionFile, saying
+  // what changed and what is shown.
   void fileLoad(const String& FileName);
   // The size of the blocks fileLoad reads a file in (SessionBlockSize, 8 MB): the records of a
   // block are read on several threads, then put into the chart in file order. Any size loads the
   // same; small ones run a small file through many blocks (tests, the fuzz harness).
   std::size_t GetLoadBlockSize() const { return FLoadBlockSize; }
   void SetLoadBlockSize(std::size_t V) { FLoadBlockSize = V; }
-  // Called during a load once the file's lines are counted, before its records are read (tests
-  // change the file there, as a program still writing it would).
+  // Called during a load once the file is open, before its lines are counted, and once they
+  // are counted, before its records are read (tests change the file there, as a program still
+  // writing it would).
+  TNotifyEvent OnFileOpened;
   TNotifyEvent OnLinesCounted;
   // One record into Series (see viewer/SessionParser.h).
   void dataLineParse(const TFormatSettings& FS, const String& Line, double XOffset, TChartSeries* Series);

@@ -265,6 +265,7 @@ bool TSessionLines::NextBlock(std::vector<std::string_view>& Lines) {
       } else {
         if (!FAtEnd) break;  // the line goes on in the next block
         Lines.emplace_back(Data + Pos, Left);
+        FEndedInsideLine = true;
         Pos = FEnd;
         break;
       }

@@ -83,6 +83,10 @@ class TSessionLines {
   // block without a break and holds a NUL byte (a hole in a file, or no text file at all). That
   // line is not given out, and NextBlock reports no more lines: nothing more is read.
   bool GetStoppedAtNonText() const { return FStoppedAtNonText; }
+  // True once the last line was given out without a line end: the file ended inside it (a line
+  // its writer has not finished, or a file without a final line end). It is the last line of
+  // the block that NextBlock gave out last.
+  bool GetEndedInsideLine() const { return FEndedInsideLine; }
 
  private:
   bool Fill();
@@ -98,6 +102,7 @@ class TSessionLines {
   bool FAtEnd = false;
   bool FFirst = true;
   bool FStoppedAtNonText = false;
+  bool FEndedInsideLine = false;
 };
 
 // Whether a line is UTF-8 text (ASCII is checked eight bytes at a time).

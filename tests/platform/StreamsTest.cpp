@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -293,3 +295,39 @@ TEST_F(StreamFiles, FileStreamModes) {
   Back.LoadFromFile(P);
   EXPECT_EQ(Contents(Back), "saved");
 }
+
+// A file's modification time as the file system keeps it, and how long ago that was: a time set
+// with utimes comes back to the microsecond, and a write through the stream makes it now.
+TEST_F(StreamFiles, AFileTellsWhenItWasLastWritten) {
+  struct Case {
+    const char* Name;
+    long Offset;     // seconds from now the file's time is set to
+    long Micro;      // and microseconds past that second
+  };
+  const Case Cases[] = {
+      {"an hour ago", -3600, 250000},
+      {"a moment ago", -2, 0},
+      {"ahead of the clock", 60, 999999},
+  };
+  const String P = Path("written.csv");
+  std::ofstream(P, std::ios::binary) << "a;b\n";
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const std::time_t Now = std::time(nullptr);
+    const timeval Times[2] = {{Now + C.Offset, C.Micro}, {Now + C.Offset, C.Micro}};
+    ASSERT_EQ(::utimes(P.c_str(), Times), 0);
+    TFileStream F(P, fmOpenReadWrite);
+    EXPECT_EQ(F.GetModifiedTime(), (static_cast<Int64>(Now) + C.Offset) * 1000000000 + C.Micro * Int64(1000));
+    // The clock moved on since Now was read (less than a whole second here, a few under a slow
+    // build's load).
+    const double Age = F.GetSecondsSinceModified();
+    EXPECT_GE(Age, static_cast<double>(-C.Offset) - 1.0);
+    EXPECT_LE(Age, static_cast<double>(-C.Offset) + 5.0);
+    // Written through the stream: modified now.
+    F.Seek(0, soEnd);
+    F.WriteBuffer("c", 1);
+    EXPECT_GE(F.GetSecondsSinceModified(), -1.0);
+    EXPECT_LE(F.GetSecondsSinceModified(), 5.0);
+  }
+}
+

@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -103,6 +106,9 @@ TEST(ViewerMain, AnswersTheCommandLineAndNeverRunsInvisibly) {
   };
   const String Three = Data("session_three.csv");
   const String Bad = Data("session_bad_sample.csv");
+  // Written a moment ago, its last line without an end yet: still being written.
+  const String Writing = zeltest::UniqueTempPath(".csv");
+  std::ofstream(Writing, std::ios::binary) << "Title\nheader\n2016-04-25;13:45:10;1;2\n2016-04-25;13:45:10;3";
   const Case Cases[] = {
       {"help", {"--help"}, 0, "usage: zelview [FILE]", ""},
       {"short help", {"-h"}, 0, "--load-and-exit FILE", ""},
@@ -112,6 +118,9 @@ TEST(ViewerMain, AnswersTheCommandLineAndNeverRunsInvisibly) {
       {"no display for a file", {Three.c_str()}, 1, "", "--load-and-exit"},
       {"timing run", {"--load-and-exit", Three.c_str()}, 0, "series=3 points=", ""},
       {"timing run of a bad file", {"--load-and-exit", Bad.c_str()}, 1, "", "is not a valid floating point value"},
+      {"timing run of a file still being written", {"--load-and-exit", Writing.c_str()}, 3, "series=1 points=2 ",
+       "its last line is still being written (a program may still be writing the file), so it is left out. The 1 "
+       "whole record before it was loaded; load it again once it is finished. The times are those of this load.\n"},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -122,6 +131,52 @@ TEST(ViewerMain, AnswersTheCommandLineAndNeverRunsInvisibly) {
     if (C.Result == 0) {
       EXPECT_EQ(R.Err, "");
     }
+  }
+  std::remove(Writing.c_str());
+}
+
+// A timing run of a file that a program is still writing times what it loaded, prints the times
+// and then says what it loaded, as a run without a window says it (nothing "is shown"), and ends
+// with 3: the times are not those of the whole file.
+TEST(ViewerMain, ATimingRunOfAFileThatChangesWhileItLoadsTimesWhatItLoaded) {
+  using TChange = std::function<void(const String& FileName)>;
+  struct Case {
+    const char* Name;
+    TChange Change;  // made once the file's lines are counted
+    const char* Out;
+    const char* Err;  // after the file's quoted name
+  };
+  const String Text = "Title\nheader\n2016-04-25;13:45:10;1;2\n2016-04-25;13:45:10;3;4\n";
+  const Case Cases[] = {
+      {"shrinks", [](const String& Name) { EXPECT_EQ(::truncate(Name.c_str(), 40), 0); }, "series=1 points=2 ",
+       " changed while it was loading: it became shorter since the load began. The 1 record still in it was loaded. "
+       "The times are those of this load.\n"},
+      {"grows",
+       [](const String& Name) { std::ofstream(Name, std::ios::binary | std::ios::app) << "2016-04-25;13:45:10;5\n"; },
+       "series=2 points=4 ",
+       " changed while it was loading: lines were added to it since the load began (a program may still be writing "
+       "it). The 2 records it held then were loaded; load it again to see the rest. The times are those of this "
+       "load.\n"},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const String Name = zeltest::UniqueTempPath(".csv");
+    std::ofstream(Name, std::ios::binary) << Text;
+    Application->CreateForm(FrmMain);
+    FrmMain->OnLinesCounted = [&](TObject*) { C.Change(Name); };
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int Result = RunLoadAndExit(Name);
+    const String Out = testing::internal::GetCapturedStdout();
+    const String Err = testing::internal::GetCapturedStderr();
+    Application.Free();
+    FrmMain = nullptr;
+    std::remove(Name.c_str());
+    EXPECT_EQ(Result, 3);
+    EXPECT_EQ(Out.rfind(C.Out, 0), 0u) << Out;
+    EXPECT_NE(Out.find(" load_ms="), String::npos) << Out;
+    EXPECT_NE(Out.find(" paint_ms="), String::npos) << Out;
+    EXPECT_EQ(Err, "\"" + Name + "\"" + C.Err);
   }
 }
 

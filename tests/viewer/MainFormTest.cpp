@@ -3,6 +3,7 @@
 // loaded, and the actions and the double-click.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include "support/DrawnText.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -61,9 +63,9 @@ std::string Bytes(const char (&Literal)[N]) {
   return std::string(Literal, N - 1);
 }
 
-String Records(int Count) {
+String Records(int Count, const char* Samples = "1;2") {
   String S = "Title\nheader\n";
-  for (int I = 0; I < Count; ++I) S += "2016-04-25;13:45:10;1;2\n";
+  for (int I = 0; I < Count; ++I) S += String("2016-04-25;13:45:10;") + Samples + "\n";
   return S;
 }
 
@@ -244,6 +246,8 @@ TEST_F(MainFormTest, ABadRecordStopsTheLoadAndKeepsWhatCameBefore) {
     EXPECT_NE(Message.find(C.File), String::npos) << Message;
     ASSERT_EQ(Chart()->SeriesCount(), C.SeriesCount);
     EXPECT_EQ(Series(C.SeriesCount - 1)->Count(), C.LastSeriesPoints);
+    // The bottom axis over the records shown, the failing one among them.
+    EXPECT_DOUBLE_EQ(Chart()->GetBottomAxis()->GetMaximum(), 1000.0 * C.SeriesCount);
     EXPECT_EQ(Series(0)->Count(), 2);
     // Every bracket of the load is closed: the chart repaints again, the progress bar is gone.
     EXPECT_FALSE(Form->progress_->GetVisible());
@@ -300,12 +304,17 @@ TEST_F(MainFormTest, RecordsReadTogetherLoadAsTheyWouldOneAfterAnother) {
   }
 }
 
-// A program may still be writing the session file the user opens. The load counts the lines
-// first and then reads them: lines added since are not read (not even parsed: the sanitizer
-// build sees a read past the records' offsets), the records counted load whole, and a file that
-// changed since the count loads what is there and says so. The file changes between the count
-// and the read, which runs in blocks of 600 bytes, so that added lines share a block with
-// counted ones.
+// A program may still be writing the session file the user opens, through a buffer that it
+// writes out whole, so that the file often ends inside a line. The load counts the lines first
+// and then reads them: lines added since are not read (not even parsed: the sanitizer build sees
+// a read past the records' offsets), the records counted load whole, nothing of a line still
+// being written is shown (neither a line cut short nor the last line of a file written a moment
+// ago that has no line end yet), a file that changed since the load began loads what is there
+// and says so, and a record that a change cut is not reported as a bad record. Whatever the
+// load met, the bottom axis fits the records shown. The file changes once it is open (before
+// its lines are counted) or once they are counted, and is read in blocks of the default size,
+// of 600 bytes (so that added lines share a block with counted ones) and of 16 (smaller than a
+// line).
 TEST_F(MainFormTest, AFileThatChangesWhileItLoadsLoadsWhatIsThereAndSaysSo) {
   using TChange = std::function<void(const String& FileName)>;
   auto Append = [](String Text) -> TChange {
@@ -319,63 +328,139 @@ TEST_F(MainFormTest, AFileThatChangesWhileItLoadsLoadsWhatIsThereAndSaysSo) {
       std::fstream(Name, std::ios::binary | std::ios::in | std::ios::out).write(Text.data(), std::streamsize(Text.size()));
     };
   };
+  auto Then = [](TChange First, TChange Second) -> TChange {
+    return [First, Second](const String& Name) {
+      First(Name);
+      Second(Name);
+    };
+  };
   const std::size_t Head = String("Title\nheader\n").size(), Record = String("2016-04-25;13:45:10;1;2\n").size();
+  // Forty records "2016-04-25;13:45:10;1.25;2.75", cut inside the 31st.
+  const String Forty = Records(40, "1.25;2.75");
+  const std::size_t At31 = Head + 30 * String("2016-04-25;13:45:10;1.25;2.75\n").size();
   String Added;
   for (int I = 0; I < 20000; ++I) Added += "2016-04-25;13:45:11;9;x\n";
+  const String Partial = Records(3) + "2016-04-25;13:45:10;5";  // its last line has no end yet
+  enum class TWhen { Opened, Counted };
+  // The file's name stands for $F in a message.
+  const char* const Shorter30 = "\"$F\" changed while it was loading: it became shorter since the load began. The 30 "
+                                "records still in it are shown.";
+  const char* const Unfinished3 = "\"$F\": its last line is still being written (a program may still be writing the "
+                                  "file), so it is left out. The 3 whole records before it are shown; load it again "
+                                  "once it is finished.";
   struct Case {
     const char* Name;
-    String Text;                // the file when the load starts
-    TChange Change;             // made once its lines are counted
-    std::int32_t Series;        // series afterwards
-    std::vector<double> LastY;  // the last series' samples
-    const char* Message;        // what follows the file's quoted name
+    String Text = {};               // the file when the load starts
+    TChange Change = {};            // made once the file is open or its lines are counted (or none)
+    TWhen When = TWhen::Counted;
+    bool Old = false;               // the file was last written an hour before the load
+    std::int32_t Series = 0;        // series afterwards
+    std::vector<double> Y = {};     // the samples of every series but the last
+    std::vector<double> LastY = {}; // the last series' samples
+    const char* Message = "";       // "" when the load raises nothing
     const char* Caption = "Title";  // the chart's title afterwards
   };
   const Case Cases[] = {
-      {"grows", Records(40), Append(Added), 40, {1, 2},
-       " changed while it was loading: lines were added to it since the load began (a program may still be "
-       "writing it). The 40 records it held then are shown; load it again to see the rest."},
-      {"grows from no record", Records(0), Append(Added), 0, {},
-       " changed while it was loading: lines were added to it since the load began (a program may still be "
-       "writing it). It held no records then; load it again to see the ones added since."},
-      {"shrinks", Records(40), CutTo(Head + 30 * Record), 30, {1, 2},
-       " changed while it was loading: it became shorter since the load began. The 30 records still in it are "
-       "shown."},
-      {"shrinks to one record", Records(40), CutTo(Head + Record), 1, {1, 2},
-       " changed while it was loading: it became shorter since the load began. The 1 record still in it is "
-       "shown."},
-      {"shrinks to its title", Records(40), CutTo(6), 0, {},
-       " changed while it was loading: it became shorter since the load began. No records are left in it."},
-      {"its last line grows", Records(3) + "2016-04-25;13:45:10;5", Append(";6;7"), 4, {5, 6, 7},
-       " changed while it was loading (a program may still be writing it). Its records are shown as they were "
-       "read; load it again to see it as it is now."},
-      {"its title is no longer text", Records(40), Overwrite("\xff"), 0, {}, " is not a UTF-8 text file (line 1)", ""},
+      {.Name = "grows", .Text = Records(40), .Change = Append(Added), .Series = 40, .Y = {1, 2}, .LastY = {1, 2},
+       .Message = "\"$F\" changed while it was loading: lines were added to it since the load began (a program may "
+                  "still be writing it). The 40 records it held then are shown; load it again to see the rest."},
+      {.Name = "grows from no record", .Text = Records(0), .Change = Append(Added),
+       .Message = "\"$F\" changed while it was loading: lines were added to it since the load began (a program may "
+                  "still be writing it). It held no records then; load it again to see the ones added since."},
+      {.Name = "shrinks", .Text = Records(40), .Change = CutTo(Head + 30 * Record), .Series = 30, .Y = {1, 2},
+       .LastY = {1, 2}, .Message = Shorter30},
+      {.Name = "shrinks to one record", .Text = Records(40), .Change = CutTo(Head + Record), .Series = 1,
+       .LastY = {1, 2},
+       .Message = "\"$F\" changed while it was loading: it became shorter since the load began. The 1 record still "
+                  "in it is shown."},
+      {.Name = "shrinks to its title", .Text = Records(40), .Change = CutTo(6),
+       .Message = "\"$F\" changed while it was loading: it became shorter since the load began. No records are left "
+                  "in it."},
+      // Cut inside a record: nothing of it is shown, neither as a bad record nor as one cut short.
+      {.Name = "cut in a record's date", .Text = Forty, .Change = CutTo(At31 + 7), .Series = 30,
+       .Y = {1.25, 2.75}, .LastY = {1.25, 2.75}, .Message = Shorter30},
+      {.Name = "cut in a record's time", .Text = Forty, .Change = CutTo(At31 + 15), .Series = 30,
+       .Y = {1.25, 2.75}, .LastY = {1.25, 2.75}, .Message = Shorter30},
+      {.Name = "cut in a sample", .Text = Forty, .Change = CutTo(At31 + 23), .Series = 30, .Y = {1.25, 2.75},
+       .LastY = {1.25, 2.75}, .Message = Shorter30},
+      {.Name = "cut in a record's last digit", .Text = Forty, .Change = CutTo(At31 + 28), .Series = 30,
+       .Y = {1.25, 2.75}, .LastY = {1.25, 2.75}, .Message = Shorter30},
+      {.Name = "cut before a record's line end", .Text = Forty, .Change = CutTo(At31 + 29), .Series = 30,
+       .Y = {1.25, 2.75}, .LastY = {1.25, 2.75}, .Message = Shorter30},
+      {.Name = "cut in a record while the lines are counted", .Text = Forty, .Change = CutTo(At31 + 23),
+       .When = TWhen::Opened, .Series = 30, .Y = {1.25, 2.75}, .LastY = {1.25, 2.75}, .Message = Shorter30},
+      // Cut inside a record and written on: the record now joins two, which is no bad record.
+      {.Name = "cut in a record and written on", .Text = Forty, .Change = Then(CutTo(At31 + 15), Append(Added)),
+       .Series = 30, .Y = {1.25, 2.75}, .LastY = {1.25, 2.75},
+       .Message = "\"$F\" changed while it was loading (a program may still be writing it). The 30 records read are "
+                  "shown; load it again to see it as it is now."},
+      // A last line without its line end.
+      {.Name = "ends inside a line written a moment ago", .Text = Partial, .Series = 3, .Y = {1, 2},
+       .LastY = {1, 2}, .Message = Unfinished3},
+      {.Name = "ends inside a line written an hour ago", .Text = Partial, .Old = true, .Series = 4, .Y = {1, 2},
+       .LastY = {5}},
+      {.Name = "ends inside its title written a moment ago", .Text = "Title",
+       .Message = "\"$F\": its last line is still being written (a program may still be writing the file), so it is "
+                  "left out. No whole record is in it yet; load it again once it is finished.",
+       .Caption = ""},
+      {.Name = "its last line grows", .Text = Partial, .Change = Append(";6;7"), .Series = 3, .Y = {1, 2},
+       .LastY = {1, 2}, .Message = Unfinished3},
+      {.Name = "its last line, an hour old, grows", .Text = Partial, .Change = Append(";6;7"), .Old = true,
+       .Series = 3, .Y = {1, 2}, .LastY = {1, 2}, .Message = Unfinished3},
+      {.Name = "its last line is finished", .Text = Partial, .Change = Append(";6;7\n"), .Series = 4, .Y = {1, 2},
+       .LastY = {5, 6, 7},
+       .Message = "\"$F\" changed while it was loading (a program may still be writing it). The 4 records read are "
+                  "shown; load it again to see it as it is now."},
+      {.Name = "its last line is finished and lines are added", .Text = Partial,
+       .Change = Append(";6;7\n" + Added), .Series = 4, .Y = {1, 2}, .LastY = {5, 6, 7},
+       .Message = "\"$F\" changed while it was loading: lines were added to it since the load began (a program may "
+                  "still be writing it). The 4 records it held then are shown; load it again to see the rest."},
+      // A bad record in a file that did not change is one, also before an unfinished last line.
+      {.Name = "a bad record before an unfinished line", .Text = Records(2) + "2016-04-25;13:45:10;1,5\n2016-04-25;13:45:10;5",
+       .Series = 3, .Y = {1, 2},
+       .Message = "'1,5' is not a valid floating point value\n(line 5 of \"$F\")"},
+      {.Name = "its title is no longer text", .Text = Records(40), .Change = Overwrite("\xff"),
+       .Message = "\"$F\" is not a UTF-8 text file (line 1)", .Caption = ""},
   };
-  Form->SetLoadBlockSize(600);
-  for (const Case& C : Cases) {
-    SCOPED_TRACE(C.Name);
-    TTempSession File(C.Text);
-    Form->OnLinesCounted = [&](TObject*) { C.Change(File.Name()); };
-    const String Message = LoadError(File.Name());
-    Form->OnLinesCounted = nullptr;
-    EXPECT_EQ(Message, "\"" + File.Name() + "\"" + C.Message);
-    ASSERT_EQ(Chart()->SeriesCount(), C.Series);
-    for (std::int32_t I = 0; I + 1 < C.Series; ++I) {
-      EXPECT_EQ(Series(I)->Count(), 2);
-      EXPECT_EQ(Series(I)->GetxValue(0), 1000.0 * I);
+  for (const std::size_t Block : {SessionBlockSize, std::size_t(600), std::size_t(16)}) {
+    Form->SetLoadBlockSize(Block);
+    for (const Case& C : Cases) {
+      SCOPED_TRACE(String(C.Name) + ", blocks of " + std::to_string(Block));
+      TTempSession File(C.Text);
+      if (C.Old) {
+        const timeval HourAgo[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+        ASSERT_EQ(::utimes(File.Name().c_str(), HourAgo), 0);
+      }
+      TNotifyEvent Change = [&](TObject*) {
+        if (C.Change) C.Change(File.Name());
+      };
+      (C.When == TWhen::Opened ? Form->OnFileOpened : Form->OnLinesCounted) = Change;
+      const String Message = LoadError(File.Name());
+      Form->OnFileOpened = Form->OnLinesCounted = nullptr;
+      String Expected = C.Message;
+      if (const auto Name = Expected.find("$F"); Name != String::npos) Expected.replace(Name, 2, File.Name());
+      EXPECT_EQ(Message, Expected);
+      EXPECT_EQ(Chart()->SeriesCount(), C.Series);
+      if (Chart()->SeriesCount() != C.Series) continue;  // the other cases still run
+      auto Samples = [](TChartSeries* S) {
+        std::vector<double> Y;
+        for (std::int32_t I = 0; I < S->Count(); ++I) Y.push_back(S->GetyValue(I));
+        return Y;
+      };
+      for (std::int32_t I = 0; I + 1 < C.Series; ++I) {
+        EXPECT_EQ(Samples(Series(I)), C.Y) << I;
+        EXPECT_EQ(Series(I)->GetxValue(0), 1000.0 * I);
+      }
+      if (C.Series > 0) {
+        EXPECT_EQ(Samples(Series(C.Series - 1)), C.LastY);
+      }
+      // The window shows the records loaded as it shows a file that holds just those.
+      EXPECT_DOUBLE_EQ(Chart()->GetBottomAxis()->GetMaximum(), C.Series > 0 ? 1000.0 * C.Series : 1000.0);
+      EXPECT_EQ(LegendShown(), C.Series > 0);
+      EXPECT_EQ(Title()->GetCaption(), C.Caption);
+      EXPECT_FALSE(Chart()->IsUpdating());
+      EXPECT_FALSE(Form->progress_->GetVisible());
     }
-    if (C.Series > 0) {
-      TFastLineSeries* Last = Series(C.Series - 1);
-      std::vector<double> Y;
-      for (std::int32_t I = 0; I < Last->Count(); ++I) Y.push_back(Last->GetyValue(I));
-      EXPECT_EQ(Y, C.LastY);
-    }
-    // The window shows the records loaded as it shows a file that holds just those.
-    EXPECT_DOUBLE_EQ(Chart()->GetBottomAxis()->GetMaximum(), C.Series > 0 ? 1000.0 * C.Series : 1000.0);
-    EXPECT_EQ(LegendShown(), C.Series > 0);
-    EXPECT_EQ(Title()->GetCaption(), C.Caption);
-    EXPECT_FALSE(Chart()->IsUpdating());
-    EXPECT_FALSE(Form->progress_->GetVisible());
   }
 }
 
@@ -401,6 +486,7 @@ TEST_F(MainFormTest, AFileThatCannotBeReadLeavesAnEmptyUsableChart) {
     EXPECT_NE(Message.find(C.MessagePart), String::npos) << Message;
     EXPECT_EQ(Chart()->SeriesCount(), 0);
     EXPECT_FALSE(LegendShown());
+    EXPECT_DOUBLE_EQ(Chart()->GetBottomAxis()->GetMaximum(), 1000.0);  // not the last file's 3000
     EXPECT_FALSE(Chart()->IsUpdating());
     EXPECT_FALSE(Form->progress_->GetVisible());
     // Still usable: a good file loads afterwards.

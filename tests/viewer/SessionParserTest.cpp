@@ -208,6 +208,33 @@ TEST(SessionParser, LinesAreSplitAsTheStringListSplitsThemWhateverTheBlocks) {
   }
 }
 
+// A file whose writer has not finished its last line ends inside it: the reader says so, however
+// the blocks fall, and says nothing of a file whose last line has its end (CR, LF or CR LF).
+TEST(SessionParser, LinesTellWhetherTheFileEndsInsideItsLastLine) {
+  struct Case {
+    std::string Text;
+    bool EndsInside;
+  };
+  const Case Cases[] = {
+      {"", false},          {"\n", false},           {"x", true},
+      {"a\nb", true},       {"a\nb\n", false},        {"a\nb\r", false},
+      {"a\r\nb\r\n", false}, {"title\n2016-04-25;13:4", true}, {"\xEF\xBB\xBF", false},
+  };
+  for (const Case& C : Cases) {
+    for (std::size_t Block : {1, 2, 3, 5, 64}) {
+      SCOPED_TRACE("text \"" + EscapedForMessage(C.Text) + "\", block " + std::to_string(Block));
+      TMemoryStream In;
+      In.Write(C.Text.data(), static_cast<Int64>(C.Text.size()));
+      In.SetPosition(0);
+      TSessionLines Lines(In, Block);
+      std::vector<std::string_view> Got;
+      while (Lines.NextBlock(Got)) {
+      }
+      EXPECT_EQ(Lines.GetEndedInsideLine(), C.EndsInside);
+    }
+  }
+}
+
 TEST(SessionParser, LinesStopAtOnceAtALineThatIsPlainlyNotText) {
   // A line that fills a whole block holding a NUL byte ends the reading there: nothing of it is
   // given out, whatever follows. Text runs on (the buffer grows), and a short line with a NUL is
