@@ -7,7 +7,8 @@
 // shows no raw control byte, and the chart holds what parsing the file's lines one after another
 // gives, up to the first bad record. The block reader is checked on the same bytes with tiny
 // blocks (so that a CR LF, a lone CR or a character may fall across a block) against the string
-// list's reading of the text.
+// list's reading of the text. Half the inputs are files written an hour ago, half a moment ago.
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -106,6 +107,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     const bool Written = Size == 0 || std::fwrite(Data, 1, Size, F) == Size;
     std::fclose(F);
     zelfuzz::Check(Written, "the input could not be written to its file");
+  }
+  // A file written a moment ago whose last line has no line end is still being written, and its
+  // last line is left out; an even-sized input is dated an hour back, so that such a line loads.
+  if (Size % 2 == 0) {
+    timeval Old[2]{};
+    ::gettimeofday(&Old[0], nullptr);
+    Old[0].tv_sec -= 3600;
+    Old[1] = Old[0];
+    ::utimes(Name.c_str(), Old);
   }
   Form->SetLoadBlockSize(16 + Size / 4);
   bool Failed = false;
