@@ -239,7 +239,7 @@ class TChartAxis : public TCollectionItem {
   // it at or just below a positive value: the decade a value lies in.
   double LogGrowth() const;
   // The lowest value of a logarithmic axis whose minimum is not positive: where its mapping and
-  // its labels start.
+  // its labels start, at or below the smallest positive value it shows and below its maximum.
   double LogLowest() const;
   double FloorLogPower(double Value) const;
   // The factor between neighbouring ticks of a logarithmic axis whose decades start at Start:
@@ -778,6 +778,8 @@ class TChartAxis : public TCollectionItem {
   bool ChartFastCalc() const;
   bool ChartAxisBehind() const;
   double ChartMinMax(bool IsMin);
+  // The smallest value above 0 of the data the axis (its outermost master) shows; 0 when none.
+  double ChartMinPositive() const;
   void ChartChangedAxisScale();
   std::int32_t ChartWallSize(TChartAxis* Axis) const;
   bool ChartIsAxisVisible() const;

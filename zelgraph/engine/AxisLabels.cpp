@@ -595,8 +595,9 @@ void TChartAxis::DoDefaultLabels(TLabelWalk& W) {
 }
 
 void TChartAxis::DoDefaultLogLabels(TLabelWalk& W) {
-  // (No positive value lies on an axis whose maximum is not positive.)
-  if (SameValue(IMinimum, IMaximum) || !(IMaximum > 0)) return;
+  // (No positive value lies on an axis whose maximum is not positive; ends whose logarithms are
+  // equal map every value to the centre, however small and far apart the ends are.)
+  if (!(IMaximum > 0) || IsZero(IRangeLog)) return;
   const double Base = FLogarithmicBase;
   // A base below 1 walks by its inverse so that values still grow.
   const double Growth = LogGrowth();
@@ -616,8 +617,10 @@ void TChartAxis::DoDefaultLogLabels(TLabelWalk& W) {
   }
   bool Counted = false;
   double Value = Start;
-  const double Top = IMaximum + LabelEndTolerance(IMaximum, 0);
-  const double Bottom = IMinimum - LabelEndTolerance(IMinimum, 0);
+  // Powers equal to an end within the tolerance of the logarithms (a ratio, not a difference:
+  // ends of 1e-13 lie far less than a difference of 1e-12 apart).
+  const double Top = IMaximum * (1 + 1e-12);
+  const double Bottom = IMinimum * (1 - 1e-12);
   // Never more ticks than the axis has pixels: over more decades, every k-th decade.
   const double Stride = LogStride(Start);
   for (std::int32_t N = 0; Value <= Top && std::isfinite(Value) && N < MaxWalkSteps; ++N) {
