@@ -36,6 +36,8 @@ const TDataCase DataCases[] = {
     {"ZeroAndHundredths", {0, 0.01, 0.05}, 0.01},
     {"ZeroAndDecadesBelow", {0, 1e-6, 1e-3, 0.02}, 1e-6},
     {"ZeroAndPicos", {0, 1e-12, 1e-9}, 1e-12},
+    // ends far less than 1e-12 apart
+    {"ZeroAndFemtos", {0, 1e-15, 3e-15, 1e-13}, 1e-15},
     {"BelowTheTenth", {0, 0.5, 0.05, 0.005}, 0.001},
     // a power as the maximum: the axis starts a power lower
     {"ZeroAndOnePower", {0, 0.01}, 0.01 / 10},
@@ -117,11 +119,17 @@ void CheckAxis(TChartAxis* A, TChartSeries* S, const TDataCase& D) {
         << Positive[I].Value << " not above " << Positive[I - 1].Value << " on the axis";
   EXPECT_FALSE(A->Tick.empty()) << "no tick over " << A->IMinimum << " .. " << A->IMaximum;
   for (std::int32_t T : A->Tick) EXPECT_TRUE(T >= Lo - 1 && T <= Hi + 1) << "tick at " << T;
+  // Labels name values inside the ends, each its own.
+  std::vector<double> Labelled;
   for (std::int32_t I = 0; I < A->GetItems()->GetCount(); ++I) {
     const double V = A->GetItems()->Get(I)->GetValue();
     EXPECT_TRUE(V >= A->IMinimum && V <= A->IMaximum)
         << "label " << A->GetItems()->Get(I)->GetText() << " off the ends " << A->IMinimum << " .. " << A->IMaximum;
+    Labelled.push_back(V);
   }
+  std::sort(Labelled.begin(), Labelled.end());
+  EXPECT_TRUE(std::adjacent_find(Labelled.begin(), Labelled.end()) == Labelled.end())
+      << "two labels at one value";
 }
 
 TEST_F(LogarithmicNearZero, EveryValueLiesOnTheAxisAndTheAxisStartsAtThePowerBelowTheSmallest) {
