@@ -241,6 +241,12 @@ TEST_F(AxisChartTest, LogarithmicLabels) {
       {2, 8, "2", "8", 61},
       // a minimum of 0 starts at 0.1
       {0, 100, "0.1", "100", 4},
+      // values whose last digit the default format does not write: more decimals, or exponents
+      {1e-6, 0.01, "0.000001", "0.01", 5},
+      {1e-12, 1e-9, "1E-12", "1E-9", 4},
+      {1e-12, 1000, "1E-12", "1E3", 16},
+      {0.0011, 0.0019, "0.0011", "0.0019", 9},
+      {2e-9, 8e-9, "2E-9", "8E-9", 61},
   };
   for (const TCase& C : Cases) {
     TChartAxis* L = Chart->GetLeftAxis();
@@ -256,6 +262,10 @@ TEST_F(AxisChartTest, LogarithmicLabels) {
     ASSERT_EQ(T.size(), C.Count) << C.Min << ".." << C.Max;
     EXPECT_EQ(T.front(), C.First);
     EXPECT_EQ(T.back(), C.Last);
+    // the labels' room is measured with the texts drawn
+    TCanvas3D* Canvas3D = Chart->GetCanvas();
+    Canvas3D->AssignFont(L->GetLabelsFont());
+    for (const String& Text : T) EXPECT_LE(Canvas3D->TextWidth(Text), L->MaxLabelsWidth()) << Text;
   }
 }
 
