@@ -137,6 +137,41 @@ TEST_F(AxisChartTest, EndsThatAreMultiplesOfTheStepGetTheirLabels) {
   }
 }
 
+TEST_F(AxisChartTest, EndsLessThanAPixelFromAMultipleOfTheStepKeepItsLabel) {
+  // An end 1e-9 or 1e-7 past a multiple of the step (far less than a pixel, far more than the
+  // equality tolerance) still takes the label of that multiple, with the step the axis chooses
+  // and with one set by hand, at either end.
+  struct TCase {
+    double Min, Max, Increment;
+    String First, Last;
+  };
+  const TCase Cases[] = {
+      {1e-9, 1, 0, "1", "0"},
+      {1e-7, 10, 0, "10", "0"},
+      {1e-7, 100, 0, "100", "0"},
+      {1e-9, 1, 0.25, "1", "0"},
+      {1e-7, 10, 2, "10", "0"},
+      {0, 1 - 1e-9, 0.25, "1", "0"},
+      {0, 100 - 1e-7, 20, "100", "0"},
+      {-100 + 1e-7, -1e-7, 25, "0", "-100"},
+  };
+  for (const TCase& C : Cases) {
+    Series->Clear();
+    AddPoints({C.Min, C.Max});
+    for (TChartAxis* A : {Chart->GetBottomAxis(), Chart->GetLeftAxis()}) {
+      A->SetIncrement(C.Increment);
+      A->SetLabelsSeparation(0);
+    }
+    Paint(400, 300);
+    for (TChartAxis* A : {Chart->GetBottomAxis(), Chart->GetLeftAxis()}) {
+      const std::vector<String> T = Texts(A);
+      ASSERT_GE(T.size(), 2u) << C.Min << ".." << C.Max;
+      EXPECT_EQ(T.front(), C.First) << C.Min << ".." << C.Max << " step " << A->CalcIncrement();
+      EXPECT_EQ(T.back(), C.Last) << C.Min << ".." << C.Max << " step " << A->CalcIncrement();
+    }
+  }
+}
+
 TEST_F(AxisChartTest, TheWidestLabelIsMeasuredOverTheLabelsTheWalkMakes) {
   // 10.1 / 0.1 divides to just below 101: the widest label is the one at the maximum
   AddPoints({9.5, 10.1});
@@ -206,6 +241,12 @@ TEST_F(AxisChartTest, LogarithmicLabels) {
       {2, 8, "2", "8", 61},
       // a minimum of 0 starts at 0.1
       {0, 100, "0.1", "100", 4},
+      // values whose last digit the default format does not write: more decimals, or exponents
+      {1e-6, 0.01, "0.000001", "0.01", 5},
+      {1e-12, 1e-9, "1E-12", "1E-9", 4},
+      {1e-12, 1000, "1E-12", "1E3", 16},
+      {0.0011, 0.0019, "0.0011", "0.0019", 9},
+      {2e-9, 8e-9, "2E-9", "8E-9", 61},
   };
   for (const TCase& C : Cases) {
     TChartAxis* L = Chart->GetLeftAxis();
@@ -221,6 +262,10 @@ TEST_F(AxisChartTest, LogarithmicLabels) {
     ASSERT_EQ(T.size(), C.Count) << C.Min << ".." << C.Max;
     EXPECT_EQ(T.front(), C.First);
     EXPECT_EQ(T.back(), C.Last);
+    // the labels' room is measured with the texts drawn
+    TCanvas3D* Canvas3D = Chart->GetCanvas();
+    Canvas3D->AssignFont(L->GetLabelsFont());
+    for (const String& Text : T) EXPECT_LE(Canvas3D->TextWidth(Text), L->MaxLabelsWidth()) << Text;
   }
 }
 

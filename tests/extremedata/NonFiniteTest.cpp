@@ -32,14 +32,17 @@ TEST(NonFiniteValues, StatisticsLeaveThemOut) {
     std::vector<double> Values;
     double Min, Max, Total, TotalABS;
     bool Finite;
+    double MinPositive;
   };
   const Case Cases[] = {
-      {{4, -2, 7}, -2, 7, 9, 13, true},
-      {{NaN, 4, -2, Inf, 7}, -2, 7, 9, 13, true},
-      {{4, -Inf, -2, 7, NaN}, -2, 7, 9, 13, true},
-      {{NaN, NaN}, 0, 0, 0, 0, false},
-      {{Inf}, 0, 0, 0, 0, false},
-      {{}, 0, 0, 0, 0, false},
+      {{4, -2, 7}, -2, 7, 9, 13, true, 4},
+      {{NaN, 4, -2, Inf, 7}, -2, 7, 9, 13, true, 4},
+      {{4, -Inf, -2, 7, NaN}, -2, 7, 9, 13, true, 4},
+      {{0, 4.9e-324, -1}, -1, 4.9e-324, -1, 1, true, 4.9e-324},
+      {{0, -2}, -2, 0, -2, 2, true, 0},
+      {{NaN, NaN}, 0, 0, 0, 0, false, 0},
+      {{Inf}, 0, 0, 0, 0, false, 0},
+      {{}, 0, 0, 0, 0, false, 0},
   };
   for (const Case& C : Cases) {
     TOwned<TChartValueList> L(Create<TChartValueList>(nullptr, "Y"));
@@ -49,6 +52,7 @@ TEST(NonFiniteValues, StatisticsLeaveThemOut) {
     EXPECT_EQ(L->GetTotal(), C.Total);
     EXPECT_EQ(L->GetTotalABS(), C.TotalABS);
     EXPECT_EQ(L->HasFiniteValue(), C.Finite);
+    EXPECT_EQ(L->GetMinPositiveValue(), C.MinPositive);
     // Statistics extended from an index take the same rule.
     L->RecalcStats(0);
     L->AddChartValue(NaN);
@@ -56,6 +60,10 @@ TEST(NonFiniteValues, StatisticsLeaveThemOut) {
     L->RecalcStats(static_cast<std::int32_t>(C.Values.size()));
     EXPECT_EQ(L->GetMinValue(), C.Finite ? std::min(C.Min, -5.0) : -5.0);
     EXPECT_EQ(L->GetMaxValue(), C.Finite ? C.Max : -5.0);
+    EXPECT_EQ(L->GetMinPositiveValue(), C.MinPositive);
+    L->AddChartValue(0.5);
+    L->RecalcStats(static_cast<std::int32_t>(C.Values.size()) + 2);
+    EXPECT_EQ(L->GetMinPositiveValue(), C.MinPositive > 0 ? std::min(C.MinPositive, 0.5) : 0.5);
   }
 }
 

@@ -239,7 +239,7 @@ class TChartAxis : public TCollectionItem {
   // it at or just below a positive value: the decade a value lies in.
   double LogGrowth() const;
   // The lowest value of a logarithmic axis whose minimum is not positive: where its mapping and
-  // its labels start.
+  // its labels start, at or below the smallest positive value it shows and below its maximum.
   double LogLowest() const;
   double FloorLogPower(double Value) const;
   // The factor between neighbouring ticks of a logarithmic axis whose decades start at Start:
@@ -667,6 +667,18 @@ class TChartAxis : public TCollectionItem {
                      TCustomTextShape* Format);
   void DoDefaultLabels(TLabelWalk& W);
   void DoDefaultLogLabels(TLabelWalk& W);
+  // The logarithmic walk's lowest value (the minimum, or LogLowest for one that is not positive)
+  // and the power its labels count from; false where it makes no label.
+  bool LogWalkEnds(double& Lowest, double& Start) const;
+  // Calls Visit(Value, Step) with the values of the logarithmic walk from Lowest and Start, from
+  // the lowest up: powers (Step 0) or, where no power lies in the range, multiples of Step.
+  template <class TVisit>
+  void ForEachLogLabel(double Lowest, double Start, TVisit&& Visit) const;
+  // The texts of the logarithmic walk's Values in the axis' default format: more decimals, or
+  // the exponent form, where that format does not write a label's last digit.
+  TLabelTexts LogLabelTexts(const std::vector<double>& Values, double Step) const;
+  // Whether value labels come from the logarithmic walk.
+  bool LogValueWalk() const;
   void DoCustomLabels(TLabelWalk& W);
   // The points' labels; with Drawn, only the labels that would be drawn, as (position, text),
   // and nothing is ticked or saved.
@@ -778,6 +790,8 @@ class TChartAxis : public TCollectionItem {
   bool ChartFastCalc() const;
   bool ChartAxisBehind() const;
   double ChartMinMax(bool IsMin);
+  // The smallest value above 0 of the data the axis (its outermost master) shows; 0 when none.
+  double ChartMinPositive() const;
   void ChartChangedAxisScale();
   std::int32_t ChartWallSize(TChartAxis* Axis) const;
   bool ChartIsAxisVisible() const;

@@ -208,6 +208,20 @@ std::int32_t TChartAxis::MaxLabelsWidth() {
         std::int32_t Lines = 1;
         Result = std::max(Result, ChartMultiLineTextWidth(LabelValue(V), Lines));
       };
+      if (double Lowest, Start; Inc > 0 && Style == TAxisLabelStyle::talValue && LogValueWalk()) {
+        // The texts of the labels the logarithmic walk makes.
+        if (LogWalkEnds(Lowest, Start)) {
+          std::vector<double> Values;
+          double Step = 0;
+          ForEachLogLabel(Lowest, Start, [&](double V, double AStep) {
+            Values.push_back(V);
+            Step = AStep;
+          });
+          TValueScope<TLabelTexts> Texts(ILabelTexts, LogLabelTexts(Values, Step));
+          for (double V : Values) Measure(ShownLabelValue(V));
+        }
+        return Result + (C ? C->TextWidth(" ") : 0);
+      }
       if (Inc > 0) {
         const TDateTimeStep Step = LabelDateTimeStep(Inc);
         // The texts in the format the labels take (DrawLabelsStep).
@@ -594,54 +608,109 @@ void TChartAxis::DoDefaultLabels(TLabelWalk& W) {
   });
 }
 
-void TChartAxis::DoDefaultLogLabels(TLabelWalk& W) {
-  // (No positive value lies on an axis whose maximum is not positive.)
-  if (SameValue(IMinimum, IMaximum) || !(IMaximum > 0)) return;
-  const double Base = FLogarithmicBase;
-  // A base below 1 walks by its inverse so that values still grow.
-  const double Growth = LogGrowth();
-  double Start;
-  if (IMinimum <= 0) {
-    IMinimum = LogLowest();
-    Start = IMinimum;
-  } else {
+bool TChartAxis::LogValueWalk() const {
+  const TAxisOnGetNextLabel* E = ChartOnGetNextAxisLabel();
+  return !(E && *E) && FLogarithmic && FDesiredIncrement == 0;
+}
+
+bool TChartAxis::LogWalkEnds(double& Lowest, double& Start) const {
+  // (No positive value lies on an axis whose maximum is not positive; ends whose logarithms are
+  // equal map every value to the centre, however small and far apart the ends are.)
+  if (!(IMaximum > 0) || IsZero(IRangeLog)) return false;
+  if (IMinimum > 0) {
+    Lowest = IMinimum;
     // The decade the minimum lies in: a start rounded up past the minimum would leave a range
     // in the upper part of one decade (5 .. 9.5) without a single label.
     Start = FloorLogPower(IMinimum);
+  } else {
+    Lowest = Start = LogLowest();
   }
+  return true;
+}
+
+template <class TVisit>
+void TChartAxis::ForEachLogLabel(double Lowest, double Start, TVisit&& Visit) const {
+  // A base below 1 walks by its inverse so that values still grow.
+  const double Growth = LogGrowth();
+  bool Counted = false;
+  double Value = Start;
+  // Powers equal to an end within the tolerance of the logarithms (a ratio, not a difference:
+  // ends of 1e-13 lie far less than a difference of 1e-12 apart).
+  const double Top = IMaximum * (1 + 1e-12);
+  const double Bottom = Lowest * (1 - 1e-12);
+  // Never more ticks than the axis has pixels: over more decades, every k-th decade.
+  const double Stride = LogStride(Start);
+  for (std::int32_t N = 0; Value <= Top && std::isfinite(Value) && N < MaxWalkSteps; ++N) {
+    if (Value >= Bottom) {
+      Visit(Value, 0.0);
+      Counted = true;
+    }
+    Value *= Stride;
+  }
+  if (Counted) return;
+  // The range lies inside one decade: its multiples of a tenth of the decade (for base 10).
+  const double Step = Start / Growth;
+  if (!(Step > 0) || !std::isfinite(Step)) return;
+  const double StepTop = IMaximum + LabelEndTolerance(IMaximum, Step);
+  const double StepBottom = Lowest - LabelEndTolerance(Lowest, Step);
+  // (A large base puts the minimum many steps above the decade's start.)
+  const double First = std::max(0.0, std::floor((StepBottom - Start) / Step));
+  for (std::int32_t N = 0; N < MaxWalkSteps; ++N) {
+    const double V = Start + (First + N) * Step;
+    if (V > StepTop) break;
+    if (V >= StepBottom) Visit(V, Step);
+  }
+}
+
+TChartAxis::TLabelTexts TChartAxis::LogLabelTexts(const std::vector<double>& Values, double Step) const {
+  // Only the library's own number format is adapted: a format a program sets is its choice.
+  TLabelTexts T;
+  if (FAxisValuesFormat != ZelMsg_DefValueFormat || Values.empty()) return T;
+  // Each label's last digit: the power's leading digit, or the step's last one.
+  double Quantum = 0;
+  if (Step > 0) {
+    Quantum = std::pow(10.0, std::floor(std::log10(Step) + 1e-9));
+  } else {
+    for (double V : Values) {
+      const double Q = std::pow(10.0, std::floor(std::log10(V) + 1e-9));
+      if (Q > 0 && (Quantum == 0 || Q < Quantum)) Quantum = Q;
+    }
+  }
+  if (!(Quantum > 0)) return T;
+  // The default format writes three decimals.
+  const std::int32_t Decimals = std::max(0, -Trunc(std::floor(std::log10(Quantum) + 1e-9)));
+  if (Decimals <= 3) return T;
+  T.Active = true;
+  // Very small values read better as exponents than as a run of zeros; powers keep their own
+  // leading digit (no common quantum), multiples of a step the step's last digit.
+  if (Decimals > 6) {
+    T.Exponent = true;
+    if (Step > 0) T.Quantum = Quantum;
+  } else {
+    T.Format = "#,##0." + String(Decimals, '#');
+  }
+  return T;
+}
+
+void TChartAxis::DoDefaultLogLabels(TLabelWalk& W) {
+  double Lowest, Start;
+  if (!LogWalkEnds(Lowest, Start)) return;
+  // The lowest value stands for a minimum that is not positive for the rest of the drawing.
+  IMinimum = Lowest;
+  const double Base = FLogarithmicBase;
   const bool Minor = FMinorGrid->GetVisible();
   if (Minor) {
     const double Below = Start >= IMinimum ? std::pow(Base, std::log(IMinimum) / std::log(Base) - 1) : Start;
     if (Below < IMinimum) Tick.push_back(CalcPosValue(Below));
   }
-  bool Counted = false;
-  double Value = Start;
-  const double Top = IMaximum + LabelEndTolerance(IMaximum, 0);
-  const double Bottom = IMinimum - LabelEndTolerance(IMinimum, 0);
-  // Never more ticks than the axis has pixels: over more decades, every k-th decade.
-  const double Stride = LogStride(Start);
-  for (std::int32_t N = 0; Value <= Top && std::isfinite(Value) && N < MaxWalkSteps; ++N) {
-    if (Value >= Bottom) {
-      InternalDrawLabel(W, Value);
-      Counted = true;
-    }
-    Value *= Stride;
-  }
-  if (!Counted) {
-    // The range lies inside one decade: its multiples of a tenth of the decade (for base 10).
-    const double Step = Start / Growth;
-    if (Step > 0 && std::isfinite(Step)) {
-      const double StepTop = IMaximum + LabelEndTolerance(IMaximum, Step);
-      const double StepBottom = IMinimum - LabelEndTolerance(IMinimum, Step);
-      // (A large base puts the minimum many steps above the decade's start.)
-      const double First = std::max(0.0, std::floor((StepBottom - Start) / Step));
-      for (std::int32_t N = 0; N < MaxWalkSteps; ++N) {
-        const double V = Start + (First + N) * Step;
-        if (V > StepTop) break;
-        if (V >= StepBottom) InternalDrawLabel(W, V);
-      }
-    }
-  }
+  std::vector<double> Values;
+  double Step = 0;
+  ForEachLogLabel(Lowest, Start, [&](double V, double AStep) {
+    Values.push_back(V);
+    Step = AStep;
+  });
+  TValueScope<TLabelTexts> Texts(ILabelTexts, LogLabelTexts(Values, Step));
+  for (double V : Values) InternalDrawLabel(W, V);
   if (Minor && Start > IMaximum) Tick.push_back(CalcPosValue(Start));
 }
 

@@ -43,6 +43,12 @@ double TChartAxis::ChartMinMax(bool IsMin) {
   return FParentChart ? FParentChart->InternalMinMax(this, IsMin, FHorizontal) : 0;
 }
 
+double TChartAxis::ChartMinPositive() const {
+  const TChartAxis* A = this;
+  while (A->FMaster) A = A->FMaster;
+  return A->FParentChart ? A->FParentChart->MinPositiveValue(const_cast<TChartAxis*>(A), A->FHorizontal) : 0;
+}
+
 void TChartAxis::ChartChangedAxisScale() {
   if (FParentChart && !FParentChart->IsDestroying()) FParentChart->ChangedAxisScale(this);
 }

@@ -913,11 +913,7 @@ double TCustomAxisPanel::InternalMinMax(TChartAxis* Axis, bool IsMin, bool IsX) 
   const bool AnyOnAxis = NoActiveSeries(Axis);
   bool First = true;
   for (TChartSeries* S : FSeriesList->GetList()) {
-    if (S->Count() == 0) continue;
-    if (!S->GetActive() && !AnyOnAxis) continue;
-    const bool Belongs = IsX ? (S->GetHorizAxis() == THorizAxis::aBothHorizAxis || S->GetGetHorizAxis() == Axis)
-                             : (S->GetVertAxis() == TVertAxis::aBothVertAxis || S->GetGetVertAxis() == Axis);
-    if (!Belongs) continue;
+    if (!InAxisExtent(S, Axis, IsX, AnyOnAxis)) continue;
     double V;
     // Values that are not finite take no part in the extent: a series without a finite value
     // adds nothing.
@@ -942,6 +938,24 @@ double TCustomAxisPanel::InternalMinMax(TChartAxis* Axis, bool IsMin, bool IsX) 
     First = false;
   }
   return R;
+}
+
+bool TCustomAxisPanel::InAxisExtent(TChartSeries* S, TChartAxis* Axis, bool IsX, bool AnyOnAxis) const {
+  if (S->Count() == 0 || (!S->GetActive() && !AnyOnAxis)) return false;
+  return IsX ? (S->GetHorizAxis() == THorizAxis::aBothHorizAxis || S->GetGetHorizAxis() == Axis)
+             : (S->GetVertAxis() == TVertAxis::aBothVertAxis || S->GetGetVertAxis() == Axis);
+}
+
+double TCustomAxisPanel::MinPositiveValue(TChartAxis* Axis, bool IsX) {
+  if (!Axis || Axis->IsDepthAxis()) return 0;
+  const bool AnyOnAxis = NoActiveSeries(Axis);
+  double Result = 0;
+  for (TChartSeries* S : FSeriesList->GetList()) {
+    if (!InAxisExtent(S, Axis, IsX, AnyOnAxis)) continue;
+    const double V = (IsX ? S->GetXValues() : S->GetYValues())->GetMinPositiveValue();
+    if (V > 0 && (Result == 0 || V < Result)) Result = V;
+  }
+  return Result;
 }
 
 TChartSeries* TCustomAxisPanel::SeriesLegend(std::int32_t ItemIndex, bool OnlyActive) const {

@@ -229,6 +229,9 @@ class TCustomAxisPanel : public TCustomZelPanelExtended {
   double MinYValue(TChartAxis* Axis) { return InternalMinMax(Axis, true, false); }
   double MaxYValue(TChartAxis* Axis) { return InternalMinMax(Axis, false, false); }
   double InternalMinMax(TChartAxis* Axis, bool IsMin, bool IsX);
+  // The smallest value above 0 among the values InternalMinMax takes its extent from (all of a
+  // series' values, whatever page shows); 0 when none is.
+  double MinPositiveValue(TChartAxis* Axis, bool IsX);
   TChartSeries* SeriesLegend(std::int32_t ItemIndex, bool OnlyActive) const;
   TChartSeries* ActiveSeriesLegend(std::int32_t ItemIndex) const { return SeriesLegend(ItemIndex, true); }
   String SeriesTitleLegend(std::int32_t ItemIndex, bool OnlyActive = false) const;
@@ -378,6 +381,8 @@ class TCustomAxisPanel : public TCustomZelPanelExtended {
   // List: the chart's series when the slot's drawing began; Start: S's index in it.
   void DrawSlotValue(TChartSeries* S, std::int32_t ValueIndex, const std::vector<TChartSeries*>& List,
                      std::int32_t Start);
+  // Whether S's values take part in Axis' extent (AnyOnAxis: NoActiveSeries(Axis)).
+  bool InAxisExtent(TChartSeries* S, TChartAxis* Axis, bool IsX, bool AnyOnAxis) const;
   bool FClipped = false;
   // While GetReadSeriesColor foresees a read: the list index of the series it asks for, and how
   // many series the reader will have made when that series joins.

@@ -129,8 +129,23 @@ double TChartAxis::RoundLogPower(double Value) const {
 }
 
 double TChartAxis::LogLowest() const {
-  // Never above the maximum, whatever the base: a power of 2 near 1e-10 lies above 1e-10.
-  return std::min(IMinimum < 0 ? RoundLogPower(MinAxisRange) : 0.1, IMaximum);
+  // 0.1 below a minimum of 0, a power near MinAxisRange below a negative one ...
+  double Lowest = IMinimum < 0 ? RoundLogPower(MinAxisRange) : 0.1;
+  // (An axis without a positive value shows nothing of a logarithmic scale.)
+  if (!(IMaximum > 0)) return std::min(Lowest, IMaximum);
+  // ... lowered to the decade of the smallest positive value shown, which then lies on the axis
+  // above the values that are not positive ...
+  const double Smallest = ChartMinPositive();
+  const bool Shown = Smallest > 0 && Smallest <= IMaximum;
+  if (Shown && Smallest < Lowest) Lowest = std::min(FloorLogPower(Smallest), Smallest);
+  // ... and below the maximum, whatever the base (a power of 2 near 1e-10 lies above 1e-10), so
+  // that the axis keeps a range.
+  if (!(Lowest < IMaximum)) {
+    Lowest = FloorLogPower(IMaximum);
+    if (!(Lowest < IMaximum)) Lowest /= LogGrowth();
+  }
+  // (A maximum at the smallest double has no double below it.)
+  return Lowest > 0 ? Lowest : IMaximum;
 }
 
 double TChartAxis::LogGrowth() const { return FLogarithmicBase >= 1 ? FLogarithmicBase : 1 / FLogarithmicBase; }
@@ -145,7 +160,10 @@ double TChartAxis::LogStride(double Start) const {
 double TChartAxis::FloorLogPower(double Value) const {
   const double Growth = LogGrowth();
   // A value a rounding error below a power belongs to that power's decade.
-  return std::pow(Growth, std::floor(std::log(Value) / std::log(Growth) + 1e-9));
+  const double Exponent = std::floor(std::log(Value) / std::log(Growth) + 1e-9);
+  const double Power = std::pow(Growth, Exponent);
+  // Below the smallest double no power exists: the decade's end is the first one there is.
+  return Power > 0 ? Power : std::pow(Growth, Exponent + 1);
 }
 
 double TChartAxis::CalcLabelsIncrement(std::int32_t MaxNumLabels) {

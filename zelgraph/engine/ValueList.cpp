@@ -416,7 +416,7 @@ void TChartValueList::SetStatistics(const TValueStatistics& Statistics) {
 void TChartValueList::RecalcStats(std::int32_t StartIndex) {
   if (Value.Length() < FCount) FCount = Value.Length();
   if (FCount < 1) {
-    FMinValue = FMaxValue = FTotal = FTotalABS = 0;
+    FMinValue = FMaxValue = FTotal = FTotalABS = FMinPositiveValue = 0;
     FFiniteCount = 0;
     FModified = false;
     return;
@@ -433,6 +433,7 @@ void TChartValueList::RecalcStats(std::int32_t StartIndex) {
     S.Max = FMaxValue;
     S.Total = FTotal;
     S.TotalABS = FTotalABS;
+    S.MinPositive = FMinPositiveValue;
     S.Finite = FFiniteCount;
     const TChartValues& V = Value;
     for (std::int32_t I = StartIndex; I < FCount; ++I) S.Add(V[I]);
@@ -441,6 +442,7 @@ void TChartValueList::RecalcStats(std::int32_t StartIndex) {
   FMaxValue = S.Max;
   FTotal = S.Total;
   FTotalABS = S.TotalABS;
+  FMinPositiveValue = S.MinPositive;
   FFiniteCount = S.Finite;
   FModified = false;
 }
@@ -494,6 +496,11 @@ double TChartValueList::GetMaxValue() {
 double TChartValueList::GetMinValue() {
   if (FModified) RecalcStats();
   return FMinValue;
+}
+
+double TChartValueList::GetMinPositiveValue() {
+  if (FModified) RecalcStats();
+  return FMinPositiveValue;
 }
 
 double TChartValueList::GetTotal() {

@@ -115,15 +115,18 @@ class TValueBuffer {
 // long range are found without visiting every value. A run holding a value that is not finite has
 // NaN for both.
 // The statistics of a run of values, as a value list computes them. A value that is not finite
-// (NaN, an infinity) is left out of all four; without a finite value they are all 0.
+// (NaN, an infinity) is left out of all five; without a finite value they are all 0.
 struct TValueStatistics {
   double Min = 0, Max = 0, Total = 0, TotalABS = 0;
+  // The smallest value above 0 (where a logarithmic scale can start); 0 when none is.
+  double MinPositive = 0;
   std::int32_t Count = 0;
   // The finite values among the Count.
   std::int32_t Finite = 0;
   // Takes one more value into the statistics.
   void Add(double X) {
     if (!std::isfinite(X)) return;
+    if (X > 0 && (X < MinPositive || MinPositive == 0)) MinPositive = X;
     if (Finite++ == 0) {
       Min = Max = Total = X;
       TotalABS = X < 0 ? -X : X;
@@ -222,6 +225,8 @@ class TChartValueList : public TPersistent {
   void SetValue(std::int32_t Index, double AValue);
   double GetMaxValue();
   double GetMinValue();
+  // The smallest finite value above 0; 0 when the list holds none.
+  double GetMinPositiveValue();
   double GetTotal();
   double GetTotalABS();
   void SetTotalABS(double AValue) { FTotalABS = AValue; }
@@ -276,6 +281,7 @@ class TChartValueList : public TPersistent {
   bool FDateTime = false;
   double FMaxValue = 0;
   double FMinValue = 0;
+  double FMinPositiveValue = 0;
   String FName;
   TChartListOrder FOrder = TChartListOrder::loNone;
   TChartSeries* FOwner = nullptr;
