@@ -1,7 +1,9 @@
 // Where texts recorded by a TRecordingCanvas lie on the canvas: each text's own box (a fixed
 // width a character and height a line, placed in its rectangle by its alignment) carried through
 // the matrix it was drawn with, as the bounds of the turned box. TWideTextCanvas records with
-// characters of another width, for layouts that must hold whatever the font's proportions.
+// characters of another width, for layouts that must hold whatever the font's proportions;
+// TFontMeasuredCanvas measures texts with the platform's font engine, as a window's picture
+// does, and FontMeasuredTexts places the texts it recorded by the same measures.
 #pragma once
 
 #include <algorithm>
@@ -38,15 +40,26 @@ class TWideTextCanvas : public zel::TRecordingCanvas {
   float FCharWidth;
 };
 
+// A recording canvas whose texts measure as a window's picture measures them: with the
+// platform's font engine, not fixed metrics.
+class TFontMeasuredCanvas : public zel::TRecordingCanvas {
+ public:
+  using TRecordingCanvas::TRecordingCanvas;
+  std::unique_ptr<zel::TTextLayout> CreateTextLayout() override {
+    return zel::TTextLayoutManager::DefaultTextLayout(this);
+  }
+};
+
 struct TDrawnText {
   zel::String Text;
   zel::TRectF Box;
 };
 
-// The texts drawn in the given colour, in drawing order, with characters CharWidth pixels wide.
-inline std::vector<TDrawnText> DrawnTexts(const zel::TRecordingCanvas& Canvas,
-                                          zel::TAlphaColor Color,
-                                          float CharWidth = zel::TFixedTextLayout::CharWidth) {
+// The texts drawn in the given colour, in drawing order: each line LineWidth(record, line) wide
+// and LineHeight(record) high.
+template <class TLineWidth, class TLineHeight>
+std::vector<TDrawnText> DrawnTextsMeasured(const zel::TRecordingCanvas& Canvas, zel::TAlphaColor Color,
+                                           TLineWidth LineWidth, TLineHeight LineHeight) {
   using namespace zel;
   std::vector<TDrawnText> Result;
   for (const TCanvasRecord& R : Canvas.GetRecords()) {
@@ -56,12 +69,11 @@ inline std::vector<TDrawnText> DrawnTexts(const zel::TRecordingCanvas& Canvas,
     std::size_t Start = 0;
     for (std::size_t I = 0; I <= R.Text.size(); ++I) {
       if (I < R.Text.size() && R.Text[I] != '\r' && R.Text[I] != '\n') continue;
-      Width = std::max(
-          Width, CharWidth * static_cast<float>(CodePointCount(R.Text.substr(Start, I - Start))));
+      Width = std::max(Width, LineWidth(R, R.Text.substr(Start, I - Start)));
       if (I < R.Text.size()) ++Lines;
       Start = I + 1;
     }
-    const float Height = TFixedTextLayout::LineHeight * static_cast<float>(Lines);
+    const float Height = LineHeight(R) * static_cast<float>(Lines);
     auto Place = [](TTextAlign A, float Lo, float Hi, float Size) {
       if (A == TTextAlign::Center) return (Lo + Hi - Size) / 2;
       return A == TTextAlign::Trailing ? Hi - Size : Lo;
@@ -81,6 +93,42 @@ inline std::vector<TDrawnText> DrawnTexts(const zel::TRecordingCanvas& Canvas,
     Result.push_back({R.Text, Box});
   }
   return Result;
+}
+
+// The texts drawn in the given colour, in drawing order, with characters CharWidth pixels wide.
+inline std::vector<TDrawnText> DrawnTexts(const zel::TRecordingCanvas& Canvas,
+                                          zel::TAlphaColor Color,
+                                          float CharWidth = zel::TFixedTextLayout::CharWidth) {
+  return DrawnTextsMeasured(
+      Canvas, Color,
+      [CharWidth](const zel::TCanvasRecord&, const zel::String& Line) {
+        return CharWidth * static_cast<float>(zel::CodePointCount(Line));
+      },
+      [](const zel::TCanvasRecord&) { return zel::TFixedTextLayout::LineHeight; });
+}
+
+// The texts a TFontMeasuredCanvas recorded in the given colour, in drawing order, measured by the
+// platform's font engine in the font each was drawn with.
+inline std::vector<TDrawnText> FontMeasuredTexts(const zel::TRecordingCanvas& Canvas, zel::TAlphaColor Color) {
+  using namespace zel;
+  const std::unique_ptr<TTextLayout> Layout = TTextLayoutManager::DefaultTextLayout(nullptr);
+  auto UseFont = [&Layout](const TCanvasRecord& R) {
+    TFont Font;
+    Font.SetFamily(R.FontFamily);
+    Font.SetSize(R.FontSize);
+    Font.SetStyle(R.FontStyle);
+    Layout->SetFont(&Font);
+  };
+  return DrawnTextsMeasured(
+      Canvas, Color,
+      [&](const TCanvasRecord& R, const String& Line) {
+        UseFont(R);
+        return Layout->MeasureLine(Line);
+      },
+      [&](const TCanvasRecord& R) {
+        UseFont(R);
+        return Layout->GetLineHeight();
+      });
 }
 
 // True when two boxes overlap or touch (share an edge or a corner).

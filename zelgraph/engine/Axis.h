@@ -643,9 +643,40 @@ class TChartAxis : public TCollectionItem {
   // Moves a label's box (turned by Angle) along the axis so that it lies whole inside the panel;
   // true when it moved.
   bool KeepLabelInside(TRectF& R, std::int32_t Angle) const;
+  // How far KeepLabelInside moves a label (turned by Angle) whose box is centred at Centre along
+  // the axis and reaches Half from it each way.
+  float LabelShiftInside(float Centre, float Half, std::int32_t Angle) const;
   // Half the room a label of Size pixels along the axis takes from its neighbours: half its size
   // and LabelsSeparation percent of it.
   std::int32_t LabelHalfRoom(std::int32_t Size) const;
+  // The fit test of the walks that leave out a label that would come too close to the last one
+  // drawn (the series walk, the logarithmic walk): a label fits when its half room and the last
+  // label's half room both lie between their positions, on whichever side of it it lies. The
+  // first label fits, and so does every label when LabelsSeparation is 0; each takes half its
+  // size then.
+  class TLabelFit {
+   public:
+    explicit TLabelFit(const TChartAxis& Axis) : FAxis(&Axis), FSeparation(Axis.GetLabelsSeparation()) {}
+    // True when no label at Pos fits, whatever its size (Pos lies inside the last label's half
+    // room): nothing need be measured.
+    bool Blocked(std::int32_t Pos) const;
+    // Whether a label of Size pixels along the axis fits at Pos; Half is the room it takes on
+    // each side when it is drawn.
+    bool Fits(std::int32_t Pos, std::int32_t Size, std::int32_t& Half) const;
+    // The label at Pos that takes Half on each side is drawn: the next ones keep clear of it.
+    void Take(std::int32_t Pos, std::int32_t Half);
+
+   private:
+    const TChartAxis* FAxis;
+    std::int32_t FSeparation;
+    bool FHavePrevious = false;
+    std::int32_t FPreviousPos = 0;
+    std::int32_t FPreviousHalf = 0;
+  };
+  // A label's size along the axis, as the fit test measures it with the canvas' current font:
+  // its width on a horizontal axis, its lines' height on a vertical one (the other way round for
+  // labels turned 90 or 270 degrees).
+  std::int32_t LabelSizeAlongAxis(const String& Text) const;
   // Whether two labels' boxes (as they cover the panel) keep clear of each other: apart across
   // the axis, or along it by their rooms and without touching.
   bool LabelsClear(const TRectF& A, const TRectF& B) const;
@@ -659,8 +690,11 @@ class TChartAxis : public TCollectionItem {
   // How far a label value may miss the range end End and still lie on it, for the label step Inc:
   // never so far that the label leaves the axis.
   double LabelEndTolerance(double End, double Inc) const;
-  // Counts one candidate value: its tick and its label when it lies on the axis.
-  void InternalDrawLabel(TLabelWalk& W, double Value);
+  // Counts one candidate value: its tick, and its label when Labelled, when it lies on the axis
+  // (LabelCounts). A value without its label keeps its tick.
+  void InternalDrawLabel(TLabelWalk& W, double Value, bool Labelled = true);
+  // Whether a candidate value at the pixel Pos counts (gets its tick and label).
+  bool LabelCounts(std::int32_t Pos) const;
   void AddTickAndSaveLabel(TLabelWalk& W, double Value, std::int32_t Pos, const String& Text,
                            TCustomTextShape* Format, std::int32_t ItemIndex = -1);
   void DrawThisLabel(TLabelWalk& W, std::int32_t Index, double Value, std::int32_t Pos, const String& Text,
@@ -677,6 +711,10 @@ class TChartAxis : public TCollectionItem {
   // The texts of the logarithmic walk's Values in the axis' default format: more decimals, or
   // the exponent form, where that format does not write a label's last digit.
   TLabelTexts LogLabelTexts(const std::vector<double>& Values, double Step) const;
+  // Which of the logarithmic walk's Values (from the lowest up) get their label, under the texts
+  // ILabelTexts and the canvas' font: from the highest down, those that keep the separation from
+  // the last label drawn on their row (TLabelFit; the highest always). The others keep their tick.
+  std::vector<bool> LogLabelsShown(const std::vector<double>& Values);
   // Whether value labels come from the logarithmic walk.
   bool LogValueWalk() const;
   void DoCustomLabels(TLabelWalk& W);

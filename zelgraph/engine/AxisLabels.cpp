@@ -218,7 +218,9 @@ std::int32_t TChartAxis::MaxLabelsWidth() {
             Step = AStep;
           });
           TValueScope<TLabelTexts> Texts(ILabelTexts, LogLabelTexts(Values, Step));
-          for (double V : Values) Measure(ShownLabelValue(V));
+          const std::vector<bool> Shown = LogLabelsShown(Values);
+          for (std::size_t I = 0; I < Values.size(); ++I)
+            if (Shown[I]) Measure(ShownLabelValue(Values[I]));
         }
         return Result + (C ? C->TextWidth(" ") : 0);
       }
@@ -373,13 +375,18 @@ void TChartAxis::DrawLabelsStep(TLabelWalk& W) {
   }
 }
 
-void TChartAxis::InternalDrawLabel(TLabelWalk& W, double Value) {
+bool TChartAxis::LabelCounts(std::int32_t Pos) const {
+  return (GetLabelsOnAxis() && IGapSize < 1) || (IStartPos < Pos && Pos < IEndPos);
+}
+
+void TChartAxis::InternalDrawLabel(TLabelWalk& W, double Value, bool Labelled) {
   const double Shown = ShownLabelValue(Value);
   const std::int32_t Pos = CalcPosValue(Shown);
-  if ((GetLabelsOnAxis() && IGapSize < 1) || (IStartPos < Pos && Pos < IEndPos)) {
-    if (!FTickOnLabelsOnly) Tick.push_back(Pos);
-    if (IsLabelsVisible() || IsGridVisibleAlways()) AddTickAndSaveLabel(W, Shown, Pos, LabelValue(Shown), nullptr);
-  }
+  if (!LabelCounts(Pos)) return;
+  // (With TickOnLabelsOnly the label adds the tick.)
+  if (!FTickOnLabelsOnly || !Labelled) Tick.push_back(Pos);
+  if (Labelled && (IsLabelsVisible() || IsGridVisibleAlways()))
+    AddTickAndSaveLabel(W, Shown, Pos, LabelValue(Shown), nullptr);
 }
 
 void TChartAxis::AddTickAndSaveLabel(TLabelWalk& W, double Value, std::int32_t Pos, const String& Text,
@@ -692,6 +699,30 @@ TChartAxis::TLabelTexts TChartAxis::LogLabelTexts(const std::vector<double>& Val
   return T;
 }
 
+std::vector<bool> TChartAxis::LogLabelsShown(const std::vector<double>& Values) {
+  std::vector<bool> Shown(Values.size(), true);
+  if (!IsLabelsVisible()) return Shown;
+  // From the top end, where the range is read; labels on alternate rows keep clear of the last
+  // label of their own row.
+  TLabelFit Rows[2] = {TLabelFit(*this), TLabelFit(*this)};
+  std::size_t Row = 0;
+  for (std::size_t I = Values.size(); I-- > 0;) {
+    const double V = ShownLabelValue(Values[I]);
+    const std::int32_t At = CalcPosValue(V);
+    if (!LabelCounts(At)) continue;
+    TLabelFit& Fit = Rows[Row];
+    const std::int32_t Size = LabelSizeAlongAxis(LabelValue(V));
+    // Where the label is drawn: a label at an end moves inside the panel (KeepLabelInside).
+    const std::int32_t Pos = At + Round(LabelShiftInside(static_cast<float>(At), Size / 2.0f, GetLabelsAngle()));
+    std::int32_t Half = 0;
+    Shown[I] = !Fit.Blocked(Pos) && Fit.Fits(Pos, Size, Half);
+    if (!Shown[I]) continue;
+    Fit.Take(Pos, Half);
+    if (GetLabelsAlternate()) Row = 1 - Row;
+  }
+  return Shown;
+}
+
 void TChartAxis::DoDefaultLogLabels(TLabelWalk& W) {
   double Lowest, Start;
   if (!LogWalkEnds(Lowest, Start)) return;
@@ -710,7 +741,8 @@ void TChartAxis::DoDefaultLogLabels(TLabelWalk& W) {
     Step = AStep;
   });
   TValueScope<TLabelTexts> Texts(ILabelTexts, LogLabelTexts(Values, Step));
-  for (double V : Values) InternalDrawLabel(W, V);
+  const std::vector<bool> Shown = LogLabelsShown(Values);
+  for (std::size_t I = 0; I < Values.size(); ++I) InternalDrawLabel(W, Values[I], Shown[I]);
   if (Minor && Start > IMaximum) Tick.push_back(CalcPosValue(Start));
 }
 
@@ -767,25 +799,13 @@ void TChartAxis::DoSeriesLabels(TLabelWalk& W, std::vector<TDrawnLabel>* Drawn) 
     if (S->GetFirstVisibleIndex() >= 0) First = std::min(First, S->GetFirstVisibleIndex());
     Last = std::max(Last, S->GetLastVisibleIndex());
   }
-  TCanvas3D* C = ChartCanvas();
   if (First != INT_MAX && Last >= First) {
-    const std::int32_t Angle = GetLabelsAngle();
-    const bool Swap = Angle == 90 || Angle == 270;
-    const bool Widths = FHorizontal != Swap;
-    const std::int32_t Sep = GetLabelsSeparation();
     const bool Trim = FLabels->GetAutomatic() && FLabels->GetAutomatic()->GetTrim();
-    auto Measure = [&](const String& Text) -> std::int32_t {
-      std::int32_t Lines = 1;
-      const std::int32_t Width = ChartMultiLineTextWidth(Text, Lines);
-      if (Widths) return Width;
-      return C ? C->TextHeight("W") * CountLines(Text) : 0;
-    };
     // The positions in Tick, to tell a new one without a walk over the list for every point.
     std::unordered_set<std::int32_t> Ticked;
     if (!Drawn) Ticked.insert(Tick.begin(), Tick.end());
     for (TChartSeries* S : ISeriesList) {
-      bool HavePrev = false;
-      std::int32_t PrevPos = 0, PrevHalf = 0;
+      TLabelFit Fit(*this);
       // One point: its tick and, when it fits, its label. False when it has no label on the axis.
       auto Visit = [&](std::int32_t I, std::int32_t& Pos) -> bool {
         double Value = 0;
@@ -798,20 +818,10 @@ void TChartAxis::DoSeriesLabels(TLabelWalk& W, std::vector<TDrawnLabel>* Drawn) 
           Ticked.insert(Pos);
         }
         if (!IsLabelsVisible() || Text.empty()) return true;
-        // A label needs room of at least nothing on the far side of the previous one: with none
-        // there, no text (not even trimmed) fits, and nothing is measured.
-        if (Sep > 0 && HavePrev && (Pos > PrevPos ? Pos - PrevPos - PrevHalf : PrevPos - PrevHalf - Pos) < 0) return true;
+        // No text (not even trimmed) fits inside the previous label's room: nothing is measured.
+        if (Fit.Blocked(Pos)) return true;
         std::int32_t Half = 0;
-        auto Fits = [&]() {
-          const std::int32_t Size = Measure(Text);
-          if (Sep == 0 || !HavePrev) {
-            Half = Size / 2;
-            return true;
-          }
-          Half = LabelHalfRoom(Size);
-          if (Pos > PrevPos) return Pos - Half >= PrevPos + PrevHalf;
-          return Pos + Half <= PrevPos - PrevHalf;
-        };
+        auto Fits = [&]() { return Fit.Fits(Pos, LabelSizeAlongAxis(Text), Half); };
         bool Ok = Fits();
         if (!Ok && Trim) {
           while (!Ok && !Text.empty()) {
@@ -828,9 +838,7 @@ void TChartAxis::DoSeriesLabels(TLabelWalk& W, std::vector<TDrawnLabel>* Drawn) 
             AddTickAndSaveLabel(W, Value, Pos, Text, nullptr);
           }
         }
-        HavePrev = true;
-        PrevPos = Pos;
-        PrevHalf = Half;
+        Fit.Take(Pos, Half);
         return true;
       };
       const std::int32_t From = std::max(First, S->GetFirstVisibleIndex());
@@ -958,23 +966,28 @@ void TChartAxis::DrawThisLabel(TLabelWalk& W, std::int32_t Index, double, std::i
     DrawAxisLabel(&W, Line, Pos, GetLabelsAngle(), Text, F, 0);
 }
 
-bool TChartAxis::KeepLabelInside(TRectF& R, std::int32_t Angle) const {
+float TChartAxis::LabelShiftInside(float Centre, float Half, std::int32_t Angle) const {
   // A label at an end of the axis that would cross the panel's edge moves along the axis until
   // it is whole; the others stay where their ticks are. (A label turned by other than a right
   // angle, or drawn in 3D or on the depth axis, stays as it is.)
-  if (IDepthAxis || !FParentChart || ChartView3D() || Angle % 90 != 0) return false;
+  if (IDepthAxis || !FParentChart || ChartView3D() || Angle % 90 != 0) return 0;
   const TRectF Panel = FParentChart->GetChartBounds();
-  if (!(Panel.Width() > 0) || !(Panel.Height() > 0)) return false;
-  // The label turns about its box's centre.
-  const bool Turned = Angle == 90 || Angle == 270;
-  const float Centre = FHorizontal ? (R.Left + R.Right) / 2 : (R.Top + R.Bottom) / 2;
-  const float Half = (FHorizontal != Turned ? R.Width() : R.Height()) / 2;
+  if (!(Panel.Width() > 0) || !(Panel.Height() > 0)) return 0;
   // (Text is drawn on whole pixels, up to one pixel off its box: the box keeps one pixel in.)
   const float Lo = (FHorizontal ? Panel.Left : Panel.Top) + 1;
   const float Hi = (FHorizontal ? Panel.Right : Panel.Bottom) - 1;
   float Shift = 0;
   if (Centre + Half > Hi) Shift = Hi - (Centre + Half);
   if (Centre - Half + Shift < Lo) Shift = Lo - (Centre - Half);
+  return Shift;
+}
+
+bool TChartAxis::KeepLabelInside(TRectF& R, std::int32_t Angle) const {
+  // The label turns about its box's centre.
+  const bool Turned = Angle == 90 || Angle == 270;
+  const float Centre = FHorizontal ? (R.Left + R.Right) / 2 : (R.Top + R.Bottom) / 2;
+  const float Half = (FHorizontal != Turned ? R.Width() : R.Height()) / 2;
+  const float Shift = LabelShiftInside(Centre, Half, Angle);
   if (FHorizontal) {
     R.Left += Shift;
     R.Right += Shift;
@@ -987,6 +1000,36 @@ bool TChartAxis::KeepLabelInside(TRectF& R, std::int32_t Angle) const {
 
 std::int32_t TChartAxis::LabelHalfRoom(std::int32_t Size) const {
   return (Size + Trunc(Size * 0.02 * GetLabelsSeparation())) / 2;
+}
+
+bool TChartAxis::TLabelFit::Blocked(std::int32_t Pos) const {
+  if (FSeparation == 0 || !FHavePrevious) return false;
+  return (Pos > FPreviousPos ? Pos - FPreviousPos - FPreviousHalf : FPreviousPos - FPreviousHalf - Pos) < 0;
+}
+
+bool TChartAxis::TLabelFit::Fits(std::int32_t Pos, std::int32_t Size, std::int32_t& Half) const {
+  // The first label keeps its room too, so that the next one keeps clear of it as of any other.
+  Half = FAxis->LabelHalfRoom(Size);
+  if (FSeparation == 0 || !FHavePrevious) return true;
+  if (Pos > FPreviousPos) return Pos - Half >= FPreviousPos + FPreviousHalf;
+  return Pos + Half <= FPreviousPos - FPreviousHalf;
+}
+
+void TChartAxis::TLabelFit::Take(std::int32_t Pos, std::int32_t Half) {
+  FHavePrevious = true;
+  FPreviousPos = Pos;
+  FPreviousHalf = Half;
+}
+
+std::int32_t TChartAxis::LabelSizeAlongAxis(const String& Text) const {
+  const std::int32_t Angle = GetLabelsAngle();
+  const bool Turned = Angle == 90 || Angle == 270;
+  if (FHorizontal != Turned) {
+    std::int32_t Lines = 1;
+    return ChartMultiLineTextWidth(Text, Lines);
+  }
+  TCanvas3D* C = ChartCanvas();
+  return C ? C->TextHeight("W") * CountLines(Text) : 0;
 }
 
 bool TChartAxis::LabelsClear(const TRectF& A, const TRectF& B) const {
