@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/SysUtils.h"
 #include "support/ChartRoundTrip.h"
 #include "support/DrawnText.h"
 #include "zelgraph/canvas/Canvas3D.h"
@@ -95,7 +96,7 @@ TEST_F(LogarithmicLabels, LabelsOverManyDecadesKeepTheirSeparationAndEveryDecade
   for (const bool Bottom : {true, false}) {
     for (const TCase& C : Cases) {
       for (const int Size : {120, 160, 200, 240, 320, 480, 640}) {
-        SCOPED_TRACE(std::to_string(C.Lo) + " .. " + std::to_string(C.Hi) + (Bottom ? " bottom " : " left ") +
+        SCOPED_TRACE(FloatToStr(C.Lo) + " .. " + FloatToStr(C.Hi) + (Bottom ? " bottom " : " left ") +
                      std::to_string(Size) + " px");
         TChartAxis* A = Line(Bottom, C.Lo, C.Hi);
         if (Bottom)
