@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "platform/SysUtils.h"
 #include "support/DrawnText.h"
 #include "zelgraph/canvas/Canvas3D.h"
+#include "zelgraph/chart/Chart.h"
+#include "zelgraph/chart/Legend.h"
 #include "zelgraph/canvas/Font.h"
 #include "zelgraph/constants/Constants.h"
 #include "zelgraph/engine/Axis.h"
@@ -21,6 +24,7 @@
 #include "zelgraph/engine/AxisPanel.h"
 #include "zelgraph/engine/Series.h"
 #include "zelgraph/procs/DateTimeSteps.h"
+#include "zelgraph/series/FastLine.h"
 
 namespace zel {
 namespace {
@@ -369,6 +373,152 @@ TEST_F(DateTimeLabelsTest, CustomItemsMadeFromTheirValueReadApart) {
       EXPECT_NE(FirstRepeat(T), "") << Joined(T);
   }
   B->SetDateTimeFormat(String());
+}
+
+
+// --- the steps a date-time axis chooses, with texts measured by the platform's font engine ---
+
+// A recording canvas whose texts measure as a window's picture measures them: with the
+// platform's font engine, not fixed metrics.
+class TFontMeasuredCanvas : public TRecordingCanvas {
+ public:
+  using TRecordingCanvas::TRecordingCanvas;
+  std::unique_ptr<TTextLayout> CreateTextLayout() override { return TTextLayoutManager::DefaultTextLayout(this); }
+};
+
+// A label as drawn: its text and where its box lies along a horizontal axis.
+struct TDrawnLabel {
+  String Text;
+  float Left = 0, Right = 0;
+};
+
+// The texts drawn in Color, as the font engine measures them, from left to right.
+std::vector<TDrawnLabel> DrawnLabels(const TRecordingCanvas& Canvas, TAlphaColor Color) {
+  std::vector<TDrawnLabel> Result;
+  const std::unique_ptr<TTextLayout> Layout = TTextLayoutManager::DefaultTextLayout(nullptr);
+  for (const TCanvasRecord& R : Canvas.GetRecords()) {
+    if (R.Kind != TRecordKind::FillText || R.Color != Color || R.Text.empty()) continue;
+    TFont Font;
+    Font.SetFamily(R.FontFamily);
+    Font.SetSize(R.FontSize);
+    Font.SetStyle(R.FontStyle);
+    Layout->SetFont(&Font);
+    Layout->SetText(R.Text);
+    const float Width = Layout->GetTextWidth();
+    float Left = R.Rect.Left;
+    if (R.HAlign == TTextAlign::Center) Left = (R.Rect.Left + R.Rect.Right - Width) / 2;
+    if (R.HAlign == TTextAlign::Trailing) Left = R.Rect.Right - Width;
+    const TPointF A = TPointF(Left, R.Rect.Top) * R.Matrix, B = TPointF(Left + Width, R.Rect.Top) * R.Matrix;
+    Result.push_back({R.Text, std::min(A.X, B.X), std::max(A.X, B.X)});
+  }
+  std::sort(Result.begin(), Result.end(), [](const TDrawnLabel& A, const TDrawnLabel& B) { return A.Left < B.Left; });
+  return Result;
+}
+
+// The program README shows: a fast line of 97 points over a span of dates on the bottom axis, the
+// chart with or without its legend, every label chosen by the axis.
+class DateTimeStepsByWidthTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Chart = Create<TChart>(nullptr);
+    Chart->SetView3D(false);
+    Chart->SetBufferedDisplay(false);  // (drawn on the recording canvas itself)
+    Chart->GetLegend()->SetLegendStyle(TLegendStyle::lsSeries);
+    Line = Create<TFastLineSeries>(nullptr);
+    Line->SetTitle("Samples");
+    Line->SetParentChart(Chart);
+    Line->GetXValues()->SetDateTime(true);
+    Chart->GetBottomAxis()->GetLabelsFont()->SetColor(LabelColor);
+  }
+  void TearDown() override { Chart->Free(); }
+
+  void Span(TDateTime From, double Days) {
+    Line->Clear();
+    for (int I = 0; I <= 96; ++I) Line->AddXY(From + Days * I / 96, std::sin(I / 8.0));
+  }
+
+  std::vector<TDrawnLabel> Paint(int Width, int Height = 300) {
+    Canvas = std::make_unique<TFontMeasuredCanvas>(Width, Height);
+    Chart->SetBounds(0, 0, static_cast<float>(Width), static_cast<float>(Height));
+    Chart->Draw(Canvas.get(), TRectF(0, 0, static_cast<float>(Width), static_cast<float>(Height)));
+    return DrawnLabels(*Canvas, LabelColor);
+  }
+
+  static constexpr TAlphaColor LabelColor = 0xFF102030;
+  TChart* Chart = nullptr;
+  TFastLineSeries* Line = nullptr;
+  std::unique_ptr<TFontMeasuredCanvas> Canvas;
+};
+
+String Listed(const std::vector<TDrawnLabel>& Labels) {
+  String R;
+  for (const TDrawnLabel& L : Labels) R += "\"" + L.Text + "\" " + FloatToStr(L.Left) + ".." + FloatToStr(L.Right) + " | ";
+  return R;
+}
+
+// Spans from a second to 40 days by widths from 240 to 1280 pixels, from a whole hour and from an
+// odd time, with and without the legend: no two labels closer than the labels' separation (10 % of
+// the wider one's size); at least two labels where three of the widest would fit along the axis;
+// every label's text, read back, is its own tick's time; the ticks a calendar step apart.
+TEST_F(DateTimeStepsByWidthTest, LabelsKeepApartAndNameTheirTicks) {
+  const double Ms = 1.0 / 86400000, Second = 1000 * Ms, Minute = 60 * Second, Hour = 60 * Minute;
+  const double Steps[] = {Ms,        2 * Ms,    5 * Ms,     10 * Ms,   20 * Ms,   50 * Ms,  100 * Ms,
+                          200 * Ms,  500 * Ms,  Second,     5 * Second, 10 * Second, 15 * Second, 30 * Second,
+                          Minute,    5 * Minute, 10 * Minute, 15 * Minute, 30 * Minute, Hour, 2 * Hour,
+                          6 * Hour,  12 * Hour, 1,          2,         3,         7,        15,
+                          30,        60,        90,         120,       182,       365};
+  const double Spans[] = {Second, 1.5 * Second, 2 * Second, 10 * Second, Minute, 7 * Minute, 20 * Minute,
+                          3 * Hour, 12 * Hour,  1,          1.5,         3,      7,          40};
+  const TDateTime Starts[] = {EncodeDate(2024, 3, 15) + EncodeTime(6, 0, 0, 0),
+                              EncodeDate(2024, 3, 15) + EncodeTime(6, 7, 23, 250)};
+  TChartAxis* B = Chart->GetBottomAxis();
+  const double Separation = B->GetLabelsSeparation() / 100.0;
+  for (const TDateTime From : Starts) {
+    for (const double Days : Spans) {
+      Span(From, Days);
+      for (const bool Legend : {true, false}) {
+        Chart->GetLegend()->SetVisible(Legend);
+        for (const int Width : {240, 263, 320, 440, 520, 640, 1280}) {
+          SCOPED_TRACE(FormatDateTime("yyyy-mm-dd hh:nn:ss.zzz", From) + " + " + FloatToStr(Days) + " days at " +
+                       std::to_string(Width) + (Legend ? " with the legend" : ""));
+          const std::vector<TDrawnLabel> Drawn = Paint(Width);
+          ASSERT_FALSE(Drawn.empty());
+          float Widest = 0;
+          for (const TDrawnLabel& L : Drawn) Widest = std::max(Widest, L.Right - L.Left);
+          for (std::size_t I = 1; I < Drawn.size(); ++I) {
+            const float Size = std::max(Drawn[I].Right - Drawn[I].Left, Drawn[I - 1].Right - Drawn[I - 1].Left);
+            EXPECT_GE(Drawn[I].Left - Drawn[I - 1].Right, Separation * Size) << Listed(Drawn);
+          }
+          const float Room = static_cast<float>(B->IEndPos - B->IStartPos);
+          if (3 * Widest + 2 * Separation * Widest <= Room) {
+            EXPECT_GE(Drawn.size(), 2u) << Room << ": " << Listed(Drawn);
+          }
+          // The label values, in order, and each drawn text read back.
+          std::vector<double> Values;
+          for (std::int32_t I = 0; I < B->GetItems()->GetCount(); ++I) Values.push_back(B->GetItems()->Get(I)->GetValue());
+          std::sort(Values.begin(), Values.end());
+          for (const TDrawnLabel& L : Drawn) {
+            const TAxisItem* Item = nullptr;
+            for (std::int32_t I = 0; I < B->GetItems()->GetCount() && !Item; ++I)
+              if (B->GetItems()->Get(I)->GetText() == L.Text) Item = B->GetItems()->Get(I);
+            ASSERT_NE(Item, nullptr) << L.Text;
+            TDateTime Read = 0;
+            ASSERT_TRUE(TryStrToDateTime(L.Text, Read)) << L.Text;
+            // A time alone (a span within a day) names the time of day.
+            const double Named = L.Text.find(' ') == String::npos && L.Text.find(':') != String::npos
+                                     ? std::trunc(Item->GetValue()) + Read
+                                     : Read;
+            EXPECT_NEAR(Named, Item->GetValue(), 0.5 * Ms) << L.Text << " at " << FormatDateTime("yyyy-mm-dd hh:nn:ss.zzz", Item->GetValue());
+          }
+          for (std::size_t I = 1; I < Values.size(); ++I) {
+            const double Step = Values[I] - Values[I - 1];
+            EXPECT_TRUE(std::any_of(std::begin(Steps), std::end(Steps), [&](double S) { return std::fabs(Step - S) < 0.01 * Ms; }))
+                << FloatToStr(Step * 86400) << " s between labels: " << Listed(Drawn);
+          }
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
