@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "axis/FlatPanel.h"
+#include "platform/Bitmap.h"
 #include "platform/RecordingCanvas.h"
 #include "platform/SysUtils.h"
 #include "support/DrawnText.h"
@@ -519,6 +520,45 @@ TEST_F(DateTimeStepsByWidthTest, LabelsKeepApartAndNameTheirTicks) {
       }
     }
   }
+}
+
+
+// Date-time axes whose range runs past the calendar (years 1 to 9999), with steps set by hand from
+// a day to a year: painting on a bitmap never raises, and each axis still draws labels (those
+// past the calendar step as plain numbers). Left, bottom and custom axes.
+TEST_F(DateTimeStepsByWidthTest, AxesPastTheCalendarDrawWhatTheyCan) {
+  constexpr double Largest = std::numeric_limits<double>::max();
+  const struct {
+    double Min, Max;
+  } Ranges[] = {{0, 1e300}, {45000, Largest}, {-Largest, Largest}, {-1e6, 45000}, {EncodeDate(9990, 1, 1), 3e6}};
+  const double Increments[] = {0, 1, 7, DateTimeStep[dsHalfMonth], DateTimeStep[dsMonth], DateTimeStep[dsMonths3],
+                               DateTimeStep[dsYear]};
+  auto* Custom = Create<TChartAxis>(static_cast<TCustomAxisPanel*>(Chart));
+  for (const int Which : {0, 1, 2}) {
+    TChartAxis* A = Which == 0 ? Chart->GetLeftAxis() : Which == 1 ? Chart->GetBottomAxis() : Custom;
+    Line->Clear();
+    Line->SetCustomVertAxis(Which == 2 ? Custom : nullptr);
+    Line->GetXValues()->SetDateTime(Which == 1);
+    Line->GetYValues()->SetDateTime(Which != 1);
+    for (int I = 0; I < 10; ++I) Line->AddXY(45000 + I, 45000 + I);
+    for (const auto& R : Ranges) {
+      for (const double Increment : Increments) {
+        SCOPED_TRACE(std::to_string(Which) + ": " + FloatToStr(R.Min) + " .. " + FloatToStr(R.Max) + " by " +
+                     FloatToStr(Increment));
+        A->SetMinMax(R.Min, R.Max);
+        A->SetIncrement(Increment);
+        TBitmap Picture(400, 300);
+        TCanvas* C = Picture.GetCanvas();
+        C->BeginScene();
+        EXPECT_NO_THROW(Chart->Draw(C, TRectF(0, 0, 400, 300)));
+        C->EndScene();
+        EXPECT_GE(A->GetItems()->GetCount(), 1);
+      }
+    }
+    A->SetIncrement(0);
+    A->SetAutomatic(true);
+  }
+  Line->SetCustomVertAxis(nullptr);
 }
 
 }  // namespace
