@@ -210,7 +210,8 @@ TEST_F(DateTimeLabelsTest, ASetFormatStaysAsItIs) {
 // The labels drawn, their room and the texts checked for repeats come from one walk: where
 // that walk is unusual (ends at the largest doubles, calendar months, a hook that moves the
 // values), the room is exactly the widest text drawn, and on a date-time axis the texts take the
-// first format under which the labels drawn read apart.
+// first format under which the labels drawn read apart (past the calendar's ends every label reads
+// the same in every format: the last of them).
 TEST_F(DateTimeLabelsTest, RoomAndFormatFollowTheLabelsDrawn) {
   constexpr double Largest = std::numeric_limits<double>::max();
   struct TCase {
@@ -219,16 +220,18 @@ TEST_F(DateTimeLabelsTest, RoomAndFormatFollowTheLabelsDrawn) {
     double Increment;
     double Shift;  // a hook moves each value by this much (0: no hook)
     bool Dates;
+    const char* Format;  // the date-time labels' format
   };
+  const char* const Longest = "yyyy-MM-dd hh:nn:ss.zzz";
   const TCase Cases[] = {
-      {"whole double range", -Largest, Largest, 0, 0, true},
-      {"top half", 0, Largest, 0, 0, true},
-      {"bottom half", -Largest, 0, 0, 0, true},
-      {"months over three years", Start, Start + 3 * 365, DateTimeStep[dsMonth], 0, true},
-      {"half months over a year", Start, Start + 365, DateTimeStep[dsHalfMonth], 0, true},
+      {"whole double range", -Largest, Largest, 0, 0, true, Longest},
+      {"top half", 0, Largest, 0, 0, true, Longest},
+      {"bottom half", -Largest, 0, 0, 0, true, Longest},
+      {"months over three years", Start, Start + 3 * 365, DateTimeStep[dsMonth], 0, true, "yyyy-MM-dd"},
+      {"half months over a year", Start, Start + 365, DateTimeStep[dsHalfMonth], 0, true, "yyyy-MM-dd"},
       // (each label 0.6 days up from a day below the last: two fall on one date)
-      {"days, moved up by a hook", Start - 0.3, Start + 5.7, 1, 0.6, true},
-      {"numbers, moved down by a hook", 0, 10, 1, -0.25, false},
+      {"days, moved up by a hook", Start - 0.3, Start + 5.7, 1, 0.6, true, "yyyy-MM-dd hh:nn"},
+      {"numbers, moved down by a hook", 0, 10, 1, -0.25, false, ""},
   };
   TChartAxis* B = Chart->GetBottomAxis();
   for (const TCase& C : Cases) {
@@ -250,12 +253,9 @@ TEST_F(DateTimeLabelsTest, RoomAndFormatFollowTheLabelsDrawn) {
     for (const String& S : T) Widest = std::max(Widest, Canvas3D->TextWidth(S));
     EXPECT_EQ(B->MaxLabelsWidth(), Widest + Canvas3D->TextWidth(" ")) << Joined(T);
     if (!C.Dates) continue;
-    std::vector<double> Values;
-    for (std::int32_t I = 0; I < B->GetItems()->GetCount(); ++I) Values.push_back(B->GetItems()->Get(I)->GetValue());
-    const std::vector<String> Formats = DateTimeLabelFormats(B->IRange);
-    const String& Format = Formats[FirstDistinctFormat(Formats, Values)];
     for (std::size_t I = 0; I < T.size(); ++I)
-      EXPECT_EQ(T[I], DateTimeToString(Format, Values[I])) << Joined(T);
+      EXPECT_EQ(T[I], DateTimeToString(C.Format, B->GetItems()->Get(static_cast<std::int32_t>(I))->GetValue()))
+          << Joined(T);
   }
   B->OnNextLabelValue = nullptr;
   B->SetAxisValuesFormat(ZelMsg_DefValueFormat);
