@@ -416,6 +416,21 @@ std::vector<TDrawnLabel> DrawnLabels(const TRecordingCanvas& Canvas, TAlphaColor
   return Result;
 }
 
+constexpr double Ms = 1.0 / 86400000;
+
+// The steps a date-time axis takes by itself, in days.
+constexpr double Steps[] = {
+    Ms,      2 * Ms,      5 * Ms,      10 * Ms,      20 * Ms,      50 * Ms,    100 * Ms,   200 * Ms, 500 * Ms,
+    1e3 * Ms, 5e3 * Ms,   10e3 * Ms,   15e3 * Ms,    30e3 * Ms,    60e3 * Ms,  300e3 * Ms, 600e3 * Ms, 900e3 * Ms,
+    1800e3 * Ms, 3600e3 * Ms, 7200e3 * Ms, 0.25,     0.5,          1,          2,          3,        7,
+    15,      30,          60,          90,           120,          182,        365};
+
+// Whether the step between two label values is one of Steps (or Also), to the millisecond.
+bool CalendarStep(double Step, double Also = 0) {
+  return std::fabs(Step - Also) < 0.01 * Ms ||
+         std::any_of(std::begin(Steps), std::end(Steps), [Step](double S) { return std::fabs(Step - S) < 0.01 * Ms; });
+}
+
 // The program README shows: a fast line of 97 points over a span of dates on the bottom axis, the
 // chart with or without its legend, every label chosen by the axis.
 class DateTimeStepsByWidthTest : public ::testing::Test {
@@ -462,12 +477,7 @@ String Listed(const std::vector<TDrawnLabel>& Labels) {
 // the wider one's size); at least two labels where three of the widest would fit along the axis;
 // every label's text, read back, is its own tick's time; the ticks a calendar step apart.
 TEST_F(DateTimeStepsByWidthTest, LabelsKeepApartAndNameTheirTicks) {
-  const double Ms = 1.0 / 86400000, Second = 1000 * Ms, Minute = 60 * Second, Hour = 60 * Minute;
-  const double Steps[] = {Ms,        2 * Ms,    5 * Ms,     10 * Ms,   20 * Ms,   50 * Ms,  100 * Ms,
-                          200 * Ms,  500 * Ms,  Second,     5 * Second, 10 * Second, 15 * Second, 30 * Second,
-                          Minute,    5 * Minute, 10 * Minute, 15 * Minute, 30 * Minute, Hour, 2 * Hour,
-                          6 * Hour,  12 * Hour, 1,          2,         3,         7,        15,
-                          30,        60,        90,         120,       182,       365};
+  const double Second = 1000 * Ms, Minute = 60 * Second, Hour = 60 * Minute;
   const double Spans[] = {Second, 1.5 * Second, 2 * Second, 10 * Second, Minute, 7 * Minute, 20 * Minute,
                           3 * Hour, 12 * Hour,  1,          1.5,         3,      7,          40};
   const TDateTime Starts[] = {EncodeDate(2024, 3, 15) + EncodeTime(6, 0, 0, 0),
@@ -513,7 +523,7 @@ TEST_F(DateTimeStepsByWidthTest, LabelsKeepApartAndNameTheirTicks) {
           }
           for (std::size_t I = 1; I < Values.size(); ++I) {
             const double Step = Values[I] - Values[I - 1];
-            EXPECT_TRUE(std::any_of(std::begin(Steps), std::end(Steps), [&](double S) { return std::fabs(Step - S) < 0.01 * Ms; }))
+            EXPECT_TRUE(CalendarStep(Step))
                 << FloatToStr(Step * 86400) << " s between labels: " << Listed(Drawn);
           }
         }
@@ -522,6 +532,30 @@ TEST_F(DateTimeStepsByWidthTest, LabelsKeepApartAndNameTheirTicks) {
   }
 }
 
+
+// An increment the program sets below a second is the step while the labels fit; where they need
+// more room it grows by calendar steps (milliseconds 1-2-5, then seconds), never to a step that
+// the labels' texts could not name.
+TEST_F(DateTimeStepsByWidthTest, ASetIncrementBelowASecondGrowsByCalendarSteps) {
+  TChartAxis* B = Chart->GetBottomAxis();
+  const TDateTime From = EncodeDate(2024, 3, 15) + EncodeTime(6, 0, 0, 0);
+  for (const double Days : {2000 * Ms, 10000 * Ms}) {
+    Span(From, Days);
+    for (const double Increment : {Ms, 100 * Ms, 300 * Ms}) {
+      B->SetIncrement(Increment);
+      for (const int Width : {240, 640, 1280}) {
+        SCOPED_TRACE(FloatToStr(Days / Ms) + " ms by " + FloatToStr(Increment / Ms) + " ms at " + std::to_string(Width));
+        const std::vector<TDrawnLabel> Drawn = Paint(Width);
+        ASSERT_GE(B->GetItems()->GetCount(), 2);
+        for (std::int32_t I = 1; I < B->GetItems()->GetCount(); ++I) {
+          const double Step = B->GetItems()->Get(I - 1)->GetValue() - B->GetItems()->Get(I)->GetValue();
+          EXPECT_TRUE(CalendarStep(Step, Increment)) << FloatToStr(Step / Ms) << " ms: " << Listed(Drawn);
+        }
+      }
+    }
+  }
+  B->SetIncrement(0);
+}
 
 // Date-time axes whose range runs past the calendar (years 1 to 9999), with steps set by hand from
 // a day to a year: painting on a bitmap never raises, and each axis still draws labels (those

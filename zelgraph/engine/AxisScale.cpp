@@ -222,7 +222,8 @@ double TChartAxis::CalcDateTimeIncrement(std::int32_t MaxNumLabels) {
       C = Round(RangeOver(Step));
       if (C > MaxNumLabels) {
         if (Step < DateTimeStep[dsYear])
-          Step = Step < DateTimeStep[dsSecond] ? ZelNextStep(Step) : NextDateTimeStep(Step);
+          // (Below a second by milliseconds 1-2-5, which the labels name exactly.)
+          Step = Step < DateTimeStep[dsSecond] ? NextCalendarStep(Step) : NextDateTimeStep(Step);
         else
           Step *= 2;
       }
