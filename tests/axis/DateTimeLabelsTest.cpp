@@ -377,6 +377,26 @@ TEST_F(DateTimeLabelsTest, CustomItemsMadeFromTheirValueReadApart) {
 }
 
 
+// Ends that are label values (midnight to midnight, set by hand): the end labels, moved inside the
+// panel, are drawn with every other label of the step: the step was measured with them moved, and
+// none gives way (its tick left bare) where the labels all fit.
+TEST_F(DateTimeLabelsTest, MovedEndLabelsAreMeasuredWithTheStep) {
+  TChartAxis* B = Chart->GetBottomAxis();
+  for (const double Days : {1.0, 2.0, 7.0}) {
+    AddSpan(Days);
+    B->SetMinMax(Start, Start + Days);
+    for (const int Width : {240, 520, 1280}) {
+      SCOPED_TRACE(FloatToStr(Days) + " days at " + std::to_string(Width));
+      Paint(Width, 300);
+      std::vector<String> Drawn;
+      for (const zeltest::TDrawnText& D : zeltest::DrawnTexts(*Canvas, BottomColor)) Drawn.push_back(D.Text);
+      EXPECT_GE(Drawn.size(), 2u) << Joined(Drawn);
+      EXPECT_EQ(Drawn.size(), Texts(B).size()) << Joined(Drawn) << " of " << Joined(Texts(B));
+      EXPECT_EQ(zeltest::FirstCollision(zeltest::DrawnTexts(*Canvas, BottomColor)), "");
+    }
+  }
+}
+
 // --- the steps a date-time axis chooses, with texts measured by the platform's font engine ---
 
 // A recording canvas whose texts measure as a window's picture measures them: with the
