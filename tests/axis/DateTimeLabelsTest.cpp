@@ -453,6 +453,12 @@ bool CalendarStep(double Step, double Also = 0) {
 
 // The program README shows: a fast line of 97 points over a span of dates on the bottom axis, the
 // chart with or without its legend, every label chosen by the axis.
+String Listed(const std::vector<TDrawnLabel>& Labels) {
+  String R;
+  for (const TDrawnLabel& L : Labels) R += "\"" + L.Text + "\" " + FloatToStr(L.Left) + ".." + FloatToStr(L.Right) + " | ";
+  return R;
+}
+
 class DateTimeStepsByWidthTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -480,17 +486,20 @@ class DateTimeStepsByWidthTest : public ::testing::Test {
     return DrawnLabels(*Canvas, LabelColor);
   }
 
+  // No two labels closer than the labels' separation (10 % of the wider one's size).
+  void ExpectApart(const std::vector<TDrawnLabel>& Drawn) {
+    const double Separation = Chart->GetBottomAxis()->GetLabelsSeparation() / 100.0;
+    for (std::size_t I = 1; I < Drawn.size(); ++I) {
+      const float Size = std::max(Drawn[I].Right - Drawn[I].Left, Drawn[I - 1].Right - Drawn[I - 1].Left);
+      EXPECT_GE(Drawn[I].Left - Drawn[I - 1].Right, Separation * Size) << Listed(Drawn);
+    }
+  }
+
   static constexpr TAlphaColor LabelColor = 0xFF102030;
   TChart* Chart = nullptr;
   TFastLineSeries* Line = nullptr;
   std::unique_ptr<TFontMeasuredCanvas> Canvas;
 };
-
-String Listed(const std::vector<TDrawnLabel>& Labels) {
-  String R;
-  for (const TDrawnLabel& L : Labels) R += "\"" + L.Text + "\" " + FloatToStr(L.Left) + ".." + FloatToStr(L.Right) + " | ";
-  return R;
-}
 
 // Spans from a second to 40 days by widths from 240 to 1280 pixels, from a whole hour and from an
 // odd time, with and without the legend: no two labels closer than the labels' separation (10 % of
@@ -516,10 +525,7 @@ TEST_F(DateTimeStepsByWidthTest, LabelsKeepApartAndNameTheirTicks) {
           ASSERT_FALSE(Drawn.empty());
           float Widest = 0;
           for (const TDrawnLabel& L : Drawn) Widest = std::max(Widest, L.Right - L.Left);
-          for (std::size_t I = 1; I < Drawn.size(); ++I) {
-            const float Size = std::max(Drawn[I].Right - Drawn[I].Left, Drawn[I - 1].Right - Drawn[I - 1].Left);
-            EXPECT_GE(Drawn[I].Left - Drawn[I - 1].Right, Separation * Size) << Listed(Drawn);
-          }
+          ExpectApart(Drawn);
           const float Room = static_cast<float>(B->IEndPos - B->IStartPos);
           if (3 * Widest + 2 * Separation * Widest <= Room) {
             EXPECT_GE(Drawn.size(), 2u) << Room << ": " << Listed(Drawn);
@@ -555,7 +561,7 @@ TEST_F(DateTimeStepsByWidthTest, LabelsKeepApartAndNameTheirTicks) {
 
 // An increment the program sets below a second is the step while the labels fit; where they need
 // more room it grows by calendar steps (milliseconds 1-2-5, then seconds), never to a step that
-// the labels' texts could not name.
+// the labels' texts could not name, and the labels drawn keep apart.
 TEST_F(DateTimeStepsByWidthTest, ASetIncrementBelowASecondGrowsByCalendarSteps) {
   TChartAxis* B = Chart->GetBottomAxis();
   const TDateTime From = EncodeDate(2024, 3, 15) + EncodeTime(6, 0, 0, 0);
@@ -571,7 +577,31 @@ TEST_F(DateTimeStepsByWidthTest, ASetIncrementBelowASecondGrowsByCalendarSteps) 
           const double Step = B->GetItems()->Get(I - 1)->GetValue() - B->GetItems()->Get(I)->GetValue();
           EXPECT_TRUE(CalendarStep(Step, Increment)) << FloatToStr(Step / Ms) << " ms: " << Listed(Drawn);
         }
+        ExpectApart(Drawn);
       }
+    }
+  }
+  B->SetIncrement(0);
+}
+
+// Increments the program sets from a second up, on spans where a step of that increment would
+// crowd the axis: the step grows until the labels drawn keep apart, and stays a multiple the
+// table allows (the labels a set step apart where they fit).
+TEST_F(DateTimeStepsByWidthTest, ASetIncrementGrowsUntilItsLabelsKeepApart) {
+  const double Second = 1000 * Ms, Minute = 60 * Second, Hour = 60 * Minute;
+  const struct {
+    double Days, Increment;
+  } Cases[] = {{2 * Second, Second}, {3 * Hour, Minute}, {3 * Hour, Hour}, {1, Hour}, {1.5, Hour}, {3, 1}, {40, 1}};
+  TChartAxis* B = Chart->GetBottomAxis();
+  const TDateTime From = EncodeDate(2024, 3, 15) + EncodeTime(6, 0, 0, 0);
+  for (const auto& C : Cases) {
+    Span(From, C.Days);
+    B->SetIncrement(C.Increment);
+    for (const int Width : {240, 320, 520, 1280}) {
+      SCOPED_TRACE(FloatToStr(C.Days) + " days by " + FloatToStr(C.Increment * 86400) + " s at " + std::to_string(Width));
+      const std::vector<TDrawnLabel> Drawn = Paint(Width);
+      ASSERT_FALSE(Drawn.empty());
+      ExpectApart(Drawn);
     }
   }
   B->SetIncrement(0);

@@ -645,14 +645,24 @@ class TChartAxis : public TCollectionItem {
   // The label step Inc that CalcIncrement measured with the default date-time texts, widened
   // while the labels take a longer format at it, so that the texts drawn are the texts measured.
   double DateTimeLabelsIncrement(double Inc);
-  // True when the axis chooses the step of date-time value labels itself (no Increment set, the
-  // default walk): CalendarLabelsIncrement.
+  // True for the value labels of the default walk on a date-time axis: their step is measured
+  // with the labels as drawn, and the drawing keeps them apart (TLabelWalk::KeepApart).
+  bool DateTimeValueLabels();
+  // True when the axis chooses the step of such labels itself (no Increment set):
+  // CalendarLabelsIncrement.
   bool AutomaticDateTimeSteps();
   // The step of such labels: the shortest calendar step (CalendarStepAtLeast) whose labels, in the
   // texts they take at it, are all drawn clear of each other (LabelsClear); where that draws
   // fewer than two, the longest shorter step of which two or more are drawn (the rest give way:
   // TLabelWalk::KeepApart).
   double CalendarLabelsIncrement();
+  // The step of date-time value labels grown from the step Inc of a set Increment: the first
+  // step from Inc on (NextSetDateTimeStep) as DateTimeStepThatFits chooses it.
+  double SetDateTimeLabelsIncrement(double Inc);
+  // The first step from Start (each next one Next of the last) whose labels, in the texts they
+  // take at it, are all drawn clear of each other; where that draws fewer than two, the longest
+  // step from Shortest up to it of which two or more are drawn.
+  double DateTimeStepThatFits(double Shortest, double Start, double (*Next)(double));
   // How many value labels of the step Inc lie on the axis, and how many of them the drawing
   // keeps (KeepApart).
   struct TLabelsDrawn {
@@ -848,6 +858,9 @@ class TChartAxis : public TCollectionItem {
 bool RectangleContains(const TRectF& Outer, const TRectF& Inner);
 // The next step of the 1-2-5 ladder above Value (1 for an infinite or non-positive value).
 double ZelNextStep(double Value);
+// The next step a set date-time increment (in days) grows to when its labels do not fit:
+// milliseconds 1-2-5 below a second, the date-time steps up to a year, doubled from a year on.
+double NextSetDateTimeStep(double Step);
 
 // The depth axis: labels are series titles unless a series has Z values; hidden by default.
 class TChartDepthAxis : public TChartAxis {

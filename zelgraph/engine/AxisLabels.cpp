@@ -333,7 +333,7 @@ void TChartAxis::DrawLabelsStep(TLabelWalk& W) {
       if (C) C->AssignFont(GetLabelsFont());
       W.Inc = CalcIncrement();
       W.Step = LabelDateTimeStep(W.Inc);
-      W.KeepApart = AutomaticDateTimeSteps();
+      W.KeepApart = DateTimeValueLabels();
       const bool LongStep = W.Step >= dsHalfMonth && W.Step <= dsYear;
       if ((W.Inc > 0 || LongStep) && IMaximum >= IMinimum) {
         switch (W.Style) {
@@ -607,10 +607,11 @@ double TChartAxis::DateTimeLabelsIncrement(double Inc) {
   }
 }
 
-bool TChartAxis::AutomaticDateTimeSteps() {
-  return IAxisDateTime && FDesiredIncrement == 0 && DefaultValueWalk() &&
-         CalcLabelStyle() == TAxisLabelStyle::talValue;
+bool TChartAxis::DateTimeValueLabels() {
+  return IAxisDateTime && DefaultValueWalk() && CalcLabelStyle() == TAxisLabelStyle::talValue;
 }
+
+bool TChartAxis::AutomaticDateTimeSteps() { return FDesiredIncrement == 0 && DateTimeValueLabels(); }
 
 TChartAxis::TLabelsDrawn TChartAxis::DateTimeLabelsDrawn(double Inc) {
   // The walk of DrawLabelsStep and DrawThisLabel, with each label's box along the axis as its
@@ -646,6 +647,17 @@ TChartAxis::TLabelsDrawn TChartAxis::DateTimeLabelsDrawn(double Inc) {
   return Result;
 }
 
+double TChartAxis::SetDateTimeLabelsIncrement(double Inc) {
+  if (!DateTimeValueLabels() || FDesiredIncrement == 0 || IRangeZero) return Inc;
+  // A step from the set one up, no shorter than a pixel, may stand in for one that draws fewer
+  // than two labels.
+  const double Pixels = std::max(1, std::abs(IAxisSize));
+  double Shortest = std::max(FDesiredIncrement, DateTimeStep[dsMicrosecond]);
+  for (std::int32_t N = 0; N < 100 && Shortest < Inc && RangeOver(Shortest) > Pixels; ++N)
+    Shortest = NextSetDateTimeStep(Shortest);
+  return DateTimeStepThatFits(std::min(Shortest, Inc), Inc, NextSetDateTimeStep);
+}
+
 double TChartAxis::CalendarLabelsIncrement() {
   const double Pixels = std::max(1, std::abs(IAxisSize));
   // No step shorter than a pixel, nor one that a walk refuses (RangeOver(Inc) of 10000 or more).
@@ -656,23 +668,36 @@ double TChartAxis::CalendarLabelsIncrement() {
   const std::int32_t Least = std::max(1, std::min(InternalLabelSize(IMinimum, FHorizontal),
                                                   InternalLabelSize(IMaximum, FHorizontal)) / 2);
   const double Start = std::max(Shortest, CalendarStepAtLeast(RangeOver(Pixels / Least)));
-  // The shortest step whose labels are all drawn clear of each other (LabelsClear)...
+  return DateTimeStepThatFits(Shortest, Start, NextCalendarStep);
+}
+
+double TChartAxis::DateTimeStepThatFits(double Shortest, double Start, double (*Next)(double)) {
+  // The first step from Start whose labels are all drawn clear of each other (LabelsClear)...
   double Inc = Start;
   std::int32_t Drawn = 0;
+  double Most = Start;  // the shortest step that draws the most labels
+  std::int32_t MostDrawn = -1;
   for (std::int32_t N = 0; N < 100; ++N) {
     const TLabelsDrawn D = DateTimeLabelsDrawn(Inc);
     Drawn = D.Drawn;
-    const double Next = NextCalendarStep(Inc);
-    if (D.Drawn == D.Labels || Next == Inc) break;
-    Inc = Next;
+    if (Drawn > MostDrawn) Most = Inc, MostDrawn = Drawn;
+    const double After = Next(Inc);
+    if (D.Drawn == D.Labels || !(After > Inc) || !std::isfinite(After)) break;
+    Inc = After;
   }
   if (Drawn >= 2) return Inc;
   // ... and where that draws fewer than two, the longest shorter step of which two or more are
-  // drawn (the others give way: TLabelWalk::KeepApart).
+  // drawn (the others give way: TLabelWalk::KeepApart); where none does, a step that draws one
+  // rather than none.
   double Shorter = 0;
-  for (double S = Shortest; S < Inc; S = NextCalendarStep(S))
-    if (DateTimeLabelsDrawn(S).Drawn >= 2) Shorter = S;
-  return Shorter > 0 ? Shorter : Inc;
+  std::int32_t N = 0;
+  for (double S = Shortest; S < Inc && N < 100; S = Next(S), ++N) {
+    const std::int32_t D = DateTimeLabelsDrawn(S).Drawn;
+    if (D >= 2) Shorter = S;
+    if (D > MostDrawn) Most = S, MostDrawn = D;
+  }
+  if (Shorter > 0) return Shorter;
+  return Drawn < MostDrawn ? Most : Inc;
 }
 
 void TChartAxis::DoDefaultLabels(TLabelWalk& W) {

@@ -115,7 +115,7 @@ double TChartAxis::CalcIncrement() {
   }
   double Result = CalcXYIncrement(Size);
   if (GetLabelsAlternate()) Result = FLogarithmic ? Result / FLogarithmicBase : Result * 0.5;
-  return DateTimeLabelsIncrement(Result);
+  return SetDateTimeLabelsIncrement(DateTimeLabelsIncrement(Result));
 }
 
 double TChartAxis::CalcXYIncrement(std::int32_t MaxLabelSize) {
@@ -224,6 +224,12 @@ double TChartAxis::RangeOver(double Divisor) const {
   return IRangeHalved ? 2 * (Span(IMinimum, IMaximum) / Divisor) : IRange / Divisor;
 }
 
+double NextSetDateTimeStep(double Step) {
+  if (Step >= DateTimeStep[dsYear]) return Step * 2;
+  // (Below a second by milliseconds 1-2-5, which the labels name exactly.)
+  return Step < DateTimeStep[dsSecond] ? NextCalendarStep(Step) : NextDateTimeStep(Step);
+}
+
 double TChartAxis::CalcDateTimeIncrement(std::int32_t MaxNumLabels) {
   if (FDesiredIncrement == 0) {
     // Steps the labels name exactly: calendar steps from a millisecond on.
@@ -238,13 +244,7 @@ double TChartAxis::CalcDateTimeIncrement(std::int32_t MaxNumLabels) {
     std::int32_t C;
     do {
       C = Round(RangeOver(Step));
-      if (C > MaxNumLabels) {
-        if (Step < DateTimeStep[dsYear])
-          // (Below a second by milliseconds 1-2-5, which the labels name exactly.)
-          Step = Step < DateTimeStep[dsSecond] ? NextCalendarStep(Step) : NextDateTimeStep(Step);
-        else
-          Step *= 2;
-      }
+      if (C > MaxNumLabels) Step = NextSetDateTimeStep(Step);
     } while (C > MaxNumLabels && std::isfinite(Step));
   }
   return std::max(Step, DateTimeStep[dsMicrosecond]);
