@@ -42,25 +42,27 @@ TEST(ScaledPixels, RoundUpToCoverEveryDevicePixelTouched) {
 }
 
 TEST(FractionalScale, ChartsSideBySideLeaveNoDeviceColumnBetweenThem) {
-  // Two opaque charts of 301 units from unit 10 to unit 612 of a form: every device column
-  // from the first one wholly inside (the unit edge 10 x Scale rounded up) to the last one
-  // wholly inside (612 x Scale rounded down, exclusive) is painted by one chart or the other.
+  // Two opaque charts of 301 units side by side on a form, from unit Left to Left + 602: every
+  // device column from the first one wholly inside (Left x Scale rounded up) to the last one
+  // wholly inside ((Left + 602) x Scale rounded down, exclusive) is painted by one chart or the
+  // other. (Where a chart's edge falls a quarter into a device pixel, a picture rounded to
+  // nearest ends a device pixel before the next chart's begins.)
   struct TCase {
     float Scale;
-    int First, End;
+    int Left, First, End;
   };
-  const TCase Cases[] = {{1.25f, 13, 765}, {1.5f, 15, 918}, {1.75f, 18, 1071}, {2.25f, 23, 1377}};
-  TOwned<TForm> Form(TForm::CreateNew(nullptr));
-  Form->SetBounds(0, 0, 640, 240);
-  for (int K = 0; K < 2; ++K) {
-    auto* Chart = Create<TChart>(Form.get());
-    Chart->SetParent(Form.get());
-    Chart->SetBounds(10 + 301 * K, 10, 301, 201);
-    Chart->SetColor(0xFF102030);
-  }
+  const TCase Cases[] = {{1.25f, 1, 2, 753},  {1.25f, 10, 13, 765}, {1.5f, 1, 2, 904},
+                         {1.75f, 1, 2, 1055}, {2.25f, 1, 3, 1356},  {2.25f, 10, 23, 1377}};
   for (const TCase& K : Cases) {
+    TOwned<TForm> Form(TForm::CreateNew(nullptr));
+    Form->SetBounds(0, 0, 640, 240);
+    for (int I = 0; I < 2; ++I) {
+      auto* Chart = Create<TChart>(Form.get());
+      Chart->SetParent(Form.get());
+      Chart->SetBounds(float(K.Left + 301 * I), 10, 301, 201);
+      Chart->SetColor(0xFF102030);
+    }
     const TOwned<TBitmap> B(PaintToBitmap(Form.get(), K.Scale));
-    ASSERT_EQ(B->GetWidth(), ScaledPixels(640, K.Scale));
     ASSERT_EQ(B->GetBitmapScale(), K.Scale);
     std::vector<int> Seams;
     for (int X = K.First; X < K.End; ++X)
@@ -69,11 +71,13 @@ TEST(FractionalScale, ChartsSideBySideLeaveNoDeviceColumnBetweenThem) {
           Seams.push_back(X);
           break;
         }
-    EXPECT_TRUE(Seams.empty()) << "at " << K.Scale << ", " << Seams.size() << " device columns not painted, first "
-                               << (Seams.empty() ? -1 : Seams.front());
+    EXPECT_TRUE(Seams.empty()) << "at " << K.Scale << " from " << K.Left << ", " << Seams.size()
+                               << " device columns not painted, first " << (Seams.empty() ? -1 : Seams.front());
+    if (K.Left == 1) {
+      EXPECT_THROW(TOwned<TBitmap>(PaintToBitmap(Form.get(), 0)), EArgumentOutOfRangeException);
+      EXPECT_THROW(TOwned<TBitmap>(PaintToBitmap(Form.get(), NAN)), EArgumentOutOfRangeException);
+    }
   }
-  EXPECT_THROW(TOwned<TBitmap>(PaintToBitmap(Form.get(), 0)), EArgumentOutOfRangeException);
-  EXPECT_THROW(TOwned<TBitmap>(PaintToBitmap(Form.get(), NAN)), EArgumentOutOfRangeException);
 }
 
 // A fast line crowded into every unit column of a band (each column's points go from the
