@@ -1048,8 +1048,7 @@ void SimulateWindowResize(TControl* Control, int Width, int Height) {
 }
 
 TBitmap* PaintToBitmap(TControl* Control, float Scale) {
-  if (!(Scale > 0) || !(Scale <= 16))
-    throw EArgumentOutOfRangeException("Picture scale out of range (" + FloatToStr(Scale) + ")");
+  CheckPictureScale(Scale);
   QWidget* W = WidgetOf(Control);
   TOwned<TBitmap> B(new TBitmap(ScaledPixels(float(Round(Control->GetWidth())), Scale),
                                 ScaledPixels(float(Round(Control->GetHeight())), Scale)));
