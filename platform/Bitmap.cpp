@@ -13,6 +13,7 @@
 #include "platform/Canvas.h"
 #include "platform/PainterCanvas.h"
 #include "platform/Streams.h"
+#include "platform/SysUtils.h"
 
 namespace zel {
 
@@ -50,6 +51,11 @@ int ScaledPixels(float Size, float Scale) {
   if (!(D > 0)) return 0;
   // Products that miss a whole number only by the rounding of the float size count as whole.
   return int(std::min(std::ceil(D - 1e-3), double(MaxSide)));
+}
+
+void CheckPictureScale(float Scale) {
+  if (!(Scale > 0) || !(Scale <= 16))
+    throw EArgumentOutOfRangeException("Picture scale out of range (" + FloatToStr(Scale) + ")");
 }
 
 // ---------------------------------------------------------------------------------------------

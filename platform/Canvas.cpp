@@ -266,13 +266,24 @@ bool TCanvas::NothingToDraw() const {
 
 bool TCanvas::CanReducePolyline(float Opacity) const {
   const TStrokeBrush& S = FStroke;
-  float T = S.GetThickness();
-  // A thin line in device pixels is merged per device column, as a scale-1 line per pixel.
-  const float Scale = ThinInDevicePixels() ? 1 : GetScale();
-  float ScaleX = std::fabs(FMatrix.m11) * Scale;
-  return !FAntialiasing && Opacity >= 1 && S.GetKind() == TBrushKind::Solid &&
-         AlphaOf(S.GetColor()) == 0xFF && T > 0 && T * Scale <= 1 &&
-         S.GetDash() == TStrokeDash::Solid && FMatrix.IsAxisAligned() && ScaleX <= 1;
+  const float T = S.GetThickness();
+  if (FAntialiasing || !(Opacity >= 1) || S.GetKind() != TBrushKind::Solid || AlphaOf(S.GetColor()) != 0xFF ||
+      !(T > 0) || S.GetDash() != TStrokeDash::Solid)
+    return false;
+  // A thin line in device pixels goes through whole device pixels with a one-pixel pen: merged
+  // per device column, as a scale-1 line per pixel.
+  if (ThinInDevicePixels()) return true;
+  // Otherwise the line is stroked as it is: the first, lowest, highest and last points of a
+  // pixel column draw what all of them draw only for a pen of one device pixel through points
+  // that, at whole units (as series give them), land on whole device pixels, each unit on a
+  // device pixel of its own. So the matrix with the scale moves by whole device pixels and
+  // scales by 1 (a series' Transform that scales by 0.5 at a scale of 2 keeps it; 0.5 or 0.75
+  // at 1 puts points between pixels, and a pen under a device pixel leaves some out).
+  const double Scale = GetScale();
+  const auto Whole = [](double V) { return std::isfinite(V) && V == std::floor(V); };
+  return FMatrix.IsAxisAligned() && std::fabs(FMatrix.m11) * Scale == 1 &&
+         std::fabs(FMatrix.m22) * Scale == 1 && Whole(FMatrix.m31 * Scale) && Whole(FMatrix.m32 * Scale) &&
+         double(T) * std::fabs(FMatrix.m11) * Scale == 1;
 }
 
 bool TCanvas::ThinInDevicePixels() const {

@@ -256,8 +256,9 @@ class TCanvas : public TObject {
   // True for a canvas of a scale other than 1 that draws a thin stroke as a scale-1 picture
   // draws it, at its own device pixels: the ends taken to the device pixel where their whole
   // unit begins, the line one device pixel thin through them, widened right and down to the
-  // scale rounded (2 device pixels at scale 1.5 and 2). So a 1-unit line stays 1 unit, lies on
-  // the unit's pixels as it does at scale 1, and is as thick everywhere; and the points of one
+  // scale rounded up (2 device pixels at scale 1.25, 1.5 and 2, 3 at 2.25: the most device
+  // pixels a unit covers). So a 1-unit line covers its unit's pixels as it does at scale 1, is
+  // as thick everywhere, and meets the line of the neighbouring unit; and the points of one
   // device column merge as at scale 1 (first, lowest, highest, last draw the same pixels).
   virtual bool DrawsThinInDevicePixels() const { return false; }
   // True when a primitive would draw nothing: empty canvas or empty clip.

@@ -26,6 +26,7 @@
 #include "platform/Math.h"
 #include "platform/SysUtils.h"
 #include "platform/PainterCanvas.h"
+#include "platform/Scope.h"
 
 namespace zel {
 
@@ -1046,12 +1047,19 @@ void SimulateWindowResize(TControl* Control, int Width, int Height) {
   }
 }
 
-TBitmap* PaintToBitmap(TControl* Control) {
+TBitmap* PaintToBitmap(TControl* Control, float Scale) {
+  CheckPictureScale(Scale);
   QWidget* W = WidgetOf(Control);
-  TOwned<TBitmap> B(new TBitmap(Round(Control->GetWidth()), Round(Control->GetHeight())));
+  TOwned<TBitmap> B(new TBitmap(ScaledPixels(float(Round(Control->GetWidth())), Scale),
+                                ScaledPixels(float(Round(Control->GetHeight())), Scale)));
+  B->SetBitmapScale(Scale);
   if (B->IsEmpty()) return B.release();
   SuspendBitmapCanvas(*B);
   QImage& Image = BitmapImage(*B);
+  // The image's own ratio tells each control's paint the ratio it draws at (the device painted
+  // on); the bitmap's canvas scales by its bitmap scale itself, so the image goes back to 1.
+  Image.setDevicePixelRatio(Scale);
+  TRestoreOnExit RatioBack([&Image] { Image.setDevicePixelRatio(1); });
   QPainter P(&Image);
   W->render(&P, QPoint(), QRegion(), QWidget::DrawChildren);
   P.end();

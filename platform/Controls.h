@@ -318,7 +318,11 @@ void SimulateMouseLeave(TControl* Control);
 void SimulateWindowResize(TControl* Control, int Width, int Height);
 
 // Renders the control with its children into a new bitmap of its size (the caller owns it).
-TBitmap* PaintToBitmap(TControl* Control);
+// At a Scale other than 1 the bitmap has the device pixels of a screen of that ratio
+// (ScaledPixels of the size, with Scale as its bitmap scale), and every control paints at that
+// ratio, as on such a screen. A scale no picture may be made at raises CheckPictureScale's
+// error.
+TBitmap* PaintToBitmap(TControl* Control, float Scale = 1);
 // What the window shows of the control now, read back from the window's picture (the caller
 // owns it): the device pixels, with the screen's ratio as the bitmap scale (twice the control's
 // size at ratio 2); an empty bitmap when the control is not on the screen. Runs no paint.

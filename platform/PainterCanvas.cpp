@@ -663,9 +663,19 @@ class TQtCanvas : public TCanvas {
   static constexpr std::size_t Piece = 65536;
 
   // Thin lines in device pixels (DrawsThinInDevicePixels): the device pixel where a unit's
-  // pixel begins (as a fill of that unit starts), the widening, the one-pixel pen.
+  // pixel begins, the widening, the one-pixel pen.
+  //
+  // A unit begins at the first device pixel whose centre lies past the unit's edge, as a fill
+  // of that unit begins (a centre on the edge, at 1.5 x an odd unit, goes to the unit before).
+  // It covers the device pixels from there to where the next unit begins: 1 or 2 at 1.25, 1.5
+  // and 1.75, 2 or 3 at 2.25. The widening is the most any unit covers, the scale rounded up,
+  // so that strokes in neighbouring units meet in device pixels (the runs of a line crowded
+  // into every unit column of a band, the short strokes of a check mark) and every thin line is
+  // equally thick. (Rounded to nearest, a stroke at 1.25 is one device pixel wide, and the
+  // second pixel of every unit that covers two, one device column in five, is left undrawn
+  // between strokes.)
   float DeviceCoord(float V, float Move) const {
-    return float(std::ceil(std::floor(double(V) + double(Move)) * GetScale() - 0.5));
+    return float(std::floor(std::floor(double(V) + double(Move)) * GetScale() + 0.5));
   }
   TPointF ToDevice(TPointF P) const {
     return TPointF(DeviceCoord(P.X, GetMatrix().m31), DeviceCoord(P.Y, GetMatrix().m32));
@@ -674,7 +684,7 @@ class TQtCanvas : public TCanvas {
     const TPointF D = ToDevice(P);
     return QPointF(D.X, D.Y);
   }
-  int ThinWidth() const { return std::max(1, Round(GetScale())); }
+  int ThinWidth() const { return std::max(1, int(std::ceil(GetScale()))); }
   static void MakeThin(QPen& Pen) {
     Pen.setWidthF(1);
     Pen.setCosmetic(true);

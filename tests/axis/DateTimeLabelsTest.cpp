@@ -5,15 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <vector>
 
 #include "axis/FlatPanel.h"
+#include "platform/Bitmap.h"
 #include "platform/RecordingCanvas.h"
 #include "platform/SysUtils.h"
 #include "support/DrawnText.h"
 #include "zelgraph/canvas/Canvas3D.h"
+#include "zelgraph/chart/Chart.h"
+#include "zelgraph/chart/Legend.h"
 #include "zelgraph/canvas/Font.h"
 #include "zelgraph/constants/Constants.h"
 #include "zelgraph/engine/Axis.h"
@@ -21,6 +25,7 @@
 #include "zelgraph/engine/AxisPanel.h"
 #include "zelgraph/engine/Series.h"
 #include "zelgraph/procs/DateTimeSteps.h"
+#include "zelgraph/series/FastLine.h"
 
 namespace zel {
 namespace {
@@ -205,7 +210,8 @@ TEST_F(DateTimeLabelsTest, ASetFormatStaysAsItIs) {
 // The labels drawn, their room and the texts checked for repeats come from one walk: where
 // that walk is unusual (ends at the largest doubles, calendar months, a hook that moves the
 // values), the room is exactly the widest text drawn, and on a date-time axis the texts take the
-// first format under which the labels drawn read apart.
+// first format under which the labels drawn read apart (past the calendar's ends every label reads
+// the same in every format: the last of them).
 TEST_F(DateTimeLabelsTest, RoomAndFormatFollowTheLabelsDrawn) {
   constexpr double Largest = std::numeric_limits<double>::max();
   struct TCase {
@@ -214,16 +220,18 @@ TEST_F(DateTimeLabelsTest, RoomAndFormatFollowTheLabelsDrawn) {
     double Increment;
     double Shift;  // a hook moves each value by this much (0: no hook)
     bool Dates;
+    const char* Format;  // the date-time labels' format
   };
+  const char* const Longest = "yyyy-MM-dd hh:nn:ss.zzz";
   const TCase Cases[] = {
-      {"whole double range", -Largest, Largest, 0, 0, true},
-      {"top half", 0, Largest, 0, 0, true},
-      {"bottom half", -Largest, 0, 0, 0, true},
-      {"months over three years", Start, Start + 3 * 365, DateTimeStep[dsMonth], 0, true},
-      {"half months over a year", Start, Start + 365, DateTimeStep[dsHalfMonth], 0, true},
+      {"whole double range", -Largest, Largest, 0, 0, true, Longest},
+      {"top half", 0, Largest, 0, 0, true, Longest},
+      {"bottom half", -Largest, 0, 0, 0, true, Longest},
+      {"months over three years", Start, Start + 3 * 365, DateTimeStep[dsMonth], 0, true, "yyyy-MM-dd"},
+      {"half months over a year", Start, Start + 365, DateTimeStep[dsHalfMonth], 0, true, "yyyy-MM-dd"},
       // (each label 0.6 days up from a day below the last: two fall on one date)
-      {"days, moved up by a hook", Start - 0.3, Start + 5.7, 1, 0.6, true},
-      {"numbers, moved down by a hook", 0, 10, 1, -0.25, false},
+      {"days, moved up by a hook", Start - 0.3, Start + 5.7, 1, 0.6, true, "yyyy-MM-dd hh:nn"},
+      {"numbers, moved down by a hook", 0, 10, 1, -0.25, false, ""},
   };
   TChartAxis* B = Chart->GetBottomAxis();
   for (const TCase& C : Cases) {
@@ -245,12 +253,9 @@ TEST_F(DateTimeLabelsTest, RoomAndFormatFollowTheLabelsDrawn) {
     for (const String& S : T) Widest = std::max(Widest, Canvas3D->TextWidth(S));
     EXPECT_EQ(B->MaxLabelsWidth(), Widest + Canvas3D->TextWidth(" ")) << Joined(T);
     if (!C.Dates) continue;
-    std::vector<double> Values;
-    for (std::int32_t I = 0; I < B->GetItems()->GetCount(); ++I) Values.push_back(B->GetItems()->Get(I)->GetValue());
-    const std::vector<String> Formats = DateTimeLabelFormats(B->IRange);
-    const String& Format = Formats[FirstDistinctFormat(Formats, Values)];
     for (std::size_t I = 0; I < T.size(); ++I)
-      EXPECT_EQ(T[I], DateTimeToString(Format, Values[I])) << Joined(T);
+      EXPECT_EQ(T[I], DateTimeToString(C.Format, B->GetItems()->Get(static_cast<std::int32_t>(I))->GetValue()))
+          << Joined(T);
   }
   B->OnNextLabelValue = nullptr;
   B->SetAxisValuesFormat(ZelMsg_DefValueFormat);
@@ -369,6 +374,275 @@ TEST_F(DateTimeLabelsTest, CustomItemsMadeFromTheirValueReadApart) {
       EXPECT_NE(FirstRepeat(T), "") << Joined(T);
   }
   B->SetDateTimeFormat(String());
+}
+
+
+// Ends that are label values (midnight to midnight, set by hand): the end labels, moved inside the
+// panel, are drawn with every other label of the step: the step was measured with them moved, and
+// none gives way (its tick left bare) where the labels all fit.
+TEST_F(DateTimeLabelsTest, MovedEndLabelsAreMeasuredWithTheStep) {
+  TChartAxis* B = Chart->GetBottomAxis();
+  for (const double Days : {1.0, 2.0, 7.0}) {
+    AddSpan(Days);
+    B->SetMinMax(Start, Start + Days);
+    for (const int Width : {240, 520, 1280}) {
+      SCOPED_TRACE(FloatToStr(Days) + " days at " + std::to_string(Width));
+      Paint(Width, 300);
+      std::vector<String> Drawn;
+      for (const zeltest::TDrawnText& D : zeltest::DrawnTexts(*Canvas, BottomColor)) Drawn.push_back(D.Text);
+      EXPECT_GE(Drawn.size(), 2u) << Joined(Drawn);
+      EXPECT_EQ(Drawn.size(), Texts(B).size()) << Joined(Drawn) << " of " << Joined(Texts(B));
+      EXPECT_EQ(zeltest::FirstCollision(zeltest::DrawnTexts(*Canvas, BottomColor)), "");
+    }
+  }
+}
+
+// --- the steps a date-time axis chooses, with texts measured by the platform's font engine ---
+
+// A recording canvas whose texts measure as a window's picture measures them: with the
+// platform's font engine, not fixed metrics.
+class TFontMeasuredCanvas : public TRecordingCanvas {
+ public:
+  using TRecordingCanvas::TRecordingCanvas;
+  std::unique_ptr<TTextLayout> CreateTextLayout() override { return TTextLayoutManager::DefaultTextLayout(this); }
+};
+
+// A label as drawn: its text and where its box lies along a horizontal axis.
+struct TDrawnLabel {
+  String Text;
+  float Left = 0, Right = 0;
+};
+
+// The texts drawn in Color, as the font engine measures them, from left to right.
+std::vector<TDrawnLabel> DrawnLabels(const TRecordingCanvas& Canvas, TAlphaColor Color) {
+  std::vector<TDrawnLabel> Result;
+  const std::unique_ptr<TTextLayout> Layout = TTextLayoutManager::DefaultTextLayout(nullptr);
+  for (const TCanvasRecord& R : Canvas.GetRecords()) {
+    if (R.Kind != TRecordKind::FillText || R.Color != Color || R.Text.empty()) continue;
+    TFont Font;
+    Font.SetFamily(R.FontFamily);
+    Font.SetSize(R.FontSize);
+    Font.SetStyle(R.FontStyle);
+    Layout->SetFont(&Font);
+    Layout->SetText(R.Text);
+    const float Width = Layout->GetTextWidth();
+    float Left = R.Rect.Left;
+    if (R.HAlign == TTextAlign::Center) Left = (R.Rect.Left + R.Rect.Right - Width) / 2;
+    if (R.HAlign == TTextAlign::Trailing) Left = R.Rect.Right - Width;
+    const TPointF A = TPointF(Left, R.Rect.Top) * R.Matrix, B = TPointF(Left + Width, R.Rect.Top) * R.Matrix;
+    Result.push_back({R.Text, std::min(A.X, B.X), std::max(A.X, B.X)});
+  }
+  std::sort(Result.begin(), Result.end(), [](const TDrawnLabel& A, const TDrawnLabel& B) { return A.Left < B.Left; });
+  return Result;
+}
+
+constexpr double Ms = 1.0 / 86400000;
+
+// The steps a date-time axis takes by itself, in days.
+constexpr double Steps[] = {
+    Ms,      2 * Ms,      5 * Ms,      10 * Ms,      20 * Ms,      50 * Ms,    100 * Ms,   200 * Ms, 500 * Ms,
+    1e3 * Ms, 5e3 * Ms,   10e3 * Ms,   15e3 * Ms,    30e3 * Ms,    60e3 * Ms,  300e3 * Ms, 600e3 * Ms, 900e3 * Ms,
+    1800e3 * Ms, 3600e3 * Ms, 7200e3 * Ms, 0.25,     0.5,          1,          2,          3,        7,
+    15,      30,          60,          90,           120,          182,        365};
+
+// Whether the step between two label values is one of Steps (or Also), to the millisecond.
+bool CalendarStep(double Step, double Also = 0) {
+  return std::fabs(Step - Also) < 0.01 * Ms ||
+         std::any_of(std::begin(Steps), std::end(Steps), [Step](double S) { return std::fabs(Step - S) < 0.01 * Ms; });
+}
+
+// The program README shows: a fast line of 97 points over a span of dates on the bottom axis, the
+// chart with or without its legend, every label chosen by the axis.
+String Listed(const std::vector<TDrawnLabel>& Labels) {
+  String R;
+  for (const TDrawnLabel& L : Labels) R += "\"" + L.Text + "\" " + FloatToStr(L.Left) + ".." + FloatToStr(L.Right) + " | ";
+  return R;
+}
+
+class DateTimeStepsByWidthTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Chart = Create<TChart>(nullptr);
+    Chart->SetView3D(false);
+    Chart->SetBufferedDisplay(false);  // (drawn on the recording canvas itself)
+    Chart->GetLegend()->SetLegendStyle(TLegendStyle::lsSeries);
+    Line = Create<TFastLineSeries>(nullptr);
+    Line->SetTitle("Samples");
+    Line->SetParentChart(Chart);
+    Line->GetXValues()->SetDateTime(true);
+    Chart->GetBottomAxis()->GetLabelsFont()->SetColor(LabelColor);
+  }
+  void TearDown() override { Chart->Free(); }
+
+  void Span(TDateTime From, double Days) {
+    Line->Clear();
+    for (int I = 0; I <= 96; ++I) Line->AddXY(From + Days * I / 96, std::sin(I / 8.0));
+  }
+
+  std::vector<TDrawnLabel> Paint(int Width, int Height = 300) {
+    Canvas = std::make_unique<TFontMeasuredCanvas>(Width, Height);
+    Chart->SetBounds(0, 0, static_cast<float>(Width), static_cast<float>(Height));
+    Chart->Draw(Canvas.get(), TRectF(0, 0, static_cast<float>(Width), static_cast<float>(Height)));
+    return DrawnLabels(*Canvas, LabelColor);
+  }
+
+  // No two labels closer than the labels' separation (10 % of the wider one's size).
+  void ExpectApart(const std::vector<TDrawnLabel>& Drawn) {
+    const double Separation = Chart->GetBottomAxis()->GetLabelsSeparation() / 100.0;
+    for (std::size_t I = 1; I < Drawn.size(); ++I) {
+      const float Size = std::max(Drawn[I].Right - Drawn[I].Left, Drawn[I - 1].Right - Drawn[I - 1].Left);
+      EXPECT_GE(Drawn[I].Left - Drawn[I - 1].Right, Separation * Size) << Listed(Drawn);
+    }
+  }
+
+  static constexpr TAlphaColor LabelColor = 0xFF102030;
+  TChart* Chart = nullptr;
+  TFastLineSeries* Line = nullptr;
+  std::unique_ptr<TFontMeasuredCanvas> Canvas;
+};
+
+// Spans from a second to 40 days by widths from 240 to 1280 pixels, from a whole hour and from an
+// odd time, with and without the legend: no two labels closer than the labels' separation (10 % of
+// the wider one's size); at least two labels where three of the widest would fit along the axis;
+// every label's text, read back, is its own tick's time; the ticks a calendar step apart.
+TEST_F(DateTimeStepsByWidthTest, LabelsKeepApartAndNameTheirTicks) {
+  const double Second = 1000 * Ms, Minute = 60 * Second, Hour = 60 * Minute;
+  const double Spans[] = {Second, 1.5 * Second, 2 * Second, 10 * Second, Minute, 7 * Minute, 20 * Minute,
+                          3 * Hour, 12 * Hour,  1,          1.5,         3,      7,          40};
+  const TDateTime Starts[] = {EncodeDate(2024, 3, 15) + EncodeTime(6, 0, 0, 0),
+                              EncodeDate(2024, 3, 15) + EncodeTime(6, 7, 23, 250)};
+  TChartAxis* B = Chart->GetBottomAxis();
+  const double Separation = B->GetLabelsSeparation() / 100.0;
+  for (const TDateTime From : Starts) {
+    for (const double Days : Spans) {
+      Span(From, Days);
+      for (const bool Legend : {true, false}) {
+        Chart->GetLegend()->SetVisible(Legend);
+        for (const int Width : {240, 263, 320, 440, 520, 640, 1280}) {
+          SCOPED_TRACE(FormatDateTime("yyyy-mm-dd hh:nn:ss.zzz", From) + " + " + FloatToStr(Days) + " days at " +
+                       std::to_string(Width) + (Legend ? " with the legend" : ""));
+          const std::vector<TDrawnLabel> Drawn = Paint(Width);
+          ASSERT_FALSE(Drawn.empty());
+          float Widest = 0;
+          for (const TDrawnLabel& L : Drawn) Widest = std::max(Widest, L.Right - L.Left);
+          ExpectApart(Drawn);
+          const float Room = static_cast<float>(B->IEndPos - B->IStartPos);
+          if (3 * Widest + 2 * Separation * Widest <= Room) {
+            EXPECT_GE(Drawn.size(), 2u) << Room << ": " << Listed(Drawn);
+          }
+          // The label values, in order, and each drawn text read back.
+          std::vector<double> Values;
+          for (std::int32_t I = 0; I < B->GetItems()->GetCount(); ++I) Values.push_back(B->GetItems()->Get(I)->GetValue());
+          std::sort(Values.begin(), Values.end());
+          for (const TDrawnLabel& L : Drawn) {
+            const TAxisItem* Item = nullptr;
+            for (std::int32_t I = 0; I < B->GetItems()->GetCount() && !Item; ++I)
+              if (B->GetItems()->Get(I)->GetText() == L.Text) Item = B->GetItems()->Get(I);
+            ASSERT_NE(Item, nullptr) << L.Text;
+            TDateTime Read = 0;
+            ASSERT_TRUE(TryStrToDateTime(L.Text, Read)) << L.Text;
+            // A time alone (a span within a day) names the time of day.
+            const double Named = L.Text.find(' ') == String::npos && L.Text.find(':') != String::npos
+                                     ? std::trunc(Item->GetValue()) + Read
+                                     : Read;
+            EXPECT_NEAR(Named, Item->GetValue(), 0.5 * Ms) << L.Text << " at " << FormatDateTime("yyyy-mm-dd hh:nn:ss.zzz", Item->GetValue());
+          }
+          for (std::size_t I = 1; I < Values.size(); ++I) {
+            const double Step = Values[I] - Values[I - 1];
+            EXPECT_TRUE(CalendarStep(Step))
+                << FloatToStr(Step * 86400) << " s between labels: " << Listed(Drawn);
+          }
+        }
+      }
+    }
+  }
+}
+
+
+// An increment the program sets below a second is the step while the labels fit; where they need
+// more room it grows by calendar steps (milliseconds 1-2-5, then seconds), never to a step that
+// the labels' texts could not name, and the labels drawn keep apart.
+TEST_F(DateTimeStepsByWidthTest, ASetIncrementBelowASecondGrowsByCalendarSteps) {
+  TChartAxis* B = Chart->GetBottomAxis();
+  const TDateTime From = EncodeDate(2024, 3, 15) + EncodeTime(6, 0, 0, 0);
+  for (const double Days : {2000 * Ms, 10000 * Ms}) {
+    Span(From, Days);
+    for (const double Increment : {Ms, 100 * Ms, 300 * Ms}) {
+      B->SetIncrement(Increment);
+      for (const int Width : {240, 640, 1280}) {
+        SCOPED_TRACE(FloatToStr(Days / Ms) + " ms by " + FloatToStr(Increment / Ms) + " ms at " + std::to_string(Width));
+        const std::vector<TDrawnLabel> Drawn = Paint(Width);
+        ASSERT_GE(B->GetItems()->GetCount(), 2);
+        for (std::int32_t I = 1; I < B->GetItems()->GetCount(); ++I) {
+          const double Step = B->GetItems()->Get(I - 1)->GetValue() - B->GetItems()->Get(I)->GetValue();
+          EXPECT_TRUE(CalendarStep(Step, Increment)) << FloatToStr(Step / Ms) << " ms: " << Listed(Drawn);
+        }
+        ExpectApart(Drawn);
+      }
+    }
+  }
+  B->SetIncrement(0);
+}
+
+// Increments the program sets from a second up, on spans where a step of that increment would
+// crowd the axis: the step grows until the labels drawn keep apart, and stays a multiple the
+// table allows (the labels a set step apart where they fit).
+TEST_F(DateTimeStepsByWidthTest, ASetIncrementGrowsUntilItsLabelsKeepApart) {
+  const double Second = 1000 * Ms, Minute = 60 * Second, Hour = 60 * Minute;
+  const struct {
+    double Days, Increment;
+  } Cases[] = {{2 * Second, Second}, {3 * Hour, Minute}, {3 * Hour, Hour}, {1, Hour}, {1.5, Hour}, {3, 1}, {40, 1}};
+  TChartAxis* B = Chart->GetBottomAxis();
+  const TDateTime From = EncodeDate(2024, 3, 15) + EncodeTime(6, 0, 0, 0);
+  for (const auto& C : Cases) {
+    Span(From, C.Days);
+    B->SetIncrement(C.Increment);
+    for (const int Width : {240, 320, 520, 1280}) {
+      SCOPED_TRACE(FloatToStr(C.Days) + " days by " + FloatToStr(C.Increment * 86400) + " s at " + std::to_string(Width));
+      const std::vector<TDrawnLabel> Drawn = Paint(Width);
+      ASSERT_FALSE(Drawn.empty());
+      ExpectApart(Drawn);
+    }
+  }
+  B->SetIncrement(0);
+}
+
+// Date-time axes whose range runs past the calendar (years 1 to 9999), with steps set by hand from
+// a day to a year: painting on a bitmap never raises, and each axis still draws labels (those
+// past the calendar step as plain numbers). Left, bottom and custom axes.
+TEST_F(DateTimeStepsByWidthTest, AxesPastTheCalendarDrawWhatTheyCan) {
+  constexpr double Largest = std::numeric_limits<double>::max();
+  const struct {
+    double Min, Max;
+  } Ranges[] = {{0, 1e300}, {45000, Largest}, {-Largest, Largest}, {-1e6, 45000}, {EncodeDate(9990, 1, 1), 3e6}};
+  const double Increments[] = {0, 1, 7, DateTimeStep[dsHalfMonth], DateTimeStep[dsMonth], DateTimeStep[dsMonths3],
+                               DateTimeStep[dsYear]};
+  auto* Custom = Create<TChartAxis>(static_cast<TCustomAxisPanel*>(Chart));
+  for (const int Which : {0, 1, 2}) {
+    TChartAxis* A = Which == 0 ? Chart->GetLeftAxis() : Which == 1 ? Chart->GetBottomAxis() : Custom;
+    Line->Clear();
+    Line->SetCustomVertAxis(Which == 2 ? Custom : nullptr);
+    Line->GetXValues()->SetDateTime(Which == 1);
+    Line->GetYValues()->SetDateTime(Which != 1);
+    for (int I = 0; I < 10; ++I) Line->AddXY(45000 + I, 45000 + I);
+    for (const auto& R : Ranges) {
+      for (const double Increment : Increments) {
+        SCOPED_TRACE(std::to_string(Which) + ": " + FloatToStr(R.Min) + " .. " + FloatToStr(R.Max) + " by " +
+                     FloatToStr(Increment));
+        A->SetMinMax(R.Min, R.Max);
+        A->SetIncrement(Increment);
+        TBitmap Picture(400, 300);
+        TCanvas* C = Picture.GetCanvas();
+        C->BeginScene();
+        EXPECT_NO_THROW(Chart->Draw(C, TRectF(0, 0, 400, 300)));
+        C->EndScene();
+        EXPECT_GE(A->GetItems()->GetCount(), 1);
+      }
+    }
+    A->SetIncrement(0);
+    A->SetAutomatic(true);
+  }
+  Line->SetCustomVertAxis(nullptr);
 }
 
 }  // namespace

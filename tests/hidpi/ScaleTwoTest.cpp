@@ -1,7 +1,8 @@
 // Windows on a screen of ratio 2: every window of this program is, since the window system reads
 // the scale when it starts (so these tests are a program of their own). The picture is made at
 // the screen's own pixels, units stay put, thin lines stay one unit thick and lie where they lie
-// at ratio 1, and the exact drawing paths draw what their plain paths draw, at 2 and at 1.5.
+// at ratio 1, and the exact drawing paths draw what their plain paths draw, at whole and
+// fractional scales (FractionalScaleTest.cpp has what only a fractional scale shows).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "platform/Controls.h"
 #include "platform/Exceptions.h"
 #include "platform/Forms.h"
+#include "zelgraph/canvas/Canvas3D.h"
 #include "zelgraph/canvas/Pens.h"
 #include "zelgraph/canvas/PlatformCanvas.h"
 #include "zelgraph/chart/Chart.h"
@@ -228,13 +230,31 @@ TEST_F(ShownChart, PicturesAProgramAsksForKeepTheChartsSizeUnlessAScaleIsAsked) 
 }
 
 // ---------------------------------------------------------------------------------------------
-// Thin lines on a canvas of scale 2 and 1.5
+// Thin lines on a canvas of a whole or a fractional scale
 
-class ThinLines : public ::testing::TestWithParam<float> {
+// A scale and the device pixels a thin line is thick there: the most device pixels one unit
+// covers (one or two at 1.25, 1.5 and 1.75; two or three at 2.25).
+struct TThinCase {
+  float Scale;
+  int Thick;
+};
+
+// Many points in each column at whole units of a picture of 100 x 60 (as series give them),
+// with a break.
+std::vector<TPointF> CrowdedColumns() {
+  std::mt19937 Rng(3);
+  std::uniform_int_distribution<int> Y(5, 55);
+  std::vector<TPointF> Points;
+  for (int I = 0; I < 3000; ++I) Points.push_back(TPointF(float(2 + I / 33), float(Y(Rng))));
+  Points[1500] = TPointF(NAN, NAN);
+  return Points;
+}
+
+class ThinLines : public ::testing::TestWithParam<TThinCase> {
  protected:
   // A bitmap of 100 x 60 units at the scale, cleared to white, its canvas with a 1-unit pen.
   void SetUp() override {
-    S = GetParam();
+    S = GetParam().Scale;
     B.SetSize(ScaledPixels(100, S), ScaledPixels(60, S));
     B.SetBitmapScale(S);
     B.Clear(TAlphaColors::White);
@@ -245,15 +265,35 @@ class ThinLines : public ::testing::TestWithParam<float> {
     C->BeginScene();
   }
   void TearDown() override { C->EndScene(); }
-  // The device pixel where unit V begins (a fill of that unit starts there).
-  int Device(int V) const { return int(std::ceil(V * S - 0.5f)); }
+  // The device pixel where unit V begins, as a fill of that unit begins: the first whose centre
+  // lies past the unit's edge (a centre on the edge belongs to the unit before).
+  int Device(int V) const { return int(std::floor(V * S + 0.5f)); }
+  // The unit whose fill covers device pixel X: the last one that begins before its centre.
+  int Unit(int X) const { return int(std::ceil((X + 0.5f) / S)) - 1; }
   float S = 1;
   TBitmap B;
   TCanvas* C = nullptr;
 };
 
 TEST_P(ThinLines, LieOnTheirUnitsPixelsAndAreEquallyThick) {
-  const int Wide = std::max(1, int(std::nearbyint(S)));
+  const int Wide = GetParam().Thick;
+  // Device and Unit follow a fill: unit 31 (at 46.5 device pixels at 1.5) from 47 up to 48.
+  {
+    TBitmap F(B.GetWidth(), B.GetHeight());
+    F.SetBitmapScale(S);
+    F.Clear(TAlphaColors::White);
+    TCanvas* K = F.GetCanvas();
+    K->GetFill()->SetKind(TBrushKind::Solid);
+    K->GetFill()->SetColor(LineColor);
+    K->BeginScene();
+    K->FillRect(TRectF(31, 31, 32, 32), 0, 0, {}, 1, TCornerType::Round);
+    K->EndScene();
+    for (int X = Device(31) - 1; X <= Device(32); ++X) {
+      const bool In = X >= Device(31) && X < Device(32);
+      EXPECT_EQ(F.GetPixel(X, Device(31)) == LineColor, In) << "device column " << X;
+      EXPECT_EQ(Unit(X) == 31, In) << "device column " << X;
+    }
+  }
   C->DrawLine(TPointF(5, 10), TPointF(90, 10), 1);
   C->DrawLine(TPointF(5, 31.5f), TPointF(90, 31.5f), 1);  // a half unit: on the unit's pixels as at 1
   for (int X = Device(6); X < Device(89); ++X) {
@@ -270,9 +310,7 @@ TEST_P(ThinLines, LieOnTheirUnitsPixelsAndAreEquallyThick) {
 
 TEST_P(ThinLines, WideLinesAlongRowsAndColumnsSetTheUnitsAScaleOnePictureSets) {
   // Pens of 2, 3 and 4 units through whole and half units, drawn at the scale and at 1: every
-  // device pixel has the colour of its unit at 1. (At a fractional scale the edge of a unit
-  // falls inside a device pixel, which the fill rule gives to one side or the other.)
-  if (S != std::floor(S)) return;
+  // device pixel has the colour at 1 of the unit whose fill covers it (Unit).
   for (float Width : {2.0f, 3.0f, 4.0f})
     for (float At : {20.0f, 20.5f}) {
       TBitmap One(100, 60);
@@ -288,7 +326,7 @@ TEST_P(ThinLines, WideLinesAlongRowsAndColumnsSetTheUnitsAScaleOnePictureSets) {
       }
       for (int Y = 0; Y < B.GetHeight(); ++Y)
         for (int X = 0; X < B.GetWidth(); ++X) {
-          const int UX = int(std::floor((X + 0.5f) / S)), UY = int(std::floor((Y + 0.5f) / S));
+          const int UX = Unit(X), UY = Unit(Y);
           ASSERT_EQ(B.GetPixel(X, Y), One.GetPixel(UX, UY)) << "width " << Width << " at " << At << ", pixel " << X << ", " << Y;
         }
     }
@@ -296,11 +334,7 @@ TEST_P(ThinLines, WideLinesAlongRowsAndColumnsSetTheUnitsAScaleOnePictureSets) {
 
 TEST_P(ThinLines, AMergedPolylineDrawsWhatEveryPointDraws) {
   // Many points in each column at whole units (as series give them), with a break.
-  std::mt19937 Rng(3);
-  std::uniform_int_distribution<int> Y(5, 55);
-  std::vector<TPointF> Points;
-  for (int I = 0; I < 3000; ++I) Points.push_back(TPointF(float(2 + I / 33), float(Y(Rng))));
-  Points[1500] = TPointF(NAN, NAN);
+  const std::vector<TPointF> Points = CrowdedColumns();
   C->DrawPolyline(Points.data(), Points.size(), 1);
   TBitmap Plain(B.GetWidth(), B.GetHeight());
   Plain.SetBitmapScale(S);
@@ -325,7 +359,53 @@ TEST_P(ThinLines, AMergedPolylineDrawsWhatEveryPointDraws) {
   EXPECT_EQ(Seen.size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scale, ThinLines, ::testing::Values(2.0f, 1.5f, 3.0f));
+INSTANTIATE_TEST_SUITE_P(Scale, ThinLines,
+                         ::testing::Values(TThinCase{2, 2}, TThinCase{1.5f, 2}, TThinCase{3, 3}, TThinCase{1.25f, 2},
+                                           TThinCase{1.75f, 2}, TThinCase{2.25f, 3}),
+                         [](const ::testing::TestParamInfo<TThinCase>& I) {
+                           return "Ratio" + std::to_string(int(std::lround(I.param.Scale * 100)));
+                         });
+
+// A polyline under a matrix that scales about a point or moves by part of a unit (a series'
+// Transform), at whole and fractional scales: merged per pixel column where the canvas merges,
+// it draws what every point draws. (Where the points, at whole units, do not land on whole
+// device pixels, as under 0.5 or 0.75 at scale 1, merging would change the picture.)
+TEST(MergedPolylines, UnderAMatrixDrawWhatEveryPointDraws) {
+  const std::vector<TPointF> Points = CrowdedColumns();
+  struct TMatrixCase {
+    const char* Name;
+    TMatrix Matrix;
+  };
+  const auto About = [](float M) {
+    return TMatrix::CreateTranslation(-50, -30) * TMatrix::CreateScaling(M, M) * TMatrix::CreateTranslation(50, 30);
+  };
+  const TMatrixCase Matrices[] = {{"none", TMatrix()}, {"0.5 about the middle", About(0.5f)},
+                                  {"0.75 about the middle", About(0.75f)},
+                                  {"0.5 across only", TMatrix::CreateScaling(0.5f, 1)},
+                                  {"a move of half a unit", TMatrix::CreateTranslation(0.5f, 0.5f)},
+                                  {"a move of a unit and a half", TMatrix::CreateTranslation(1.5f, 2)}};
+  for (float S : {1.0f, 2.0f, 1.25f, 1.5f, 3.0f})
+    for (float Thickness : {1.0f, 0.5f})
+      for (const TMatrixCase& K : Matrices) {
+        TBitmap Merged(ScaledPixels(100, S), ScaledPixels(60, S)), Plain(Merged.GetWidth(), Merged.GetHeight());
+        for (TBitmap* B : {&Merged, &Plain}) {
+          B->SetBitmapScale(S);
+          B->Clear(TAlphaColors::White);
+          TCanvas* C = B->GetCanvas();
+          C->GetStroke()->SetKind(TBrushKind::Solid);
+          C->GetStroke()->SetColor(LineColor);
+          C->GetStroke()->SetThickness(Thickness);
+          C->BeginScene();
+          C->SetMatrix(K.Matrix);
+          if (B == &Merged)
+            C->DrawPolyline(Points.data(), Points.size(), 1);
+          else
+            C->DrawPolylineUnreduced(Points.data(), Points.size(), 1);
+          C->EndScene();
+        }
+        EXPECT_EQ(Differences(Merged, Plain), 0) << "scale " << S << ", pen " << Thickness << ", " << K.Name;
+      }
+}
 
 // ---------------------------------------------------------------------------------------------
 // The exact paths against their plain paths
@@ -350,14 +430,31 @@ std::unique_ptr<TBitmap> PaintAt(TChart* Chart, float Scale, bool Merge) {
 // every segment on its own, unmerged; the other paths with themselves, merging off.
 enum class TPath { Pointers, Area, LineSegments, FastLinePolyline, FastLineStrokes, Stairs };
 
+// A series' Transform, which a program sets through a series class of its own.
+struct TTransformAccess : TCustomChartSeries {
+  static TZelTransform*& Of(TCustomChartSeries* S) { return S->*(&TTransformAccess::Transform); }
+};
+TZelTransform*& SeriesTransform(TCustomChartSeries* S) { return TTransformAccess::Of(S); }
+
+// A path at a scale, the series under a scaling matrix of Matrix about the chart's centre (its
+// Transform) where that is not 1.
 struct TExactCase {
   TPath Path;
   float Scale;
+  float Matrix = 1;
 };
 
 std::string CaseName(const ::testing::TestParamInfo<TExactCase>& I) {
   static const char* const Names[] = {"Pointers", "Area", "LineSegments", "FastLinePolyline", "FastLineStrokes", "Stairs"};
-  return std::string(Names[int(I.param.Path)]) + (I.param.Scale == 2 ? "AtTwo" : I.param.Scale == 3 ? "AtThree" : "AtOneAndAHalf");
+  const float S = I.param.Scale, M = I.param.Matrix;
+  return std::string(Names[int(I.param.Path)]) +
+         (S == 2      ? "AtTwo"
+          : S == 3    ? "AtThree"
+          : S == 1.5f ? "AtOneAndAHalf"
+          : S == 1.25f ? "AtOneAndAQuarter"
+          : S == 1.75f ? "AtOneAndThreeQuarters"
+                       : "AtTwoAndAQuarter") +
+         (M == 1 ? "" : M == 0.5f ? "UnderAHalf" : "UnderThreeQuarters");
 }
 
 class ExactPaths : public ::testing::TestWithParam<TExactCase> {};
@@ -392,6 +489,11 @@ TEST_P(ExactPaths, DrawAtTheScaleWhatTheirPlainPathsDraw) {
   }
   Chart->AddSeries(S);
   S->SetSeriesColor(LineColor);
+  if (K.Matrix != 1) {
+    TZelTransform*& T = SeriesTransform(S);
+    T = new TZelTransform;  // the series owns it
+    T->Scale = TPointF(K.Matrix, K.Matrix);
+  }
   // Many points in each pixel column, some on one pixel one after another.
   std::mt19937 Rng(7);
   std::normal_distribution<double> Noise(0, 3);
@@ -405,7 +507,11 @@ TEST_P(ExactPaths, DrawAtTheScaleWhatTheirPlainPathsDraw) {
   const auto Merged = PaintAt(Chart.get(), K.Scale, true);
   if (K.Path == TPath::FastLinePolyline) {
     auto* F = static_cast<TFastLineSeries*>(S);
-    EXPECT_LT(F->GetPolylinePoints().size(), std::size_t(N / 4)) << "the columns were merged";
+    // (A one-unit pen under a scaling matrix is wider than the device pixels of a unit of the
+    // points at 2: nothing may be merged there.)
+    if (K.Matrix == 1) {
+      EXPECT_LT(F->GetPolylinePoints().size(), std::size_t(N / 4)) << "the columns were merged";
+    }
     F->SetDrawStyle(TFastLineDrawStyle::flSegments);
   }
   const auto Plain = PaintAt(Chart.get(), K.Scale, false);
@@ -422,7 +528,18 @@ INSTANTIATE_TEST_SUITE_P(
                       TExactCase{TPath::Area, 1.5f}, TExactCase{TPath::LineSegments, 1.5f},
                       TExactCase{TPath::FastLinePolyline, 1.5f}, TExactCase{TPath::FastLineStrokes, 1.5f},
                       TExactCase{TPath::Stairs, 1.5f}, TExactCase{TPath::FastLinePolyline, 3},
-                      TExactCase{TPath::FastLineStrokes, 3}),
+                      TExactCase{TPath::FastLineStrokes, 3}, TExactCase{TPath::Pointers, 1.25f},
+                      TExactCase{TPath::Area, 1.25f}, TExactCase{TPath::LineSegments, 1.25f},
+                      TExactCase{TPath::FastLinePolyline, 1.25f}, TExactCase{TPath::FastLineStrokes, 1.25f},
+                      TExactCase{TPath::Stairs, 1.25f}, TExactCase{TPath::FastLinePolyline, 1.75f},
+                      TExactCase{TPath::FastLineStrokes, 1.75f}, TExactCase{TPath::FastLinePolyline, 2.25f},
+                      TExactCase{TPath::FastLineStrokes, 2.25f},
+                      // A series' scaling matrix: a unit of the series is half a unit (one device
+                      // pixel at 2) or three quarters of one. (Under 0.5 the polyline of every
+                      // point and its segments drawn one by one differ where the segments meet,
+                      // merged or not; ThinLines compares that polyline merged and unmerged.)
+                      TExactCase{TPath::FastLinePolyline, 2, 0.75f}, TExactCase{TPath::FastLineStrokes, 2, 0.5f},
+                      TExactCase{TPath::FastLineStrokes, 2, 0.75f}, TExactCase{TPath::LineSegments, 2, 0.75f}),
     CaseName);
 
 // ---------------------------------------------------------------------------------------------

@@ -335,8 +335,6 @@ TEST_P(SamePixel, AreaPiecesOfOnePixelColumnLeaveThePictureAlone) {
       {"gradient", [](TAreaSeries* S) { S->GetGradient()->SetVisible(true); }, TMerges::Yes},
       {"with pointers", [](TAreaSeries* S) { S->GetPointer()->SetVisible(true); }, TMerges::No},
   };
-  // (Areas in 3D are painted on the data of many points only.)
-  if (View3D() && D().Count < 1000) return;
   for (const auto& L : Looks) {
     TScene<TAreaSeries> S(View3D(), D());
     L.Set(S.Series);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "platform/SysUtils.h"
@@ -54,18 +56,26 @@ TEST(DateTimeStepsTest, DefaultFormatSwitchesAtOneDay) {
 TEST(DateTimeStepsTest, LabelFormatTellsNeighboursApart) {
   const double Hour = 1.0 / 24, Second = Hour / 3600;
   const TDateTime Day = D(2024, 3, 15);
+  // Whole: the format also names each value itself, not a time before it (labels at steps).
   const struct {
     double Range, First, Step;
     int Count;
-    String Expected;
+    String Expected, Whole;
   } Cases[] = {
-      {1.5, Day, 6 * Hour, 7, "yyyy-MM-dd hh:nn"},           // dates repeat: the time joins
-      {5, Day, 1, 6, "yyyy-MM-dd"},                          // dates differ: kept
-      {1, Day, 6 * Hour, 5, "hh:nn"},                        // times differ: kept
-      {1, Day, 1, 2, "yyyy-MM-dd hh:nn"},                    // a day apart: the same time
-      {2.0 / 1440, Day, 10 * Second, 13, "hh:nn:ss"},        // steps below a minute
-      {2 * Second, Day, 0.1 * Second, 21, "hh:nn:ss.zzz"},   // steps below a second
-      {1, Day + 0.25, 1e-4 * Second, 2, "yyyy-MM-dd hh:nn:ss.zzz"},  // nothing tells them apart
+      {1.5, Day, 6 * Hour, 7, "yyyy-MM-dd hh:nn", "yyyy-MM-dd hh:nn"},  // dates repeat: the time joins
+      {5, Day, 1, 6, "yyyy-MM-dd", "yyyy-MM-dd"},                       // dates differ: kept
+      {1, Day, 6 * Hour, 5, "hh:nn", "hh:nn"},                          // times differ: kept
+      {1, Day, 1, 2, "yyyy-MM-dd hh:nn", "yyyy-MM-dd hh:nn"},           // a day apart: the same time
+      {2.0 / 1440, Day, 10 * Second, 13, "hh:nn:ss", "hh:nn:ss"},       // steps below a minute
+      {2 * Second, Day, 0.1 * Second, 21, "hh:nn:ss.zzz", "hh:nn:ss.zzz"},  // steps below a second
+      {1, Day + 0.25, 1e-4 * Second, 2, "yyyy-MM-dd hh:nn:ss.zzz", "yyyy-MM-dd hh:nn:ss.zzz"},  // nothing tells them apart
+      // Noon a day apart: the dates alone differ, but name the midnights before.
+      {1.5, Day + 0.5, 1, 2, "yyyy-MM-dd", "yyyy-MM-dd hh:nn"},
+      // Half minutes and half seconds: whole minutes (seconds) would name the times before.
+      {1.0 / 1440, Day + 30 * Second, 30 * Second, 2, "hh:nn", "hh:nn:ss"},
+      {2 * Second, Day + 0.5 * Second, 0.5 * Second, 2, "hh:nn:ss", "hh:nn:ss.zzz"},
+      // Past the calendar no text names anything: the first format that reads apart.
+      {1e6, 3e6, 1e5, 3, "yyyy-MM-dd hh:nn:ss.zzz", "yyyy-MM-dd hh:nn:ss.zzz"},
   };
   for (const auto& C : Cases) {
     std::vector<double> Values;
@@ -73,7 +83,73 @@ TEST(DateTimeStepsTest, LabelFormatTellsNeighboursApart) {
     const std::vector<String> Formats = DateTimeLabelFormats(C.Range);
     EXPECT_EQ(Formats.front(), DateTimeDefaultFormat(C.Range));
     EXPECT_EQ(Formats[FirstDistinctFormat(Formats, Values)], C.Expected) << C.Range << " " << C.Step;
+    EXPECT_EQ(Formats[FirstDistinctFormat(Formats, Values, true)], C.Whole) << C.Range << " " << C.Step;
   }
+}
+
+TEST(DateTimeStepsTest, FormatGrainIsTheFinestUnitShown) {
+  const double Hour = 1.0 / 24, Minute = Hour / 60, Second = Minute / 60;
+  const struct {
+    String Format;
+    double Grain;
+  } Cases[] = {
+      {"yyyy-MM-dd", 1},
+      {"hh:nn", Minute},
+      {"hh:nn:ss", Second},
+      {"hh:nn:ss.zzz", Second / 1000},
+      {"yyyy-MM-dd hh", Hour},
+      {"hh:mm", Minute},           // minutes after the hour
+      {"yyyy 'hh:nn'", 1},         // quoted text is literal
+      {"tt", Second},              // the long time format
+  };
+  for (const auto& C : Cases) EXPECT_DOUBLE_EQ(DateTimeFormatGrain(C.Format), C.Grain) << C.Format;
+}
+
+// The steps a date-time axis takes by itself, in order, each named by the labels: milliseconds
+// 1-2-5 below a second, then the table's entries from a second on without its 1-2-5 of days.
+TEST(DateTimeStepsTest, CalendarStepsClimbTheLadder) {
+  const double MSec = 1.0 / 86400000, Sec = 1000 * MSec, Min = 60 * Sec, Hour = 60 * Min;
+  const double Ladder[] = {MSec,      2 * MSec, 5 * MSec, 10 * MSec, 20 * MSec, 50 * MSec, 100 * MSec, 200 * MSec,
+                           500 * MSec, Sec,     5 * Sec,  10 * Sec,  15 * Sec,  30 * Sec,  Min,        5 * Min,
+                           10 * Min,  15 * Min, 30 * Min, Hour,      2 * Hour,  6 * Hour,  12 * Hour,  1,
+                           2,         3,        7,        15,        30,        60,        90,         120,
+                           182,       365,      730,      1460};
+  double Step = CalendarStepAtLeast(0);
+  for (const double Expected : Ladder) {
+    EXPECT_DOUBLE_EQ(Step, Expected);
+    EXPECT_DOUBLE_EQ(CalendarStepAtLeast(Expected), Expected);  // a step is its own least
+    Step = NextCalendarStep(Step);
+  }
+  const struct {
+    double Days, Expected;
+  } Cases[] = {
+      {-1, MSec},          {1.5 * MSec, 2 * MSec}, {0.3 * Sec, 500 * MSec},
+      {0.6 * Sec, Sec},    {2 * Sec, 5 * Sec},     {20 * Sec, 30 * Sec},
+      {45 * Sec, Min},     {1.5, 2},               {200, 365},
+      {366, 730},          {1000, 1460},           {1e300, 365 * std::ldexp(1.0, 989)},
+      {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::max()},
+      {std::numeric_limits<double>::quiet_NaN(), MSec},
+  };
+  for (const auto& C : Cases) EXPECT_DOUBLE_EQ(CalendarStepAtLeast(C.Days), C.Expected) << C.Days;
+}
+
+TEST(DateTimeStepsTest, CalendarDatesRunFromYearOneToYear9999) {
+  const struct {
+    double Date;
+    bool Expected;
+  } Cases[] = {
+      {0, true},
+      {D(1, 1, 1), true},
+      {D(1, 1, 1) - 0.5, true},  // (noon: the time counts back from the day)
+      {D(1, 1, 1) - 1, false},
+      {D(9999, 12, 31) + 0.5, true},
+      {D(9999, 12, 31) + 1, false},
+      {1e300, false},
+      {-std::numeric_limits<double>::max(), false},
+      {std::numeric_limits<double>::infinity(), false},
+      {std::numeric_limits<double>::quiet_NaN(), false},
+  };
+  for (const auto& C : Cases) EXPECT_EQ(IsCalendarDate(C.Date), C.Expected) << C.Date;
 }
 
 TEST(DateTimeStepsTest, RoundDateByFixedSteps) {
@@ -94,6 +170,10 @@ TEST(DateTimeStepsTest, RoundDateByFixedSteps) {
       {12.9, dsWeek, 16},
       {5.5, dsWeek, 2},  // (5.5 - 2) / 7 = 0.5 -> 0
       {-3, dsWeek, -5},
+      {3e6 + 0.4, dsDay, 3e6},  // past the calendar fixed steps still round
+      {1e300, dsHalfMonth, 1e300},  // and calendar ones leave the date as it is
+      {-1e6, dsMonth, -1e6},
+      {std::numeric_limits<double>::max(), dsYear, std::numeric_limits<double>::max()},
   };
   for (const auto& C : Cases)
     EXPECT_DOUBLE_EQ(ZelRoundDate(C.Date, C.Step), C.Expected) << C.Date << " step " << int(C.Step);
@@ -193,4 +273,33 @@ TEST(DateTimeStepsTest, StepPastTheCalendarRaisesAndKeepsTheValue) {
   double V = D(2000, 1, 1);
   EXPECT_THROW(ZelDateTimeIncrement(true, true, V, 1e7, dsYear), EConvertError);
   EXPECT_EQ(V, D(2000, 1, 1));
+}
+
+// The step that does not raise: false and the value kept where the calendar ends; values past its
+// ends have no months and move by the amount.
+TEST(DateTimeStepsTest, TryStepStopsAtTheCalendarsEnds) {
+  const struct {
+    double Start;
+    bool Up;
+    TDateTimeStep Step;
+    double Amount;
+    bool Moved;
+    double Expected;
+  } Cases[] = {
+      {D(9999, 12, 20), true, dsMonth, 30, false, D(9999, 12, 20)},
+      {D(9999, 12, 20), true, dsHalfMonth, 15, false, D(9999, 12, 20)},
+      {D(9999, 6, 1), true, dsYear, 365, false, D(9999, 6, 1)},
+      {D(1, 1, 10), false, dsHalfMonth, 15, true, D(1, 1, 1)},
+      {D(1, 1, 1), false, dsHalfMonth, 15, false, D(1, 1, 1)},
+      {D(1, 3, 1), false, dsMonths6, 182, false, D(1, 3, 1)},
+      {D(2024, 3, 20), false, dsMonth, 30, true, D(2024, 2, 1)},
+      {1e300, false, dsMonth, 30, true, 1e300 - 30},
+      {-1e6, true, dsYear, 365, true, -1e6 + 365},
+      {D(9999, 12, 31) + 10, false, dsMonth, 30, true, D(9999, 12, 31) - 20},
+  };
+  for (const auto& C : Cases) {
+    double V = C.Start;
+    EXPECT_EQ(ZelTryDateTimeIncrement(true, C.Up, V, C.Amount, C.Step), C.Moved) << C.Start << " step " << int(C.Step);
+    EXPECT_DOUBLE_EQ(V, C.Expected) << C.Start << " step " << int(C.Step);
+  }
 }

@@ -575,6 +575,13 @@ class TChartAxis : public TCollectionItem {
     // that an end of the panel moved along the axis (see DrawAxisLabel).
     std::vector<TRectF> Drawn;
     std::vector<TRectF> Moved;
+    // Every label, not only those moved, gives way to the labels drawn before it that it would
+    // not keep clear of (date-time steps the axis chooses, of which some labels may give way).
+    bool KeepApart = false;
+    void Keep(const TRectF& Covered, bool WasMoved) {
+      Drawn.push_back(Covered);
+      if (WasMoved) Moved.push_back(Covered);
+    }
   };
   void DrawLabelsStep(TLabelWalk& W);
   // The calendar step of the value labels for the label step Inc (dsNone: plain steps).
@@ -607,7 +614,8 @@ class TChartAxis : public TCollectionItem {
   TLabelTexts DateTimeLabelTexts(double Inc, TDateTimeStep Step);
   // The label format under which no two neighbouring Values (in order along the axis) read the
   // same: empty while the default one does, else the first of DateTimeLabelFormats that does.
-  String DistinctDateTimeFormat(const std::vector<double>& Values) const;
+  // With Whole, each value's text also names the value itself (FirstDistinctFormat).
+  String DistinctDateTimeFormat(const std::vector<double>& Values, bool Whole = false) const;
   // The date-time labels of the points' own values (talPointValue) when the program sets no
   // DateTimeFormat: the value labels' format for the label step Inc (the room measured), or the
   // first format after it under which no two neighbouring labels the series walk draws read the same.
@@ -637,6 +645,36 @@ class TChartAxis : public TCollectionItem {
   // The label step Inc that CalcIncrement measured with the default date-time texts, widened
   // while the labels take a longer format at it, so that the texts drawn are the texts measured.
   double DateTimeLabelsIncrement(double Inc);
+  // True for the value labels of the default walk on a date-time axis: their step is measured
+  // with the labels as drawn, and the drawing keeps them apart (TLabelWalk::KeepApart).
+  bool DateTimeValueLabels();
+  // True when the axis chooses the step of such labels itself (no Increment set):
+  // CalendarLabelsIncrement.
+  bool AutomaticDateTimeSteps();
+  // The step of such labels: the shortest calendar step (CalendarStepAtLeast) whose labels, in the
+  // texts they take at it, are all drawn clear of each other (LabelsClear); where that draws
+  // fewer than two, the longest shorter step of which two or more are drawn (the rest give way:
+  // TLabelWalk::KeepApart).
+  double CalendarLabelsIncrement();
+  // The step of date-time value labels grown from the step Inc of a set Increment: the first
+  // step from Inc on (NextSetDateTimeStep) as DateTimeStepThatFits chooses it.
+  double SetDateTimeLabelsIncrement(double Inc);
+  // The first step from Start (each next one Next of the last) whose labels, in the texts they
+  // take at it, are all drawn clear of each other; where that draws fewer than two, the longest
+  // step from Shortest up to it of which two or more are drawn.
+  double DateTimeStepThatFits(double Shortest, double Start, double (*Next)(double));
+  // How many value labels of the step Inc lie on the axis, and how many of them the drawing
+  // keeps (KeepApart).
+  struct TLabelsDrawn {
+    std::int32_t Labels = 0;
+    std::int32_t Drawn = 0;
+  };
+  TLabelsDrawn DateTimeLabelsDrawn(double Inc);
+  // Whether a label at Pos is drawn: inside the axis' ends, or anywhere with LabelsOnAxis.
+  bool LabelOnAxis(std::int32_t Pos) const;
+  // Whether a label's box (as it covers the panel; Moved: by KeepLabelInside) keeps clear of the
+  // labels the walk W drew before it (see DrawAxisLabel).
+  bool LabelKeepsClear(const TLabelWalk& W, const TRectF& Covered, bool Moved) const;
   TLabelTexts ILabelTexts;
   // True when the value labels come from the default (linear) walk.
   bool DefaultValueWalk() const;
@@ -682,7 +720,8 @@ class TChartAxis : public TCollectionItem {
   bool LabelsClear(const TRectF& A, const TRectF& B) const;
   // DrawAxisLabel within a label walk: a label moved inside the panel that would overlap or touch
   // a label drawn before it gives way, and so does a label that would overlap or touch one moved
-  // before it (the labels drawn first stay, as in the series labels' fit test).
+  // before it, or, in a walk that keeps its labels apart (KeepApart), any label drawn before it
+  // (the labels drawn first stay, as in the series labels' fit test).
   void DrawAxisLabel(TLabelWalk* W, std::int32_t X, std::int32_t Y, std::int32_t Angle,
                      const String& St, TCustomTextShape* Format, std::int32_t Z);
   // True when steps of the given kind move by calendar units on this axis (not by a fixed span).
@@ -691,10 +730,8 @@ class TChartAxis : public TCollectionItem {
   // never so far that the label leaves the axis.
   double LabelEndTolerance(double End, double Inc) const;
   // Counts one candidate value: its tick, and its label when Labelled, when it lies on the axis
-  // (LabelCounts). A value without its label keeps its tick.
+  // (LabelOnAxis). A value without its label keeps its tick.
   void InternalDrawLabel(TLabelWalk& W, double Value, bool Labelled = true);
-  // Whether a candidate value at the pixel Pos counts (gets its tick and label).
-  bool LabelCounts(std::int32_t Pos) const;
   void AddTickAndSaveLabel(TLabelWalk& W, double Value, std::int32_t Pos, const String& Text,
                            TCustomTextShape* Format, std::int32_t ItemIndex = -1);
   void DrawThisLabel(TLabelWalk& W, std::int32_t Index, double Value, std::int32_t Pos, const String& Text,
@@ -857,6 +894,9 @@ class TChartAxis : public TCollectionItem {
 bool RectangleContains(const TRectF& Outer, const TRectF& Inner);
 // The next step of the 1-2-5 ladder above Value (1 for an infinite or non-positive value).
 double ZelNextStep(double Value);
+// The next step a set date-time increment (in days) grows to when its labels do not fit:
+// milliseconds 1-2-5 below a second, the date-time steps up to a year, doubled from a year on.
+double NextSetDateTimeStep(double Step);
 
 // The depth axis: labels are series titles unless a series has Z values; hidden by default.
 class TChartDepthAxis : public TChartAxis {

@@ -335,6 +335,7 @@ void TChartAxis::DrawLabelsStep(TLabelWalk& W) {
       if (C) C->AssignFont(GetLabelsFont());
       W.Inc = CalcIncrement();
       W.Step = LabelDateTimeStep(W.Inc);
+      W.KeepApart = DateTimeValueLabels();
       const bool LongStep = W.Step >= dsHalfMonth && W.Step <= dsYear;
       if ((W.Inc > 0 || LongStep) && IMaximum >= IMinimum) {
         switch (W.Style) {
@@ -375,14 +376,14 @@ void TChartAxis::DrawLabelsStep(TLabelWalk& W) {
   }
 }
 
-bool TChartAxis::LabelCounts(std::int32_t Pos) const {
+bool TChartAxis::LabelOnAxis(std::int32_t Pos) const {
   return (GetLabelsOnAxis() && IGapSize < 1) || (IStartPos < Pos && Pos < IEndPos);
 }
 
 void TChartAxis::InternalDrawLabel(TLabelWalk& W, double Value, bool Labelled) {
   const double Shown = ShownLabelValue(Value);
   const std::int32_t Pos = CalcPosValue(Shown);
-  if (!LabelCounts(Pos)) return;
+  if (!LabelOnAxis(Pos)) return;
   // (With TickOnLabelsOnly the label adds the tick.)
   if (!FTickOnLabelsOnly || !Labelled) Tick.push_back(Pos);
   if (Labelled && (IsLabelsVisible() || IsGridVisibleAlways()))
@@ -512,9 +513,9 @@ std::size_t FormatIndex(const std::vector<String>& Formats, const String& Format
 
 }  // namespace
 
-String TChartAxis::DistinctDateTimeFormat(const std::vector<double>& Values) const {
+String TChartAxis::DistinctDateTimeFormat(const std::vector<double>& Values, bool Whole) const {
   const std::vector<String> Formats = DateTimeLabelFormats(IRange);
-  const std::size_t Chosen = FirstDistinctFormat(Formats, Values);
+  const std::size_t Chosen = FirstDistinctFormat(Formats, Values, Whole);
   return Chosen > 0 ? Formats[Chosen] : String();
 }
 
@@ -527,7 +528,8 @@ TChartAxis::TLabelTexts TChartAxis::DateTimeLabelTexts(double Inc, TDateTimeStep
     return true;
   });
   if (Values.empty()) return T;
-  T.DateTimeFormat = DistinctDateTimeFormat(Values);
+  // Each label at a step names its own tick's time, not a time before it.
+  T.DateTimeFormat = DistinctDateTimeFormat(Values, true);
   return T;
 }
 
@@ -606,6 +608,99 @@ double TChartAxis::DateTimeLabelsIncrement(double Inc) {
     TValueScope<TLabelTexts> Scope(ILabelTexts, Texts);
     Inc = CalcIncrement();
   }
+}
+
+bool TChartAxis::DateTimeValueLabels() {
+  return IAxisDateTime && DefaultValueWalk() && CalcLabelStyle() == TAxisLabelStyle::talValue;
+}
+
+bool TChartAxis::AutomaticDateTimeSteps() { return FDesiredIncrement == 0 && DateTimeValueLabels(); }
+
+TChartAxis::TLabelsDrawn TChartAxis::DateTimeLabelsDrawn(double Inc) {
+  // The walk of DrawLabelsStep and DrawThisLabel, with each label's box along the axis as its
+  // text measures (InternalLabelSize) and its row across it.
+  TLabelsDrawn Result;
+  const TDateTimeStep Step = LabelDateTimeStep(Inc);
+  TValueScope<TLabelTexts> Texts(ILabelTexts, ReadableLabels(Inc, Step));
+  TLabelWalk W;
+  W.KeepApart = true;
+  W.Alternate = FHorizontal;
+  const bool Alternate = GetLabelsAlternate();
+  const bool RightAngle = GetLabelsAngle() % 90 == 0;
+  ForEachDefaultLabel(Inc, Step, [&](double Value) {
+    const std::int32_t Pos = CalcPosValue(Value);
+    if (!LabelOnAxis(Pos)) return true;
+    ++Result.Labels;
+    float Row = 0;
+    if (Alternate) {
+      if (!W.Alternate) Row = 2;
+      W.Alternate = !W.Alternate;
+    }
+    const float Size = static_cast<float>(InternalLabelSize(Value, FHorizontal));
+    const float Lo = static_cast<float>(Pos) - Size / 2;
+    TRectF R = FHorizontal ? TRectF(Lo, Row, Lo + Size, Row + 1) : TRectF(Row, Lo, Row + 1, Lo + Size);
+    // (Turned by a right angle about its centre, the box covers the same span along the axis.)
+    const bool Moved = RightAngle && KeepLabelInside(R, 0);
+    if (LabelKeepsClear(W, R, Moved)) {
+      W.Keep(R, Moved);
+      ++Result.Drawn;
+    }
+    return true;
+  });
+  return Result;
+}
+
+double TChartAxis::SetDateTimeLabelsIncrement(double Inc) {
+  if (!DateTimeValueLabels() || FDesiredIncrement == 0 || IRangeZero) return Inc;
+  // A step from the set one up, no shorter than a pixel, may stand in for one that draws fewer
+  // than two labels.
+  const double Pixels = std::max(1, std::abs(IAxisSize));
+  double Shortest = std::max(FDesiredIncrement, DateTimeStep[dsMicrosecond]);
+  for (std::int32_t N = 0; N < 100 && Shortest < Inc && RangeOver(Shortest) > Pixels; ++N)
+    Shortest = NextSetDateTimeStep(Shortest);
+  return DateTimeStepThatFits(std::min(Shortest, Inc), Inc, NextSetDateTimeStep);
+}
+
+double TChartAxis::CalendarLabelsIncrement() {
+  const double Pixels = std::max(1, std::abs(IAxisSize));
+  // No step shorter than a pixel, nor one that a walk refuses (RangeOver(Inc) of 10000 or more).
+  const double Shortest = CalendarStepAtLeast(std::max(RangeOver(Pixels), RangeOver(5000)));
+  if (IRangeZero || !std::isfinite(Shortest)) return Shortest;
+  // No label is narrower than half the smaller of the ends' default texts (the others only add
+  // to them): shorter steps never draw them all.
+  const std::int32_t Least = std::max(1, std::min(InternalLabelSize(IMinimum, FHorizontal),
+                                                  InternalLabelSize(IMaximum, FHorizontal)) / 2);
+  const double Start = std::max(Shortest, CalendarStepAtLeast(RangeOver(Pixels / Least)));
+  return DateTimeStepThatFits(Shortest, Start, NextCalendarStep);
+}
+
+double TChartAxis::DateTimeStepThatFits(double Shortest, double Start, double (*Next)(double)) {
+  // The first step from Start whose labels are all drawn clear of each other (LabelsClear)...
+  double Inc = Start;
+  std::int32_t Drawn = 0;
+  double Most = Start;  // the shortest step that draws the most labels
+  std::int32_t MostDrawn = -1;
+  for (std::int32_t N = 0; N < 100; ++N) {
+    const TLabelsDrawn D = DateTimeLabelsDrawn(Inc);
+    Drawn = D.Drawn;
+    if (Drawn > MostDrawn) Most = Inc, MostDrawn = Drawn;
+    const double After = Next(Inc);
+    if (D.Drawn == D.Labels || !(After > Inc) || !std::isfinite(After)) break;
+    Inc = After;
+  }
+  if (Drawn >= 2) return Inc;
+  // ... and where that draws fewer than two, the longest shorter step of which two or more are
+  // drawn (the others give way: TLabelWalk::KeepApart); where none does, a step that draws one
+  // rather than none.
+  double Shorter = 0;
+  std::int32_t N = 0;
+  for (double S = Shortest; S < Inc && N < 100; S = Next(S), ++N) {
+    const std::int32_t D = DateTimeLabelsDrawn(S).Drawn;
+    if (D >= 2) Shorter = S;
+    if (D > MostDrawn) Most = S, MostDrawn = D;
+  }
+  if (Shorter > 0) return Shorter;
+  return Drawn < MostDrawn ? Most : Inc;
 }
 
 void TChartAxis::DoDefaultLabels(TLabelWalk& W) {
@@ -709,7 +804,7 @@ std::vector<bool> TChartAxis::LogLabelsShown(const std::vector<double>& Values) 
   for (std::size_t I = Values.size(); I-- > 0;) {
     const double V = ShownLabelValue(Values[I]);
     const std::int32_t At = CalcPosValue(V);
-    if (!LabelCounts(At)) continue;
+    if (!LabelOnAxis(At)) continue;
     TLabelFit& Fit = Rows[Row];
     const std::int32_t Size = LabelSizeAlongAxis(LabelValue(V));
     // Where the label is drawn: a label at an end moves inside the panel (KeepLabelInside).
@@ -1048,6 +1143,12 @@ bool TChartAxis::LabelsClear(const TRectF& A, const TRectF& B) const {
          Distance >= LabelHalfRoom(Round(SizeA)) + LabelHalfRoom(Round(SizeB));
 }
 
+bool TChartAxis::LabelKeepsClear(const TLabelWalk& W, const TRectF& Covered, bool Moved) const {
+  for (const TRectF& Other : Moved || W.KeepApart ? W.Drawn : W.Moved)
+    if (!LabelsClear(Covered, Other)) return false;
+  return true;
+}
+
 void TChartAxis::DrawAxisLabel(std::int32_t X, std::int32_t Y, std::int32_t Angle, const String& St,
                                TCustomTextShape* Format, std::int32_t Z) {
   DrawAxisLabel(nullptr, X, Y, Angle, St, Format, Z);
@@ -1154,10 +1255,7 @@ void TChartAxis::DrawAxisLabel(TLabelWalk* Walk, std::int32_t X, std::int32_t Y,
     const float HalfW = R.Height() / 2, HalfH = R.Width() / 2;
     Covered = TRectF(CX - HalfW, CY - HalfH, CX + HalfW, CY + HalfH);
   }
-  if (Walk) {
-    for (const TRectF& Other : Moved ? Walk->Drawn : Walk->Moved)
-      if (!LabelsClear(Covered, Other)) return;
-  }
+  if (Walk && !LabelKeepsClear(*Walk, Covered, Moved)) return;
   if (ChartView3D()) {
     const TPointF P = C->Calculate3DPosition(R.Left, R.Top, static_cast<float>(ZC));
     R = TRectF(P.X, P.Y, P.X + R.Width(), P.Y + R.Height());
@@ -1171,10 +1269,7 @@ void TChartAxis::DrawAxisLabel(TLabelWalk* Walk, std::int32_t X, std::int32_t Y,
   if (FShape && FShape->GetVisible() && !FShape->GetTransparent() && !ChartView3D() &&
       !RectangleContains(FShape->ShapeBounds, R))
     return;
-  if (Walk) {
-    Walk->Drawn.push_back(Covered);
-    if (Moved) Walk->Moved.push_back(Covered);
-  }
+  if (Walk) Walk->Keep(Covered, Moved);
   C->SetTextAlign(Align);
   const std::size_t EPos = Exponent ? Text.find_first_of("Ee") : String::npos;
   if (EPos != String::npos) {

@@ -84,6 +84,11 @@ void TChartAxis::CalcRoundScales() {
 }
 
 double TChartAxis::CalcIncrement() {
+  if (AutomaticDateTimeSteps()) {
+    // Measured with the texts each step's labels take, not those of a walk under way.
+    TValueScope<TLabelTexts> Texts(ILabelTexts, TLabelTexts());
+    return CalendarLabelsIncrement();
+  }
   double Lo = IMinimum;
   double Hi = IMaximum;
   if (GetRoundFirstLabel() && FDesiredIncrement != 0) {
@@ -110,7 +115,7 @@ double TChartAxis::CalcIncrement() {
   }
   double Result = CalcXYIncrement(Size);
   if (GetLabelsAlternate()) Result = FLogarithmic ? Result / FLogarithmicBase : Result * 0.5;
-  return DateTimeLabelsIncrement(Result);
+  return SetDateTimeLabelsIncrement(DateTimeLabelsIncrement(Result));
 }
 
 double TChartAxis::CalcXYIncrement(std::int32_t MaxLabelSize) {
@@ -219,19 +224,27 @@ double TChartAxis::RangeOver(double Divisor) const {
   return IRangeHalved ? 2 * (Span(IMinimum, IMaximum) / Divisor) : IRange / Divisor;
 }
 
+double NextSetDateTimeStep(double Step) {
+  if (Step >= DateTimeStep[dsYear]) return Step * 2;
+  // (Below a second by milliseconds 1-2-5, which the labels name exactly.)
+  return Step < DateTimeStep[dsSecond] ? NextCalendarStep(Step) : NextDateTimeStep(Step);
+}
+
 double TChartAxis::CalcDateTimeIncrement(std::int32_t MaxNumLabels) {
+  if (FDesiredIncrement == 0) {
+    // Steps the labels name exactly: calendar steps from a millisecond on.
+    double Step = CalendarStepAtLeast(RangeOver(std::min(MaxNumLabels + 0.5, 1000000.0)));
+    while (Round(RangeOver(Step)) > MaxNumLabels && Step < std::numeric_limits<double>::max())
+      Step = NextCalendarStep(Step);
+    return Step;
+  }
   double Step = std::max(FDesiredIncrement, DateTimeStep[dsMicrosecond]);
   if (Step > 0 && MaxNumLabels > 0) {
     if (RangeOver(Step) > 1000000) Step = RangeOver(1000000);
     std::int32_t C;
     do {
       C = Round(RangeOver(Step));
-      if (C > MaxNumLabels) {
-        if (Step < DateTimeStep[dsYear])
-          Step = Step < DateTimeStep[dsSecond] ? ZelNextStep(Step) : NextDateTimeStep(Step);
-        else
-          Step *= 2;
-      }
+      if (C > MaxNumLabels) Step = NextSetDateTimeStep(Step);
     } while (C > MaxNumLabels && std::isfinite(Step));
   }
   return std::max(Step, DateTimeStep[dsMicrosecond]);
@@ -262,7 +275,10 @@ bool TChartAxis::IncDecDateTime(bool Increment, double& Value, double AnIncremen
                                 bool DateTime) const {
   const double Old = Value;
   const bool Exact = CalendarStep(tmpWhichDateTime, DateTime);
-  ZelDateTimeIncrement(Exact, Increment, Value, AnIncrement, tmpWhichDateTime);
+  // Past the calendar's ends (years 1 and 9999) there are no months to step by: the value moves
+  // by the plain amount, so that an axis over any range draws.
+  if (!ZelTryDateTimeIncrement(Exact, Increment, Value, AnIncrement, tmpWhichDateTime))
+    ZelDateTimeIncrement(false, Increment, Value, AnIncrement, tmpWhichDateTime);
   return !SameValue(Old, Value);
 }
 

@@ -47,8 +47,7 @@ void TCustomZelPanel::DrawToMetaCanvas(TCanvas* ACanvas, const TRectF& Rect) {
 }
 
 TBitmap* TCustomZelPanel::ZelCreateBitmap(TAlphaColor BackColor, const TRectF& Rect, int Dpi, float Scale) {
-  if (!(Scale > 0) || !std::isfinite(Scale) || Scale > 16)
-    throw EArgumentOutOfRangeException("Picture scale out of range (" + FloatToStr(Scale) + ")");
+  CheckPictureScale(Scale);
   const int W = std::max(0, Round(Rect.Width()));
   const int H = std::max(0, Round(Rect.Height()));
   TBitmap* Result = nullptr;

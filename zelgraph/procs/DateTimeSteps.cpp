@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "platform/Math.h"
 #include "platform/SysUtils.h"
@@ -19,6 +21,66 @@ double NextDateTimeStep(double StepInDays) {
   for (int I = dsMonths6; I >= dsMicrosecond; --I)
     if (DateTimeStep[I] <= StepInDays) return DateTimeStep[I + 1];
   return DateTimeStep[dsYear];
+}
+
+namespace {
+
+constexpr double MSec = DateTimeStep[dsMillisecond];
+constexpr std::int64_t MSecsPerDay = 86400000;
+
+// The steps below a year of CalendarStepAtLeast, from the shortest.
+constexpr double CalendarSteps[] = {
+    MSec,       2 * MSec,   5 * MSec,   10 * MSec,  20 * MSec,  50 * MSec,  100 * MSec, 200 * MSec, 500 * MSec,
+    DateTimeStep[dsSecond],    DateTimeStep[dsSeconds5],  DateTimeStep[dsSeconds10], DateTimeStep[dsSeconds15],
+    DateTimeStep[dsSeconds30], DateTimeStep[dsMinute],    DateTimeStep[dsMinutes5],  DateTimeStep[dsMinutes10],
+    DateTimeStep[dsMinutes15], DateTimeStep[dsMinutes30], DateTimeStep[dsHour],     DateTimeStep[dsHours2],
+    DateTimeStep[dsHours6],    DateTimeStep[dsHours12],   DateTimeStep[dsDay],       DateTimeStep[dsDays2],
+    DateTimeStep[dsDays3],     DateTimeStep[dsWeek],      DateTimeStep[dsHalfMonth], DateTimeStep[dsMonth],
+    DateTimeStep[dsMonths2],   DateTimeStep[dsMonths3],   DateTimeStep[dsMonths4],   DateTimeStep[dsMonths6]};
+
+// A step counts as reached a rounding error below it.
+bool Reaches(double Step, double StepInDays) { return Step >= StepInDays * (1 - 1e-9); }
+
+// The milliseconds into its day that a date's text shows (as DateTimeToString rounds them).
+std::int64_t MSecOfDay(double Date) {
+  const double Whole = std::trunc(Date);
+  return static_cast<std::int64_t>(std::nearbyint(std::fabs(Date - Whole) * MSecsPerDay)) % MSecsPerDay;
+}
+
+// Whether the text of Date under a format of grain GrainMSec names Date itself.
+bool ShownWhole(double Date, std::int64_t GrainMSec) {
+  return !IsCalendarDate(Date) || MSecOfDay(Date) % GrainMSec == 0;
+}
+
+}  // namespace
+
+double CalendarStepAtLeast(double StepInDays) {
+  if (!(StepInDays > MSec)) return MSec;
+  for (const double Step : CalendarSteps)
+    if (Reaches(Step, StepInDays)) return Step;
+  double Step = DateTimeStep[dsYear];
+  while (!Reaches(Step, StepInDays)) {
+    if (Step > std::numeric_limits<double>::max() / 2) return std::numeric_limits<double>::max();
+    Step *= 2;
+  }
+  return Step;
+}
+
+double NextCalendarStep(double Step) { return CalendarStepAtLeast(Step * (1 + 1e-6)); }
+
+bool IsCalendarDate(TDateTime Date) {
+  int Year, Month, Day;
+  DecodeDate(Date, Year, Month, Day);
+  return Year != 0;
+}
+
+double DateTimeFormatGrain(const String& Format) {
+  // The first unit whose step changes the text of a date with every field set.
+  const TDateTime Sample = EncodeDate(2001, 2, 3) + EncodeTime(4, 5, 6, 7);
+  const String Text = DateTimeToString(Format, Sample);
+  for (const TDateTimeStep Step : {dsMillisecond, dsSecond, dsMinute, dsHour})
+    if (DateTimeToString(Format, Sample + DateTimeStep[Step]) != Text) return DateTimeStep[Step];
+  return DateTimeStep[dsDay];
 }
 
 String DateTimeDefaultFormat(double RangeInDays) {
@@ -43,8 +105,13 @@ std::vector<String> DateTimeLabelFormats(double RangeInDays) {
   return Result;
 }
 
-std::size_t FirstDistinctFormat(const std::vector<String>& Formats, const std::vector<double>& Values) {
+std::size_t FirstDistinctFormat(const std::vector<String>& Formats, const std::vector<double>& Values,
+                                bool Whole) {
   for (std::size_t I = 0; I + 1 < Formats.size(); ++I) {
+    if (Whole) {
+      const auto Grain = static_cast<std::int64_t>(std::nearbyint(DateTimeFormatGrain(Formats[I]) * MSecsPerDay));
+      if (!std::all_of(Values.begin(), Values.end(), [Grain](double V) { return ShownWhole(V, Grain); })) continue;
+    }
     bool Distinct = true;
     String Previous;
     for (std::size_t N = 0; N < Values.size() && Distinct; ++N) {
@@ -71,7 +138,7 @@ TDateTime ZelRoundDate(TDateTime Date, TDateTimeStep Step) {
     default:
       break;
   }
-  if (Step < dsHalfMonth) return Date;
+  if (Step < dsHalfMonth || !IsCalendarDate(Date)) return Date;
   int Year, Month, Day;
   DecodeDate(Date, Year, Month, Day);
   switch (Step) {
@@ -126,18 +193,19 @@ int MonthsOf(TDateTimeStep Step) {
   }
 }
 
-}  // namespace
-
-void ZelDateTimeIncrement(bool IsDateTime, bool Increment, double& Value, double Amount,
-                          TDateTimeStep Step) {
+// One step of ZelDateTimeIncrement; Encode(Year, Month, Day, Date) makes each date it lands on,
+// false where there is none.
+template <class TEncode>
+bool DateTimeIncrement(bool IsDateTime, bool Increment, double& Value, double Amount, TDateTimeStep Step,
+                       TEncode&& Encode) {
   const bool Calendar = Step == dsHalfMonth || Step == dsYear || MonthsOf(Step) > 0;
-  // Non-finite values have no calendar date: they move as plain numbers.
-  if (!IsDateTime || !Calendar || !std::isfinite(Value)) {
+  // Values without a calendar date (not finite, or outside years 1 to 9999) move as plain numbers.
+  if (!IsDateTime || !Calendar || !IsCalendarDate(Value)) {
     Value = Increment ? Value + Amount : Value - Amount;
-    return;
+    return true;
   }
   const double Target = Increment ? Value + Amount : Value - Amount;
-  if (SameValue(Target, Value)) return;
+  if (SameValue(Target, Value)) return true;
 
   int Year, Month, Day;
   DecodeDate(Value, Year, Month, Day);
@@ -169,9 +237,26 @@ void ZelDateTimeIncrement(bool IsDateTime, bool Increment, double& Value, double
       Day = NewDay = 1;
     }
     if (Year >= 1 && Year <= 9999) NewDay = std::min(NewDay, DaysInAMonth(Year, Month));
-    Result = EncodeDate(Year, Month, NewDay);
+    if (!Encode(Year, Month, NewDay, Result)) return false;
   } while (Step == dsYear && (Increment ? Result < Target : Result > Target));
   Value = Result;
+  return true;
+}
+
+}  // namespace
+
+void ZelDateTimeIncrement(bool IsDateTime, bool Increment, double& Value, double Amount,
+                          TDateTimeStep Step) {
+  DateTimeIncrement(IsDateTime, Increment, Value, Amount, Step, [](int Year, int Month, int Day, double& Date) {
+    Date = EncodeDate(Year, Month, Day);  // raises where there is no such day
+    return true;
+  });
+}
+
+bool ZelTryDateTimeIncrement(bool IsDateTime, bool Increment, double& Value, double Amount,
+                             TDateTimeStep Step) {
+  return DateTimeIncrement(IsDateTime, Increment, Value, Amount, Step,
+                           [](int Year, int Month, int Day, double& Date) { return TryEncodeDate(Year, Month, Day, Date); });
 }
 
 }  // namespace zel

@@ -80,6 +80,21 @@ TDateTimeStep FindDateTimeStep(double StepInDays);
 // is below one microsecond.
 double NextDateTimeStep(double StepInDays);
 
+// The steps a date-time axis takes by itself, from the shortest: 1, 2, 5, 10, 20, 50, 100, 200 and
+// 500 milliseconds; 1, 5, 10, 15 and 30 seconds; the table's entries from a minute to a year; then
+// years doubling. The shortest of them at or above StepInDays (the largest finite double when a
+// doubling would overflow; a millisecond for anything below it, NaN included).
+double CalendarStepAtLeast(double StepInDays);
+// The step after Step (a step of the ladder above) on that ladder.
+double NextCalendarStep(double Step);
+
+// Whether Date falls on a day of the calendar (years 1 to 9999).
+bool IsCalendarDate(TDateTime Date);
+
+// The finest unit a date-time format shows, in days: a millisecond (z), a second (s), a minute
+// (n), an hour (h), else a day. Text in quotes is literal.
+double DateTimeFormatGrain(const String& Format);
+
 // Default label format for a date range: the short time format up to one day, else the short
 // date format.
 String DateTimeDefaultFormat(double RangeInDays);
@@ -90,20 +105,27 @@ String DateTimeDefaultFormat(double RangeInDays);
 // with milliseconds. A format that comes out as one listed before is left out.
 std::vector<String> DateTimeLabelFormats(double RangeInDays);
 
-// Index of the first of Formats under which no two neighbouring Values read the same; the last
-// index when none is (Formats must not be empty).
-std::size_t FirstDistinctFormat(const std::vector<String>& Formats, const std::vector<double>& Values);
+// Index of the first of Formats under which no two neighbouring Values read the same and, with
+// Whole, each value is a whole number of the format's grain (the text names the value itself, not
+// a time before it); the last index when none is (Formats must not be empty).
+std::size_t FirstDistinctFormat(const std::vector<String>& Formats, const std::vector<double>& Values,
+                                bool Whole = false);
 
 // Date rounded to a step boundary: days, two or three days and weeks (day counts 2 + 7k) round
 // to the nearest; half months, months and years go back to their first day at midnight. Steps
-// below a day and a date of 0 leave it unchanged.
+// below a day and a date of 0 leave it unchanged, and so do the calendar steps a date outside the
+// calendar (IsCalendarDate).
 TDateTime ZelRoundDate(TDateTime Date, TDateTimeStep Step);
 
-// Moves Value one step up (Increment) or down. Numbers (not IsDateTime) and fixed-length steps
-// move by Amount; half months, months and years move along the calendar and drop the time of
-// day. Yearly steps repeat until Amount days are covered. A day the target month lacks
-// (29 February a year on) becomes that month's last day.
+// Moves Value one step up (Increment) or down. Numbers (not IsDateTime), fixed-length steps and
+// values outside the calendar move by Amount; half months, months and years move along the
+// calendar and drop the time of day. Yearly steps repeat until Amount days are covered. A day the
+// target month lacks (29 February a year on) becomes that month's last day. A calendar step that
+// would leave the calendar raises EConvertError and keeps Value.
 void ZelDateTimeIncrement(bool IsDateTime, bool Increment, double& Value, double Amount,
                           TDateTimeStep Step);
+// The same step, false (Value kept) where ZelDateTimeIncrement raises.
+bool ZelTryDateTimeIncrement(bool IsDateTime, bool Increment, double& Value, double Amount,
+                             TDateTimeStep Step);
 
 }  // namespace zel
