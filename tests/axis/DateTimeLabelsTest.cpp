@@ -399,13 +399,7 @@ TEST_F(DateTimeLabelsTest, MovedEndLabelsAreMeasuredWithTheStep) {
 
 // --- the steps a date-time axis chooses, with texts measured by the platform's font engine ---
 
-// A recording canvas whose texts measure as a window's picture measures them: with the
-// platform's font engine, not fixed metrics.
-class TFontMeasuredCanvas : public TRecordingCanvas {
- public:
-  using TRecordingCanvas::TRecordingCanvas;
-  std::unique_ptr<TTextLayout> CreateTextLayout() override { return TTextLayoutManager::DefaultTextLayout(this); }
-};
+using zeltest::TFontMeasuredCanvas;
 
 // A label as drawn: its text and where its box lies along a horizontal axis.
 struct TDrawnLabel {
@@ -416,22 +410,8 @@ struct TDrawnLabel {
 // The texts drawn in Color, as the font engine measures them, from left to right.
 std::vector<TDrawnLabel> DrawnLabels(const TRecordingCanvas& Canvas, TAlphaColor Color) {
   std::vector<TDrawnLabel> Result;
-  const std::unique_ptr<TTextLayout> Layout = TTextLayoutManager::DefaultTextLayout(nullptr);
-  for (const TCanvasRecord& R : Canvas.GetRecords()) {
-    if (R.Kind != TRecordKind::FillText || R.Color != Color || R.Text.empty()) continue;
-    TFont Font;
-    Font.SetFamily(R.FontFamily);
-    Font.SetSize(R.FontSize);
-    Font.SetStyle(R.FontStyle);
-    Layout->SetFont(&Font);
-    Layout->SetText(R.Text);
-    const float Width = Layout->GetTextWidth();
-    float Left = R.Rect.Left;
-    if (R.HAlign == TTextAlign::Center) Left = (R.Rect.Left + R.Rect.Right - Width) / 2;
-    if (R.HAlign == TTextAlign::Trailing) Left = R.Rect.Right - Width;
-    const TPointF A = TPointF(Left, R.Rect.Top) * R.Matrix, B = TPointF(Left + Width, R.Rect.Top) * R.Matrix;
-    Result.push_back({R.Text, std::min(A.X, B.X), std::max(A.X, B.X)});
-  }
+  for (const zeltest::TDrawnText& T : zeltest::FontMeasuredTexts(Canvas, Color))
+    Result.push_back({T.Text, T.Box.Left, T.Box.Right});
   std::sort(Result.begin(), Result.end(), [](const TDrawnLabel& A, const TDrawnLabel& B) { return A.Left < B.Left; });
   return Result;
 }

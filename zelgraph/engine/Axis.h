@@ -745,6 +745,12 @@ class TChartAxis : public TCollectionItem {
   // the lowest up: powers (Step 0) or, where no power lies in the range, multiples of Step.
   template <class TVisit>
   void ForEachLogLabel(double Lowest, double Start, TVisit&& Visit) const;
+  // The values ForEachLogLabel visits, from the lowest up, and the step of the last (0: powers).
+  struct TLogLabels {
+    std::vector<double> Values;
+    double Step = 0;
+  };
+  TLogLabels LogLabelValues(double Lowest, double Start) const;
   // The texts of the logarithmic walk's Values in the axis' default format: more decimals, or
   // the exponent form, where that format does not write a label's last digit.
   TLabelTexts LogLabelTexts(const std::vector<double>& Values, double Step) const;

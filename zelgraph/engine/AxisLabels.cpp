@@ -211,16 +211,11 @@ std::int32_t TChartAxis::MaxLabelsWidth() {
       if (double Lowest, Start; Inc > 0 && Style == TAxisLabelStyle::talValue && LogValueWalk()) {
         // The texts of the labels the logarithmic walk makes.
         if (LogWalkEnds(Lowest, Start)) {
-          std::vector<double> Values;
-          double Step = 0;
-          ForEachLogLabel(Lowest, Start, [&](double V, double AStep) {
-            Values.push_back(V);
-            Step = AStep;
-          });
-          TValueScope<TLabelTexts> Texts(ILabelTexts, LogLabelTexts(Values, Step));
-          const std::vector<bool> Shown = LogLabelsShown(Values);
-          for (std::size_t I = 0; I < Values.size(); ++I)
-            if (Shown[I]) Measure(ShownLabelValue(Values[I]));
+          const TLogLabels L = LogLabelValues(Lowest, Start);
+          TValueScope<TLabelTexts> Texts(ILabelTexts, LogLabelTexts(L.Values, L.Step));
+          const std::vector<bool> Shown = LogLabelsShown(L.Values);
+          for (std::size_t I = 0; I < L.Values.size(); ++I)
+            if (Shown[I]) Measure(ShownLabelValue(L.Values[I]));
         }
         return Result + (C ? C->TextWidth(" ") : 0);
       }
@@ -829,16 +824,20 @@ void TChartAxis::DoDefaultLogLabels(TLabelWalk& W) {
     const double Below = Start >= IMinimum ? std::pow(Base, std::log(IMinimum) / std::log(Base) - 1) : Start;
     if (Below < IMinimum) Tick.push_back(CalcPosValue(Below));
   }
-  std::vector<double> Values;
-  double Step = 0;
-  ForEachLogLabel(Lowest, Start, [&](double V, double AStep) {
-    Values.push_back(V);
-    Step = AStep;
-  });
-  TValueScope<TLabelTexts> Texts(ILabelTexts, LogLabelTexts(Values, Step));
-  const std::vector<bool> Shown = LogLabelsShown(Values);
-  for (std::size_t I = 0; I < Values.size(); ++I) InternalDrawLabel(W, Values[I], Shown[I]);
+  const TLogLabels L = LogLabelValues(Lowest, Start);
+  TValueScope<TLabelTexts> Texts(ILabelTexts, LogLabelTexts(L.Values, L.Step));
+  const std::vector<bool> Shown = LogLabelsShown(L.Values);
+  for (std::size_t I = 0; I < L.Values.size(); ++I) InternalDrawLabel(W, L.Values[I], Shown[I]);
   if (Minor && Start > IMaximum) Tick.push_back(CalcPosValue(Start));
+}
+
+TChartAxis::TLogLabels TChartAxis::LogLabelValues(double Lowest, double Start) const {
+  TLogLabels Result;
+  ForEachLogLabel(Lowest, Start, [&Result](double V, double Step) {
+    Result.Values.push_back(V);
+    Result.Step = Step;
+  });
+  return Result;
 }
 
 void TChartAxis::DoCustomLabels(TLabelWalk& W) {
