@@ -77,7 +77,7 @@ def main():
         return v[1].get(name) if v and v[1] else None
 
     rows = []
-    short = []  # one cell per target for the README's table
+    short = []  # one cell per target for the table of docs/BENCHMARKS.md
 
     def target(what, ours, ours_cpu, limit_text, ok, brief=None):
         rows.append((what, ours, ours_cpu, limit_text, "yes" if ok else "no"))
@@ -144,7 +144,7 @@ def main():
     for r in rows:
         print("| " + " | ".join(r) + " |")
 
-    print("\nThe targets on one line (README, Scale; ✗ not met):\n")
+    print("\nThe targets on one line (docs/BENCHMARKS.md, Scale; ✗ not met):\n")
     print("| run | " + " | ".join(COLUMNS) + " |")
     print("|---|" + "---|" * len(COLUMNS))
     print("| this run | " + " | ".join(short) + " |")

@@ -431,8 +431,8 @@ bool CalendarStep(double Step, double Also = 0) {
          std::any_of(std::begin(Steps), std::end(Steps), [Step](double S) { return std::fabs(Step - S) < 0.01 * Ms; });
 }
 
-// The program README shows: a fast line of 97 points over a span of dates on the bottom axis, the
-// chart with or without its legend, every label chosen by the axis.
+// The program the library's guide (docs/LIBRARY.md) shows: a fast line of 97 points over a span of
+// dates on the bottom axis, the chart with or without its legend, every label chosen by the axis.
 String Listed(const std::vector<TDrawnLabel>& Labels) {
   String R;
   for (const TDrawnLabel& L : Labels) R += "\"" + L.Text + "\" " + FloatToStr(L.Left) + ".." + FloatToStr(L.Right) + " | ";

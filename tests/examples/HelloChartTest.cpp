@@ -1,7 +1,7 @@
-// The example program of examples/hello_chart and README.md's programmer's guide, taken in the
-// ways a program takes Zelgraph in: built with this project (the library as a subdirectory of the
-// build), built against an install of this build tree (find_package), and what a program that
-// adds the source folder builds.
+// The example program of examples/hello_chart and the programmer's guide (docs/LIBRARY.md), taken
+// in the ways a program takes Zelgraph in: built with this project (the library as a subdirectory
+// of the build), built against an install of this build tree (find_package), and what a program
+// that adds the source folder builds.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -60,15 +60,8 @@ void ExpectChartPicture(const std::string& FileName) {
 const std::string SourceDir = ZEL_SOURCE_DIR;
 const std::string Script = SourceDir + "/tests/examples/consumer.sh";
 
-// README.md's programmer's guide, from its heading to the next.
-std::string ReadmeSection() {
-  const std::string Readme = ReadText(SourceDir + "/README.md");
-  const std::string Heading = "\n## Using the library in a program\n";
-  const std::size_t Begin = Readme.find(Heading);
-  if (Begin == std::string::npos) return {};
-  const std::size_t End = Readme.find("\n## ", Begin + Heading.size());
-  return Readme.substr(Begin, End == std::string::npos ? std::string::npos : End - Begin);
-}
+// The programmer's guide, the whole file.
+std::string GuideText() { return ReadText(SourceDir + "/docs/LIBRARY.md"); }
 
 // The fenced code blocks of the given language in Text, in their order, as a reader copies them.
 std::vector<std::string> CodeBlocks(const std::string& Text, const std::string& Language) {
@@ -94,9 +87,9 @@ void WriteText(const std::string& FileName, const std::string& Text) {
 struct TGuide {
   std::vector<std::string> CMake, Cpp;
   TGuide() {
-    const std::string Section = ReadmeSection();
-    CMake = CodeBlocks(Section, "cmake");
-    Cpp = CodeBlocks(Section, "cpp");
+    const std::string Text = GuideText();
+    CMake = CodeBlocks(Text, "cmake");
+    Cpp = CodeBlocks(Text, "cpp");
   }
   bool Complete() const { return CMake.size() == 2 && !Cpp.empty(); }
   // A program's folder as the guide lays it out: CMakeLists.txt and main.cpp copied from it, and
@@ -107,13 +100,13 @@ struct TGuide {
         "#include \"zelgraph/engine/Axis.h\"\n#include \"zelgraph/series/Series.h\"\n\n"
         "using namespace zel;\n\n";
     for (std::size_t I = 1; I < Cpp.size(); ++I)
-      Snippets += "void ReadmeSnippet" + std::to_string(I) +
+      Snippets += "void GuideSnippet" + std::to_string(I) +
                   "([[maybe_unused]] TChart* Chart, [[maybe_unused]] TFastLineSeries* Line) {\n" + Cpp[I] + "}\n";
     WriteText(Folder + "/CMakeLists.txt",
               CMakeLists + "\n# The guide's snippets, compiled with its program.\n"
-                           "target_sources(my_app PRIVATE readme_snippets.cpp)\n");
+                           "target_sources(my_app PRIVATE guide_snippets.cpp)\n");
     WriteText(Folder + "/main.cpp", Cpp[0]);
-    WriteText(Folder + "/readme_snippets.cpp", Snippets);
+    WriteText(Folder + "/guide_snippets.cpp", Snippets);
   }
 };
 
@@ -129,7 +122,7 @@ TEST(HelloChart, SavesTheChartOffScreen) {
 
 // The guide's program is the example's main.cpp, the whole file; its CMake blocks are whole
 // CMakeLists.txt files a reader copies as they stand.
-TEST(HelloChart, ReadmeShowsWholeFiles) {
+TEST(HelloChart, GuideShowsWholeFiles) {
   const TGuide Guide;
   ASSERT_TRUE(Guide.Complete()) << Guide.CMake.size() << " cmake blocks, " << Guide.Cpp.size()
                                 << " cpp blocks";
