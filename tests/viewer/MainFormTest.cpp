@@ -17,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -585,6 +586,111 @@ TEST_F(MainFormTest, AFileThatChangesWhileItLoadsLoadsWhatIsThereAndSaysSo) {
       EXPECT_FALSE(Chart()->IsUpdating());
       EXPECT_FALSE(Form->progress_->GetVisible());
     }
+  }
+}
+
+// A logger's file cut anywhere in its last line (written an hour ago or a moment ago, without
+// its line end): the load never reports a bad record; the last record loads only in the old
+// file, with every sample, all but the last as written (nothing tells a cut inside the last
+// number); otherwise the records before it load and the user is told.
+TEST_F(MainFormTest, ALastLineCutAnywhereIsNeverBadNorShort) {
+  std::mt19937 Random(3503);
+  const TFormatSettings FS = SessionFormatSettings();
+  auto Sample = [&] {
+    const int Digits = std::uniform_int_distribution<int>(0, 99999)(Random);
+    const std::string Sign = Random() % 3 == 0 ? "-" : "";
+    switch (Random() % 3) {
+      case 0: return Sign + std::to_string(Digits);
+      case 1: return Sign + std::to_string(Digits / 100) + "." + std::to_string(Digits % 100);
+      default: return Sign + std::to_string(Digits % 10) + "." + std::to_string(Digits) + "e-" + std::to_string(Digits % 7);
+    }
+  };
+  auto Line = [&](int Samples) {
+    String L = "2024-03-" + std::to_string(10 + Random() % 18) + ";1" + std::to_string(Random() % 10) + ":45:0" +
+               std::to_string(Random() % 10);
+    for (int K = 0; K < Samples; ++K) L += ";" + Sample();
+    return L;
+  };
+  for (int Trial = 0; Trial < 60; ++Trial) {
+    const int Samples = std::uniform_int_distribution<int>(1, 6)(Random);
+    const int Before = std::uniform_int_distribution<int>(1, 4)(Random);
+    String Text = "Title\nheader\n";
+    for (int R = 0; R < Before; ++R) Text += Line(Samples) + "\n";
+    const String Full = Line(Samples);
+    const std::size_t Cut = std::uniform_int_distribution<std::size_t>(1, Full.size())(Random);
+    const bool Old = Random() % 4 != 0;
+    Text += Full.substr(0, Cut);
+    const String Replay = "trial " + std::to_string(Trial) + ": last line \"" + Full + "\" cut to \"" +
+                          Full.substr(0, Cut) + "\", " + (Old ? "an hour old" : "just written");
+    TTempSession File(Text);
+    if (Old) {
+      const timeval HourAgo[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+      ASSERT_EQ(::utimes(File.Name().c_str(), HourAgo), 0);
+    }
+    bool ToldUnfinished = false;
+    String Message;
+    try {
+      Form->fileLoad(File.Name());
+    } catch (const EUnfinishedSessionFile& E) {
+      using K = TSessionChange::TKind;
+      ToldUnfinished = E.GetChange().Kind == K::LastLineUnfinished || E.GetChange().Kind == K::LastLineJustWritten;
+      Message = E.GetMessage();
+    } catch (const Exception& E) {
+      Message = E.GetMessage();
+    }
+    if (Chart()->SeriesCount() == Before) {
+      ASSERT_TRUE(ToldUnfinished) << Replay << "\n" << Message;
+      continue;
+    }
+    ASSERT_EQ(Chart()->SeriesCount(), Before + 1) << Replay << "\n" << Message;
+    ASSERT_TRUE(Old) << Replay;
+    ASSERT_EQ(Message, "") << Replay;
+    auto* Expected = Create<TFastLineSeries>(nullptr);
+    dataLineParse(FS, Full, 1000.0 * Before, Expected);
+    TFastLineSeries* Got = Series(Before);
+    ASSERT_EQ(Got->Count(), Expected->Count()) << Replay;
+    for (std::int32_t I = 0; I + 1 < Got->Count(); ++I) EXPECT_EQ(Got->GetyValue(I), Expected->GetyValue(I)) << Replay;
+    Expected->Free();
+  }
+}
+
+// A bad record that lay whole in the file when the load began is reported with its line,
+// however much a logger appends meanwhile (while the lines are counted or after) and however
+// the file is read in blocks.
+TEST_F(MainFormTest, ABadRecordOfAGrowingFileIsReportedWithItsLine) {
+  std::mt19937 Random(3504);
+  const char* const Bad[] = {"2016-04-25;13:45:10;1,5;2", "2016-04-25;13:45:10;1;;2", "25.04.2016;13:45:10;1;2",
+                             "no date"};
+  const char* const Messages[] = {"'1,5' is not a valid floating point value",
+                                  "'' is not a valid floating point value",
+                                  "'25.04.2016 13:45:10' is not a valid date and time",
+                                  "'no date' is not a valid record: a date and a time separated by ';' are expected"};
+  for (int Trial = 0; Trial < 30; ++Trial) {
+    const int Good = std::uniform_int_distribution<int>(0, 8)(Random);
+    const int After = std::uniform_int_distribution<int>(0, 5)(Random);
+    const std::size_t Which = Random() % 4;
+    const String Text = Records(Good) + Bad[Which] + "\n" + Records(After).substr(String("Title\nheader\n").size());
+    String Added;
+    for (int I = std::uniform_int_distribution<int>(1, 2000)(Random); I > 0; --I)
+      Added += Random() % 2 ? "2016-04-25;13:45:11;9;8\n" : "2016-04-25;13:4x;9;\n";
+    if (Random() % 2) Added += "2016-04-25;13:45:1";  // and a line still being written
+    const bool WhileCounted = Random() % 2;
+    const std::size_t Blocks[] = {16, 64, 600, SessionBlockSize};
+    const std::size_t Block = Blocks[Random() % 4];
+    const String Replay = "trial " + std::to_string(Trial) + ": " + std::to_string(Good) + " good records, \"" +
+                          Bad[Which] + "\", " + std::to_string(After) + " more, " + std::to_string(Added.size()) +
+                          " bytes added " + (WhileCounted ? "while the lines are counted" : "after") +
+                          ", blocks of " + std::to_string(Block);
+    TTempSession File(Text);
+    Form->SetLoadBlockSize(Block);
+    (WhileCounted ? Form->OnFileOpened : Form->OnLinesCounted) = [&](TObject*) {
+      std::ofstream(File.Name(), std::ios::binary | std::ios::app) << Added;
+    };
+    const String Message = LoadError(File.Name());
+    Form->OnFileOpened = Form->OnLinesCounted = nullptr;
+    EXPECT_EQ(Message, String(Messages[Which]) + "\n(line " + std::to_string(Good + 3) + " of \"" + File.Name() + "\")")
+        << Replay;
+    EXPECT_EQ(Chart()->SeriesCount(), Good + 1) << Replay;
   }
 }
 
