@@ -82,12 +82,6 @@ void ApplySessionRecord(const TFormatSettings& FS, TSessionRecord& Record, TChar
 // the field). The series' update bracket is always ended.
 void dataLineParse(const TFormatSettings& FS, const String& Line, double XOffset, TChartSeries* Series);
 
-// The lines of a text file as TStringList::LoadFromFile reads them as UTF-8 (CR, LF or CR LF
-// ends a line, a break at the end adds no line, a UTF-8 byte-order mark is skipped), read a block
-// at a time so that the whole file is never in memory.
-// How much of a file TSessionLines reads at a time unless told otherwise.
-inline constexpr std::size_t SessionBlockSize = std::size_t(8) << 20;
-
 // A digest of bytes that does not depend on how they are cut into pieces: two runs of the same
 // bytes give the same value, and a change of any byte or of the length almost surely another.
 // Not for use against someone who chooses the bytes. About 10 GB/s.
@@ -104,6 +98,12 @@ class TBytesDigest {
   std::uint64_t FTotal = 0;
 };
 
+// How much of a file TSessionLines reads at a time unless told otherwise.
+inline constexpr std::size_t SessionBlockSize = std::size_t(8) << 20;
+
+// The lines of a text file as TStringList::LoadFromFile reads them as UTF-8 (CR, LF or CR LF
+// ends a line, a break at the end adds no line, a UTF-8 byte-order mark is skipped), read a block
+// at a time so that the whole file is never in memory.
 class TSessionLines {
  public:
   // BlockSize: the bytes read at a time (at least 16); a line longer than that is still one
@@ -121,8 +121,9 @@ class TSessionLines {
   // block without a break and holds a NUL byte (a hole in a file, or no text file at all). That
   // line is not given out, and NextBlock reports no more lines: nothing more is read.
   bool GetStoppedAtNonText() const { return FStoppedAtNonText; }
-  // True once the last line was given out without a line end: the file ended inside it (a line
-  // its writer has not finished, or a file without a final line end). It is the last line of
+  // True once the last line was given out without a line end: the file (or the bytes up to the
+  // limit) ended inside it (a line its writer has not finished, or a file without a final line
+  // end). It is the last line of
   // the block that NextBlock gave out last.
   bool GetEndedInsideLine() const { return FEndedInsideLine; }
 
