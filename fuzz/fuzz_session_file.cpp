@@ -109,7 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     zelfuzz::Check(Written, "the input could not be written to its file");
   }
   // A file written a moment ago whose last line has no line end is still being written, and its
-  // last line is left out; an even-sized input is dated an hour back, so that such a line loads.
+  // last line is left out; an even-sized input is dated an hour back, so that such a line loads
+  // where it reads as a whole record.
   if (Size % 2 == 0) {
     timeval Old[2]{};
     ::gettimeofday(&Old[0], nullptr);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -137,6 +138,23 @@ class THeapInLargePages {
   void* FEnd;
 };
 
+// Whether the first Size bytes of Stream, read now, have the digest Digest (and it holds that
+// many); the stream's position is left as it was.
+bool FirstBytesHaveDigest(TStream& Stream, Int64 Size, std::uint64_t Digest) {
+  const Int64 At = Stream.GetPosition();
+  TRestoreOnExit Back([&] { Stream.SetPosition(At); });
+  Stream.SetPosition(0);
+  std::vector<char> Buffer(std::size_t(1) << 20);
+  TBytesDigest Now;
+  for (Int64 Left = Size; Left > 0;) {
+    const Int64 Got = Stream.Read(Buffer.data(), std::min(Left, static_cast<Int64>(Buffer.size())));
+    if (Got <= 0) return false;
+    Now.Add(Buffer.data(), static_cast<std::size_t>(Got));
+    Left -= Got;
+  }
+  return Now.Get() == Digest;
+}
+
 // "1 record", "30 records".
 String RecordCount(int Count) { return std::to_string(Count) + (Count == 1 ? " record" : " records"); }
 
@@ -187,6 +205,23 @@ String SessionChangeMessage(const String& FileName, const TSessionChange& Change
                           : "The " + std::to_string(Loaded) + " whole " + (Loaded == 1 ? "record" : "records") +
                                 " before it " + Shown(Loaded) + "; load it again once it is finished.");
       break;
+    case TSessionChange::TKind::LastLineJustWritten: {
+      // Nothing in the line tells whether it is finished: the time since the file's last write
+      // decides, and the user is told so, and when it will load.
+      const double Age = std::max(Change.SecondsSinceWritten, 0.0);
+      const String Ago = Age < 1 ? String("less than a second ago")
+                                 : std::to_string(static_cast<int>(std::floor(Age))) + " s ago";
+      const int Wait = std::max(1, static_cast<int>(std::ceil(UnfinishedLineAge - Age)));
+      Text = Name + ": its last line has no line end, and the file was written " + Ago +
+             ", so a program may still be writing that line; it is left out. " +
+             (Loaded == 0 ? String("No whole record is before it.")
+                          : "The " + std::to_string(Loaded) + " whole " + (Loaded == 1 ? "record" : "records") +
+                                " before it " + Shown(Loaded) + ".") +
+             " A last line without its line end loads once the file has been left alone for " +
+             std::to_string(static_cast<int>(UnfinishedLineAge)) + " s: load it again in " + std::to_string(Wait) +
+             " s.";
+      break;
+    }
     case TSessionChange::TKind::Changed:
       Text = Changed + " (a program may still be writing it). " +
              (Loaded == 0 ? String("No records were read")
@@ -353,8 +388,9 @@ void TFrmMain::LoadSessionFile(const String& FileName) {
 
   // The file is read twice, a block at a time: first to count its lines and check that they are
   // text (so that nothing is loaded from a file that is not), then to load the records. A program
-  // may still be writing the file: the second pass reads the lines counted and no more, and a
-  // file that changed since the load began is loaded as it is then, and the user told.
+  // may still be writing the file: the count stops at the size the file had when the load began,
+  // the second pass reads the lines counted and no more, and a file that changed since the load
+  // began is loaded as it is then, and the user told.
   TFileStream File(FileName, fmOpenRead | fmShareDenyWrite);
   const Int64 SizeAtOpen = File.GetSize();
   const Int64 TimeAtOpen = File.GetModifiedTime();
@@ -368,9 +404,13 @@ void TFrmMain::LoadSessionFile(const String& FileName) {
   };
   std::vector<std::string_view> Block;
   int N = 0;
+  int WholeCounted = 0;  // the lines counted with their line end
+  TBytesDigest CountedBytes;
   {
-    TSessionLines Lines(File, FLoadBlockSize);
+    TSessionLines Lines(File, FLoadBlockSize, SizeAtOpen, &CountedBytes);
     while (Lines.NextBlock(Block)) {
+      // A last line without its line end may end inside a character still being written.
+      if (Lines.GetEndedInsideLine()) Block.back() = WithoutCutCharacter(Block.back());
       int Bad = FirstNonUtf8Line(Block);
       if (N == 0 && !TitleIsText(Block[0])) Bad = 0;
       if (Bad >= 0) throw NotText(std::int64_t(N) + Bad + 1);
@@ -378,12 +418,19 @@ void TFrmMain::LoadSessionFile(const String& FileName) {
       N += static_cast<int>(Block.size());
     }
     if (Lines.GetStoppedAtNonText()) throw NotText(std::int64_t(N) + 1);
+    WholeCounted = N - static_cast<int>(Lines.GetEndedInsideLine());
   }
   const Int64 SizeCounted = File.GetPosition();  // where the count met the file's end
   if (OnLinesCounted) OnLinesCounted(this);
   File.SetPosition(0);
   auto ChangedSinceOpen = [&] {
     return SizeCounted != SizeAtOpen || File.GetSize() != SizeAtOpen || File.GetModifiedTime() != TimeAtOpen;
+  };
+  // Whether line Line (0-based) lay whole, line end included, within the bytes counted, and those
+  // bytes are still as they were counted: the file only grew, and its record is the file's own.
+  auto LayWholeWhenCounted = [&](int Line) {
+    return Line < WholeCounted && SizeCounted == SizeAtOpen &&
+           FirstBytesHaveDigest(File, SizeAtOpen, CountedBytes.Get());
   };
 
   const TFormatSettings FS = SessionFormatSettings();
@@ -411,22 +458,46 @@ void TFrmMain::LoadSessionFile(const String& FileName) {
   std::vector<TSessionRecord> Records;
   std::vector<std::exception_ptr> Errors;
   int I = 0;
-  bool Grew = false;        // the file has lines past those counted
-  bool Unfinished = false;  // its last line is still being written (and was not read)
-  bool Stopped = false;     // a record could not be read in a file that changed
+  std::int32_t SamplesBefore = -1;  // the samples of the last record put into the chart
+  bool Grew = false;          // the file has lines past those counted
+  bool Unfinished = false;    // its last line is still being written (and is not loaded)
+  double UnfinishedAge = -1;  // when only its age said so: the seconds since it was written
+  bool Stopped = false;       // a record could not be read in a file that changed
   while (!Grew && !Unfinished && !Stopped && Lines.NextBlock(Block)) {
     // The lines counted, and no more: a line past them has no offset and is not loaded.
     std::size_t Read = std::min(Block.size(), static_cast<std::size_t>(N - I));
     Grew = Read < Block.size();
-    // The file's last line without its line end, in a file that changed since the load began or
-    // was written a moment ago, is a line a program is still writing: nothing of it is read. (The
+    // The file's last line without its line end may be a line a program is still writing. (The
     // reader goes on to a line's end or the file's, so a line finished meanwhile is read whole.)
-    if (!Grew && Read > 0 && Lines.GetEndedInsideLine() &&
-        (ChangedSinceOpen() || File.GetSecondsSinceModified() < UnfinishedLineAge)) {
+    // In a file that changed since the load began it is: nothing of it is read.
+    const bool Unended = !Grew && Read > 0 && Lines.GetEndedInsideLine();
+    if (Unended && ChangedSinceOpen()) {
       Unfinished = true;
       --Read;
     }
     ReadRecords(std::span(Block).first(Read), I, Offsets, FS, Records, Errors);
+    if (Unended && !Unfinished) {
+      // Otherwise the line itself tells when it is cut, whatever the file's age; a record that is
+      // bad before its last field is one, and is reported as such. Only where nothing in it
+      // tells does the age decide. A time ahead of the clock tells no age (a clock of another
+      // machine, or a time set by hand): the line loads.
+      const std::size_t K = Read - 1;
+      const int Line = I + static_cast<int>(K);
+      const std::int32_t Before = K > 0 && Line - 1 >= 2 ? Records[K - 1].Samples : SamplesBefore;
+      const TUnendedLine Judged = Line >= 2 && Errors[K]
+                                      ? TUnendedLine::Bad
+                                      : JudgeUnendedLine(Block[K], Line >= 2 ? &Records[K] : nullptr, Before, FS);
+      if (Judged == TUnendedLine::Cut) {
+        Unfinished = true;
+      } else if (Judged == TUnendedLine::Whole) {
+        const double Age = File.GetSecondsSinceModified();
+        if (Age >= 0 && Age < UnfinishedLineAge) {
+          Unfinished = true;
+          UnfinishedAge = Age;
+        }
+      }
+      if (Unfinished) --Read;
+    }
     for (std::size_t K = 0; K < Read; ++K, ++I) {
       const std::string_view Line = Block[K];
       if (I == 0) {
@@ -458,8 +529,9 @@ void TFrmMain::LoadSessionFile(const String& FileName) {
           ApplySessionRecord(FS, Records[K], Series);
         } catch (Exception& E) {
           // In a file that changed since the load began the change may have cut or joined the
-          // record: the change is what the user is told, and nothing of the record is shown.
-          if (!ChangedSinceOpen()) {
+          // record: the change is what the user is told, and nothing of the record is shown. Not
+          // so for a record that lay whole in the bytes counted, still the same: it is the file's.
+          if (!ChangedSinceOpen() || LayWholeWhenCounted(I)) {
             // Tell the user where: the record's line in the file.
             E.SetMessage(E.GetMessage() + "\n(line " + std::to_string(I + 1) + " of \"" + FileName + "\")");
             throw;
@@ -470,6 +542,7 @@ void TFrmMain::LoadSessionFile(const String& FileName) {
           Series->Free();
           break;
         }
+        SamplesBefore = Records[K].Samples;
         Records[K] = TSessionRecord();  // its memory is the series' now, or freed
         Heap.Follow();
       }
@@ -482,8 +555,9 @@ void TFrmMain::LoadSessionFile(const String& FileName) {
                       (!Stopped && I + static_cast<int>(Unfinished) < N);
   if (!(Grew || Shrank || Unfinished || Stopped || ChangedSinceOpen())) return;
   using K = TSessionChange::TKind;
-  const K Kind = Shrank ? K::Shrank : Stopped ? K::Changed : Unfinished ? K::LastLineUnfinished : Grew ? K::Grew : K::Changed;
-  throw EUnfinishedSessionFile(FileName, {Kind, Counted, chart_->SeriesCount()});
+  const K Unended = UnfinishedAge >= 0 ? K::LastLineJustWritten : K::LastLineUnfinished;
+  const K Kind = Shrank ? K::Shrank : Stopped ? K::Changed : Unfinished ? Unended : Grew ? K::Grew : K::Changed;
+  throw EUnfinishedSessionFile(FileName, {Kind, Counted, chart_->SeriesCount(), std::max(UnfinishedAge, 0.0)});
 }
 
 }  // namespace zel

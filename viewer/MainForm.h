@@ -24,11 +24,20 @@ struct TSessionChange {
     Shrank,              // the file became shorter: the whole records still in it are loaded
     LastLineUnfinished,  // its last line is still being written: the whole records before it are loaded
     Changed,             // it changed otherwise: the records read before the change was met are loaded
+    // Its last line has no line end and reads whole, and the file was written less than
+    // UnfinishedLineAge seconds before the load: the age decides that the line may still grow,
+    // and the whole records before it are loaded.
+    LastLineJustWritten,
   };
   TKind Kind = TKind::Changed;
   int Counted = 0;  // the records counted when the load began
   int Loaded = 0;   // the records loaded (the chart's series)
+  double SecondsSinceWritten = 0;  // LastLineJustWritten: from the file's last write to the load
 };
+
+// A last line without its line end that reads whole, in a file written less than this many
+// seconds ago, is taken for a line its program is still writing (see fileLoad).
+inline constexpr double UnfinishedLineAge = 10.0;
 
 // What the user is told of such a load: in the window (what the chart shows) or by a run without
 // one (what was loaded and timed).
@@ -48,9 +57,6 @@ class EUnfinishedSessionFile : public EStreamError {
   TSessionChange FChange;
 };
 
-// A last line without its line end in a file written less than this many seconds ago is taken
-// for a line its program is still writing (see fileLoad).
-inline constexpr double UnfinishedLineAge = 10.0;
 
 class TFrmMain : public TForm {
   ZEL_CLASS(TFrmMain, TForm)
@@ -92,13 +98,16 @@ class TFrmMain : public TForm {
   // naming it, the records before kept. Messages show control bytes escaped. On every way out
   // the bottom axis fits the records loaded.
   //
-  // A program may still be writing the file. The records of the lines counted when the load
-  // began are loaded and no more, and nothing of a line without its line end that is still
-  // being written: the file's last line when the file changed since the load began or was
-  // written less than UnfinishedLineAge seconds ago (an older file loads such a line as its last
-  // record). A record that cannot be read in a file that changed since the load began ends the
-  // load as the change, not as a bad record. Any of these raises EUnfinishedSessionFile, saying
-  // what changed and what is shown.
+  // A program may still be writing the file. The lines are counted up to the size the file had
+  // when the load began; their records are loaded and no more. Nothing of a line without its
+  // line end that is still being written is shown: the file's last line when the file changed
+  // since the load began, when the line shows it is cut (JudgeUnendedLine: a cut last field,
+  // fewer samples than the record before it), or, when nothing in it tells, when the file was
+  // written less than UnfinishedLineAge seconds ago (a time ahead of the clock tells no age: the
+  // line loads). A record that cannot be read ends the load as the change, not as a bad record,
+  // in a file that changed since the load began, unless it lay whole within the bytes counted
+  // and those bytes are still the same (a file that only grew). Any of these raises
+  // EUnfinishedSessionFile, saying what changed and what is shown.
   void fileLoad(const String& FileName);
   // The size of the blocks fileLoad reads a file in (SessionBlockSize, 8 MB): the records of a
   // block are read on several threads, then put into the chart in file order. Any size loads the

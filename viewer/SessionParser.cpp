@@ -1,6 +1,7 @@
 #include "viewer/SessionParser.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <typeinfo>
@@ -118,6 +119,7 @@ void ReadSessionRecord(std::string_view Line, double XOffset, const TFormatSetti
   Record.Title.append(Date).append(" ").append(Time);
   if (M < 3) return;
   const auto Samples = static_cast<std::int32_t>(M - 2);
+  Record.Samples = Samples;
   Record.X = TValueBuffer(Samples);
   Record.Y = TValueBuffer(Samples);
   double* XV = Record.X.Data();
@@ -143,6 +145,39 @@ void ReadSessionRecord(std::string_view Line, double XOffset, const TFormatSetti
   Record.XAscending = Ascending;
   Record.XStatistics.Compute(XV, K);
   Record.YStatistics.Compute(YV, K);
+}
+
+std::string_view WithoutCutCharacter(std::string_view Line) {
+  const std::size_t N = Line.size();
+  for (std::size_t Back = 1; Back <= 4 && Back <= N; ++Back) {
+    const auto B = static_cast<unsigned char>(Line[N - Back]);
+    if (IsUtf8Continuation(static_cast<char>(B))) continue;  // its lead byte lies further back
+    const std::size_t Length = B >= 0xC2 && B <= 0xDF ? 2 : B >= 0xE0 && B <= 0xEF ? 3 : B >= 0xF0 && B <= 0xF4 ? 4 : 1;
+    return Back < Length ? Line.substr(0, N - Back) : Line;
+  }
+  return Line;
+}
+
+TUnendedLine JudgeUnendedLine(std::string_view Line, const TSessionRecord* Record, std::int32_t SamplesBefore,
+                              const TFormatSettings& FS) {
+  using T = TUnendedLine;
+  if (WithoutCutCharacter(Line).size() < Line.size()) return T::Cut;
+  if (!Record) return T::Whole;
+  if (!Record->HasDateTime) return T::Cut;  // the date is the last field
+  TDateTime DateTime;
+  const bool DateTimeRead = TryStrToDateTime(Record->Title, DateTime, FS);
+  if (Record->Samples == 0) {
+    if (!DateTimeRead) return T::Cut;  // the time is the last field
+  } else {
+    if (!DateTimeRead) return T::Bad;
+    if (Record->HasBadSample) return Record->Count + 1 < Record->Samples ? T::Bad : T::Cut;
+  }
+  // The last field: a number or a time ends in a digit (blanks after it end it too).
+  std::string_view Last = Line.substr(Line.rfind(';') + 1);
+  while (!Last.empty() && static_cast<unsigned char>(Last.back()) <= ' ') Last.remove_suffix(1);
+  if (Last.empty() || Last.back() < '0' || Last.back() > '9') return T::Cut;
+  if (SamplesBefore >= 0 && Record->Samples < SamplesBefore) return T::Cut;
+  return T::Whole;
 }
 
 void ApplySessionRecord(const TFormatSettings& FS, TSessionRecord& Record, TChartSeries* Series) {
@@ -190,9 +225,68 @@ void dataLineParse(const TFormatSettings& FS, const String& Line, double XOffset
   ApplySessionRecord(FS, Record, Series);
 }
 
+// TBytesDigest
+
+namespace {
+
+constexpr std::uint64_t DigestPrime1 = 0x9E3779B185EBCA87ull, DigestPrime2 = 0xC2B2AE3D27D4EB4Full,
+                        DigestPrime3 = 0x165667B19E3779F9ull;
+
+inline std::uint64_t DigestRound(std::uint64_t Lane, std::uint64_t Word) {
+  return std::rotl(Lane + Word * DigestPrime2, 31) * DigestPrime1;
+}
+
+}  // namespace
+
+void TBytesDigest::Add(const char* Data, std::size_t Size) {
+  FTotal += Size;
+  // Four lanes of 8 bytes at a time, each stripe of 32 bytes into all four.
+  auto Stripes = [this](const unsigned char* P, std::size_t Count) {
+    std::uint64_t L0 = FLanes[0], L1 = FLanes[1], L2 = FLanes[2], L3 = FLanes[3];
+    for (std::size_t S = 0; S < Count; ++S, P += Stripe) {
+      std::uint64_t W[4];
+      std::memcpy(W, P, Stripe);
+      L0 = DigestRound(L0, W[0]);
+      L1 = DigestRound(L1, W[1]);
+      L2 = DigestRound(L2, W[2]);
+      L3 = DigestRound(L3, W[3]);
+    }
+    FLanes[0] = L0, FLanes[1] = L1, FLanes[2] = L2, FLanes[3] = L3;
+  };
+  const auto* P = reinterpret_cast<const unsigned char*>(Data);
+  if (FPendingSize > 0) {
+    const std::size_t Take = std::min(Stripe - FPendingSize, Size);
+    std::memcpy(FPending + FPendingSize, P, Take);
+    FPendingSize += Take;
+    P += Take;
+    Size -= Take;
+    if (FPendingSize < Stripe) return;
+    Stripes(FPending, 1);
+    FPendingSize = 0;
+  }
+  const std::size_t Whole = Size / Stripe;
+  Stripes(P, Whole);
+  FPendingSize = Size - Whole * Stripe;
+  if (FPendingSize > 0) std::memcpy(FPending, P + Whole * Stripe, FPendingSize);
+}
+
+std::uint64_t TBytesDigest::Get() const {
+  std::uint64_t H = std::rotl(FLanes[0], 1) + std::rotl(FLanes[1], 7) + std::rotl(FLanes[2], 12) + std::rotl(FLanes[3], 18);
+  for (const std::uint64_t L : FLanes) H = (H ^ DigestRound(0, L)) * DigestPrime1 + DigestPrime3;
+  H += FTotal;
+  for (std::size_t I = 0; I < FPendingSize; ++I) H = std::rotl(H ^ (FPending[I] * DigestPrime3), 11) * DigestPrime1;
+  H ^= H >> 33;
+  H *= DigestPrime2;
+  H ^= H >> 29;
+  H *= DigestPrime3;
+  H ^= H >> 32;
+  return H;
+}
+
 // TSessionLines
 
-TSessionLines::TSessionLines(TStream& Stream, std::size_t BlockSize) : FStream(Stream) {
+TSessionLines::TSessionLines(TStream& Stream, std::size_t BlockSize, Int64 Limit, TBytesDigest* Digest)
+    : FStream(Stream), FLeft(Limit), FDigest(Digest) {
   Resize(std::max<std::size_t>(BlockSize, 16));
 }
 
@@ -229,11 +323,15 @@ bool TSessionLines::Fill() {
     }
     Resize(FSize * 2);
   }
-  const Int64 Got = FStream.Read(FBuffer + FEnd, static_cast<Int64>(FSize - FEnd));
+  Int64 Want = static_cast<Int64>(FSize - FEnd);
+  if (FLeft >= 0) Want = std::min(Want, FLeft);
+  const Int64 Got = Want > 0 ? FStream.Read(FBuffer + FEnd, Want) : 0;
   if (Got <= 0) {
     FAtEnd = true;
     return false;
   }
+  if (FLeft >= 0) FLeft -= Got;
+  if (FDigest) FDigest->Add(FBuffer + FEnd, static_cast<std::size_t>(Got));
   FEnd += static_cast<std::size_t>(Got);
   if (FFirst) {
     FFirst = false;

@@ -36,6 +36,7 @@ struct TSessionRecord {
   // The points read, in file order: Count of them, all of them unless BadSample is set.
   TValueBuffer X, Y;
   std::int32_t Count = 0;
+  std::int32_t Samples = 0;  // the samples the line holds (its fields after the date and the time)
   // The value blocks of Y and the order of X, for the series' lists when they take the points as
   // they are.
   TValueBlocks YBlocks;
@@ -48,6 +49,25 @@ struct TSessionRecord {
 
 // Reads Line (points from XOffset on); never raises for the line's content.
 void ReadSessionRecord(std::string_view Line, double XOffset, const TFormatSettings& FS, TSessionRecord& Record);
+
+// How the last line of a file reads when it has no line end yet: a program may still be writing
+// it, and then the line is cut somewhere in its last field (the fields before it end at their
+// ';'). Cut when that shows:
+// - the line ends inside a character (an incomplete UTF-8 sequence);
+// - a record without a date and a time, or with no sample and a date and time that cannot be read;
+// - a last field that does not read as a sample, or that does not end in a digit: "", "-", "3."
+//   and "1e-" are numbers cut short (blanks after a number end it);
+// - fewer samples than the record before it (SamplesBefore, -1 for none).
+// Bad for a record whose fields before the last one cannot be read: a cut cannot make them bad.
+// Whole otherwise: nothing in the line tells (a cut inside its last number, or the title or the
+// header: Record is null for them, and only a cut character shows).
+enum class TUnendedLine { Whole, Cut, Bad };
+TUnendedLine JudgeUnendedLine(std::string_view Line, const TSessionRecord* Record, std::int32_t SamplesBefore,
+                              const TFormatSettings& FS);
+
+// Line without the bytes of a UTF-8 character cut short at its end (a lead byte followed by fewer
+// continuation bytes than it announces).
+std::string_view WithoutCutCharacter(std::string_view Line);
 
 // Puts Record into Series as dataLineParse does: EConvertError for a record without a date and a
 // time and for a date and time that cannot be read (nothing added); otherwise inside the series'
@@ -62,17 +82,35 @@ void ApplySessionRecord(const TFormatSettings& FS, TSessionRecord& Record, TChar
 // the field). The series' update bracket is always ended.
 void dataLineParse(const TFormatSettings& FS, const String& Line, double XOffset, TChartSeries* Series);
 
-// The lines of a text file as TStringList::LoadFromFile reads them as UTF-8 (CR, LF or CR LF
-// ends a line, a break at the end adds no line, a UTF-8 byte-order mark is skipped), read a block
-// at a time so that the whole file is never in memory.
+// A digest of bytes that does not depend on how they are cut into pieces: two runs of the same
+// bytes give the same value, and a change of any byte or of the length almost surely another.
+// Not for use against someone who chooses the bytes. About 10 GB/s.
+class TBytesDigest {
+ public:
+  void Add(const char* Data, std::size_t Size);
+  std::uint64_t Get() const;
+
+ private:
+  static constexpr std::size_t Stripe = 32;
+  std::uint64_t FLanes[4] = {0x60EA27EEADC0B5D6ull, 0xC2B2AE3D27D4EB4Full, 0, 0x61C8864E7A143579ull};
+  unsigned char FPending[Stripe] = {};
+  std::size_t FPendingSize = 0;
+  std::uint64_t FTotal = 0;
+};
+
 // How much of a file TSessionLines reads at a time unless told otherwise.
 inline constexpr std::size_t SessionBlockSize = std::size_t(8) << 20;
 
+// The lines of a text file as TStringList::LoadFromFile reads them as UTF-8 (CR, LF or CR LF
+// ends a line, a break at the end adds no line, a UTF-8 byte-order mark is skipped), read a block
+// at a time so that the whole file is never in memory.
 class TSessionLines {
  public:
   // BlockSize: the bytes read at a time (at least 16); a line longer than that is still one
-  // line (the block grows for it).
-  explicit TSessionLines(TStream& Stream, std::size_t BlockSize = SessionBlockSize);
+  // line (the block grows for it). Limit >= 0: no more than that many bytes are read (the file
+  // ends there for the reader). Digest: given every byte read, in order.
+  explicit TSessionLines(TStream& Stream, std::size_t BlockSize = SessionBlockSize, Int64 Limit = -1,
+                         TBytesDigest* Digest = nullptr);
   ~TSessionLines();
   TSessionLines(const TSessionLines&) = delete;
   TSessionLines& operator=(const TSessionLines&) = delete;
@@ -83,8 +121,9 @@ class TSessionLines {
   // block without a break and holds a NUL byte (a hole in a file, or no text file at all). That
   // line is not given out, and NextBlock reports no more lines: nothing more is read.
   bool GetStoppedAtNonText() const { return FStoppedAtNonText; }
-  // True once the last line was given out without a line end: the file ended inside it (a line
-  // its writer has not finished, or a file without a final line end). It is the last line of
+  // True once the last line was given out without a line end: the file (or the bytes up to the
+  // limit) ended inside it (a line its writer has not finished, or a file without a final line
+  // end). It is the last line of
   // the block that NextBlock gave out last.
   bool GetEndedInsideLine() const { return FEndedInsideLine; }
 
@@ -95,6 +134,8 @@ class TSessionLines {
   void Resize(std::size_t Size);
 
   TStream& FStream;
+  Int64 FLeft;  // bytes still to read; below 0 without a limit
+  TBytesDigest* FDigest;
   char* FBuffer = nullptr;
   std::size_t FSize = 0;
   std::size_t FStart = 0;  // the first byte not yet given out

@@ -109,6 +109,9 @@ TEST(ViewerMain, AnswersTheCommandLineAndNeverRunsInvisibly) {
   // Written a moment ago, its last line without an end yet: still being written.
   const String Writing = zeltest::UniqueTempPath(".csv");
   std::ofstream(Writing, std::ios::binary) << "Title\nheader\n2016-04-25;13:45:10;1;2\n2016-04-25;13:45:10;3";
+  // Its last line reads whole: only its age says it may still grow.
+  const String JustWritten = zeltest::UniqueTempPath("_just_written.csv");
+  std::ofstream(JustWritten, std::ios::binary) << "Title\nheader\n2016-04-25;13:45:10;1;2\n2016-04-25;13:45:10;3;4";
   const Case Cases[] = {
       {"help", {"--help"}, 0, "usage: zelview [FILE]", ""},
       {"short help", {"-h"}, 0, "--load-and-exit FILE", ""},
@@ -121,6 +124,9 @@ TEST(ViewerMain, AnswersTheCommandLineAndNeverRunsInvisibly) {
       {"timing run of a file still being written", {"--load-and-exit", Writing.c_str()}, 3, "series=1 points=2 ",
        "its last line is still being written (a program may still be writing the file), so it is left out. The 1 "
        "whole record before it was loaded; load it again once it is finished. The times are those of this load.\n"},
+      {"timing run of a file just written", {"--load-and-exit", JustWritten.c_str()}, 3, "series=1 points=2 ",
+       "so a program may still be writing that line; it is left out. The 1 whole record before it was loaded. A last "
+       "line without its line end loads once the file has been left alone for 10 s: load it again in "},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -133,6 +139,7 @@ TEST(ViewerMain, AnswersTheCommandLineAndNeverRunsInvisibly) {
     }
   }
   std::remove(Writing.c_str());
+  std::remove(JustWritten.c_str());
 }
 
 // A timing run of a file that a program is still writing times what it loaded, prints the times

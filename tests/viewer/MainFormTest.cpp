@@ -2,6 +2,7 @@
 // chart (title, legend, bottom axis, one coloured series per record), files that cannot be
 // loaded, and the actions and the double-click.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -10,11 +11,13 @@
 #include "support/TempFiles.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -305,15 +308,17 @@ TEST_F(MainFormTest, RecordsReadTogetherLoadAsTheyWouldOneAfterAnother) {
 }
 
 // A program may still be writing the session file the user opens, through a buffer that it
-// writes out whole, so that the file often ends inside a line. The load counts the lines first
-// and then reads them: lines added since are not read (not even parsed: the sanitizer build sees
-// a read past the records' offsets), the records counted load whole, nothing of a line still
-// being written is shown (neither a line cut short nor the last line of a file written a moment
-// ago that has no line end yet), a file that changed since the load began loads what is there
-// and says so, and a record that a change cut is not reported as a bad record. Whatever the
-// load met, the bottom axis fits the records shown. The file changes once it is open (before
-// its lines are counted) or once they are counted, and is read in blocks of the default size,
-// of 600 bytes (so that added lines share a block with counted ones) and of 16 (smaller than a
+// writes out whole, so that the file often ends inside a line. The load counts the lines up to
+// the size the file had at the open and then reads them: lines added since are not read (not
+// even parsed: the sanitizer build sees a read past the records' offsets), the records counted
+// load whole, nothing of a line still being written is shown (a line cut short, a last line
+// without its line end that shows a cut whatever its age, or one that reads whole in a file
+// written less than 10 s ago), a file that changed since the load began loads what is there and
+// says so, and a record that a change cut or rewrote is not reported as a bad record, while a
+// bad record that lay whole in the bytes counted of a file that only grew is. Whatever the load
+// met, the bottom axis fits the records shown. The file changes once it is open (before its
+// lines are counted) or once they are counted, and is read in blocks of the default size, of
+// 600 bytes (so that added lines share a block with counted ones) and of 16 (smaller than a
 // line).
 TEST_F(MainFormTest, AFileThatChangesWhileItLoadsLoadsWhatIsThereAndSaysSo) {
   using TChange = std::function<void(const String& FileName)>;
@@ -323,9 +328,11 @@ TEST_F(MainFormTest, AFileThatChangesWhileItLoadsLoadsWhatIsThereAndSaysSo) {
   auto CutTo = [](std::size_t Size) -> TChange {
     return [Size](const String& Name) { EXPECT_EQ(::truncate(Name.c_str(), static_cast<off_t>(Size)), 0); };
   };
-  auto Overwrite = [](String Text) -> TChange {
-    return [Text](const String& Name) {
-      std::fstream(Name, std::ios::binary | std::ios::in | std::ios::out).write(Text.data(), std::streamsize(Text.size()));
+  auto OverwriteAt = [](std::size_t At, String Text) -> TChange {
+    return [At, Text](const String& Name) {
+      std::fstream F(Name, std::ios::binary | std::ios::in | std::ios::out);
+      F.seekp(static_cast<std::streamoff>(At));
+      F.write(Text.data(), std::streamsize(Text.size()));
     };
   };
   auto Then = [](TChange First, TChange Second) -> TChange {
@@ -334,26 +341,49 @@ TEST_F(MainFormTest, AFileThatChangesWhileItLoadsLoadsWhatIsThereAndSaysSo) {
       Second(Name);
     };
   };
+  // The change, with the file's time put back as it was (as on a file system that keeps times
+  // to 2 s, where a change within them leaves the time as it was).
+  auto KeepingItsTime = [](TChange Change) -> TChange {
+    return [Change](const String& Name) {
+      struct stat Before {};
+      EXPECT_EQ(::stat(Name.c_str(), &Before), 0);
+      Change(Name);
+      const timespec Times[2] = {Before.st_atim, Before.st_mtim};
+      EXPECT_EQ(::utimensat(AT_FDCWD, Name.c_str(), Times, 0), 0);
+    };
+  };
   const std::size_t Head = String("Title\nheader\n").size(), Record = String("2016-04-25;13:45:10;1;2\n").size();
   // Forty records "2016-04-25;13:45:10;1.25;2.75", cut inside the 31st.
   const String Forty = Records(40, "1.25;2.75");
   const std::size_t At31 = Head + 30 * String("2016-04-25;13:45:10;1.25;2.75\n").size();
   String Added;
   for (int I = 0; I < 20000; ++I) Added += "2016-04-25;13:45:11;9;x\n";
-  const String Partial = Records(3) + "2016-04-25;13:45:10;5";  // its last line has no end yet
+  // Three records of two samples, and a last line without its line end.
+  auto Last = [](const char* Line) { return Records(3) + Line; };
+  const String Partial = Last("2016-04-25;13:45:10;5");  // fewer samples than the record before
+  const String FullCount = Last("2016-04-25;13:45:10;5;6");
+  const String BadCounted = Last("2016-04-25;13:45:10;1,5;2\n");  // a bad record on line 6
   enum class TWhen { Opened, Counted };
-  // The file's name stands for $F in a message.
+  constexpr double HourAgo = 3600;
+  // The file's name stands for $F in a message; the age the load met (in whole seconds, or "less
+  // than a second") for $AGO, and the seconds until the last line loads for $WAIT.
   const char* const Shorter30 = "\"$F\" changed while it was loading: it became shorter since the load began. The 30 "
                                 "records still in it are shown.";
   const char* const Unfinished3 = "\"$F\": its last line is still being written (a program may still be writing the "
                                   "file), so it is left out. The 3 whole records before it are shown; load it again "
                                   "once it is finished.";
+  const char* const JustWritten3 = "\"$F\": its last line has no line end, and the file was written $AGO, so a program "
+                                   "may still be writing that line; it is left out. The 3 whole records before it are "
+                                   "shown. A last line without its line end loads once the file has been left alone "
+                                   "for 10 s: load it again in $WAIT s.";
+  const char* const Bad6 = "'1,5' is not a valid floating point value\n(line 6 of \"$F\")";
   struct Case {
     const char* Name;
     String Text = {};               // the file when the load starts
     TChange Change = {};            // made once the file is open or its lines are counted (or none)
     TWhen When = TWhen::Counted;
-    bool Old = false;               // the file was last written an hour before the load
+    double Age = 0;                 // the file was last written this many seconds before the load
+                                    // (0: just now; below 0: ahead of the clock)
     std::int32_t Series = 0;        // series afterwards
     std::vector<double> Y = {};     // the samples of every series but the last
     std::vector<double> LastY = {}; // the last series' samples
@@ -362,6 +392,11 @@ TEST_F(MainFormTest, AFileThatChangesWhileItLoadsLoadsWhatIsThereAndSaysSo) {
   };
   const Case Cases[] = {
       {.Name = "grows", .Text = Records(40), .Change = Append(Added), .Series = 40, .Y = {1, 2}, .LastY = {1, 2},
+       .Message = "\"$F\" changed while it was loading: lines were added to it since the load began (a program may "
+                  "still be writing it). The 40 records it held then are shown; load it again to see the rest."},
+      // The count stops at the size the file had at the open: it does not follow the writer.
+      {.Name = "grows while the lines are counted", .Text = Records(40), .Change = Append(Added),
+       .When = TWhen::Opened, .Series = 40, .Y = {1, 2}, .LastY = {1, 2},
        .Message = "\"$F\" changed while it was loading: lines were added to it since the load began (a program may "
                   "still be writing it). The 40 records it held then are shown; load it again to see the rest."},
       {.Name = "grows from no record", .Text = Records(0), .Change = Append(Added),
@@ -389,23 +424,74 @@ TEST_F(MainFormTest, AFileThatChangesWhileItLoadsLoadsWhatIsThereAndSaysSo) {
        .Y = {1.25, 2.75}, .LastY = {1.25, 2.75}, .Message = Shorter30},
       {.Name = "cut in a record while the lines are counted", .Text = Forty, .Change = CutTo(At31 + 23),
        .When = TWhen::Opened, .Series = 30, .Y = {1.25, 2.75}, .LastY = {1.25, 2.75}, .Message = Shorter30},
+      // The cut leaves a last line that reads whole (its last number shortened), an hour old,
+      // and the file's time as it was: its size tells the change.
+      {.Name = "cut in a record's last number, its time put back", .Text = Forty,
+       .Change = KeepingItsTime(CutTo(At31 + 28)), .Age = HourAgo, .Series = 30, .Y = {1.25, 2.75},
+       .LastY = {1.25, 2.75}, .Message = Shorter30},
       // Cut inside a record and written on: the record now joins two, which is no bad record.
       {.Name = "cut in a record and written on", .Text = Forty, .Change = Then(CutTo(At31 + 15), Append(Added)),
        .Series = 30, .Y = {1.25, 2.75}, .LastY = {1.25, 2.75},
        .Message = "\"$F\" changed while it was loading (a program may still be writing it). The 30 records read are "
                   "shown; load it again to see it as it is now."},
-      // A last line without its line end.
+      // Rewritten in place at the same size: its time tells the change, and the rewritten
+      // record is no bad record of the file.
+      {.Name = "rewritten in place at the same size", .Text = Records(40),
+       .Change = OverwriteAt(Head + 30 * Record + 20, "x"), .Age = HourAgo, .Series = 30, .Y = {1, 2},
+       .LastY = {1, 2},
+       .Message = "\"$F\" changed while it was loading (a program may still be writing it). The 30 records read are "
+                  "shown; load it again to see it as it is now."},
+      // A last line without its line end that shows a cut, whatever the file's age.
       {.Name = "ends inside a line written a moment ago", .Text = Partial, .Series = 3, .Y = {1, 2},
        .LastY = {1, 2}, .Message = Unfinished3},
-      {.Name = "ends inside a line written an hour ago", .Text = Partial, .Old = true, .Series = 4, .Y = {1, 2},
-       .LastY = {5}},
-      {.Name = "ends inside its title written a moment ago", .Text = "Title",
+      {.Name = "ends inside a line of fewer samples, an hour old", .Text = Partial, .Age = HourAgo, .Series = 3,
+       .Y = {1, 2}, .LastY = {1, 2}, .Message = Unfinished3},
+      {.Name = "ends inside the date, an hour old", .Text = Last("2016-04"), .Age = HourAgo, .Series = 3,
+       .Y = {1, 2}, .LastY = {1, 2}, .Message = Unfinished3},
+      {.Name = "ends after a '-' of the date, an hour old", .Text = Last("2016-04-"), .Age = HourAgo, .Series = 3,
+       .Y = {1, 2}, .LastY = {1, 2}, .Message = Unfinished3},
+      {.Name = "ends inside the time, an hour old", .Text = Last("2016-04-25;13:4"), .Age = HourAgo, .Series = 3,
+       .Y = {1, 2}, .LastY = {1, 2}, .Message = Unfinished3},
+      {.Name = "ends after the time, an hour old", .Text = Last("2016-04-25;13:45:10;"), .Age = HourAgo,
+       .Series = 3, .Y = {1, 2}, .LastY = {1, 2}, .Message = Unfinished3},
+      {.Name = "ends after a sample's ';', an hour old", .Text = Last("2016-04-25;13:45:10;5;"), .Age = HourAgo,
+       .Series = 3, .Y = {1, 2}, .LastY = {1, 2}, .Message = Unfinished3},
+      {.Name = "ends after a '-', an hour old", .Text = Last("2016-04-25;13:45:10;5;-"), .Age = HourAgo,
+       .Series = 3, .Y = {1, 2}, .LastY = {1, 2}, .Message = Unfinished3},
+      {.Name = "ends after a sample's point, an hour old", .Text = Last("2016-04-25;13:45:10;5;-3."),
+       .Age = HourAgo, .Series = 3, .Y = {1, 2}, .LastY = {1, 2}, .Message = Unfinished3},
+      {.Name = "ends inside a sample's exponent, an hour old", .Text = Last("2016-04-25;13:45:10;5;1e-"),
+       .Age = HourAgo, .Series = 3, .Y = {1, 2}, .LastY = {1, 2}, .Message = Unfinished3},
+      {.Name = "ends inside a character of its title, an hour old", .Text = "Temperature \xC2", .Age = HourAgo,
        .Message = "\"$F\": its last line is still being written (a program may still be writing the file), so it is "
                   "left out. No whole record is in it yet; load it again once it is finished.",
        .Caption = ""},
+      // A last line that reads whole: the file's age decides.
+      {.Name = "the full count, an hour old", .Text = FullCount, .Age = HourAgo, .Series = 4, .Y = {1, 2},
+       .LastY = {5, 6}},
+      {.Name = "more samples than the record before, an hour old", .Text = Last("2016-04-25;13:45:10;5;6;7"),
+       .Age = HourAgo, .Series = 4, .Y = {1, 2}, .LastY = {5, 6, 7}},
+      {.Name = "the full count, written a moment ago", .Text = FullCount, .Series = 3, .Y = {1, 2},
+       .LastY = {1, 2}, .Message = JustWritten3},
+      {.Name = "the full count, written 5 s ago", .Text = FullCount, .Age = 5, .Series = 3, .Y = {1, 2},
+       .LastY = {1, 2}, .Message = JustWritten3},
+      {.Name = "the full count, written 9 s ago", .Text = FullCount, .Age = 9, .Series = 3, .Y = {1, 2},
+       .LastY = {1, 2}, .Message = JustWritten3},
+      // A time ahead of the clock tells no age: what the line tells decides.
+      {.Name = "the full count, dated 5 s ahead", .Text = FullCount, .Age = -5, .Series = 4, .Y = {1, 2},
+       .LastY = {5, 6}},
+      {.Name = "the full count, dated 60 s ahead", .Text = FullCount, .Age = -60, .Series = 4, .Y = {1, 2},
+       .LastY = {5, 6}},
+      {.Name = "fewer samples, dated 60 s ahead", .Text = Partial, .Age = -60, .Series = 3, .Y = {1, 2},
+       .LastY = {1, 2}, .Message = Unfinished3},
+      {.Name = "ends inside its title written a moment ago", .Text = "Title",
+       .Message = "\"$F\": its last line has no line end, and the file was written $AGO, so a program may still be "
+                  "writing that line; it is left out. No whole record is before it. A last line without its line "
+                  "end loads once the file has been left alone for 10 s: load it again in $WAIT s.",
+       .Caption = ""},
       {.Name = "its last line grows", .Text = Partial, .Change = Append(";6;7"), .Series = 3, .Y = {1, 2},
        .LastY = {1, 2}, .Message = Unfinished3},
-      {.Name = "its last line, an hour old, grows", .Text = Partial, .Change = Append(";6;7"), .Old = true,
+      {.Name = "its last line, an hour old, grows", .Text = FullCount, .Change = Append(";7"), .Age = HourAgo,
        .Series = 3, .Y = {1, 2}, .LastY = {1, 2}, .Message = Unfinished3},
       {.Name = "its last line is finished", .Text = Partial, .Change = Append(";6;7\n"), .Series = 4, .Y = {1, 2},
        .LastY = {5, 6, 7},
@@ -415,11 +501,26 @@ TEST_F(MainFormTest, AFileThatChangesWhileItLoadsLoadsWhatIsThereAndSaysSo) {
        .Change = Append(";6;7\n" + Added), .Series = 4, .Y = {1, 2}, .LastY = {5, 6, 7},
        .Message = "\"$F\" changed while it was loading: lines were added to it since the load began (a program may "
                   "still be writing it). The 4 records it held then are shown; load it again to see the rest."},
-      // A bad record in a file that did not change is one, also before an unfinished last line.
+      // A bad record is one in a file that did not change, also before an unfinished line, and
+      // in a last line without its line end when a field before its last is bad.
       {.Name = "a bad record before an unfinished line", .Text = Records(2) + "2016-04-25;13:45:10;1,5\n2016-04-25;13:45:10;5",
        .Series = 3, .Y = {1, 2},
        .Message = "'1,5' is not a valid floating point value\n(line 5 of \"$F\")"},
-      {.Name = "its title is no longer text", .Text = Records(40), .Change = Overwrite("\xff"),
+      {.Name = "a bad field before the last of an unended line, an hour old",
+       .Text = Last("2016-04-25;13:45:10;1,5;2"), .Age = HourAgo, .Series = 4, .Y = {1, 2}, .Message = Bad6},
+      {.Name = "a bad field before the last of an unended line, written a moment ago",
+       .Text = Last("2016-04-25;13:45:10;1,5;2"), .Series = 4, .Y = {1, 2}, .Message = Bad6},
+      // ... and in a file that only grew, when it lay whole in the bytes counted.
+      {.Name = "a bad record counted, lines added", .Text = BadCounted, .Change = Append(Added), .Series = 4,
+       .Y = {1, 2}, .Message = Bad6},
+      {.Name = "a bad record counted, lines added while they are counted", .Text = BadCounted,
+       .Change = Append(Added), .When = TWhen::Opened, .Series = 4, .Y = {1, 2}, .Message = Bad6},
+      {.Name = "a bad record being written at the open, finished and written on",
+       .Text = Last("2016-04-25;13:45:10;1,5"), .Change = Append(";2\n" + Added), .Series = 3, .Y = {1, 2},
+       .LastY = {1, 2},
+       .Message = "\"$F\" changed while it was loading (a program may still be writing it). The 3 records read are "
+                  "shown; load it again to see it as it is now."},
+      {.Name = "its title is no longer text", .Text = Records(40), .Change = OverwriteAt(0, "\xff"),
        .Message = "\"$F\" is not a UTF-8 text file (line 1)", .Caption = ""},
   };
   for (const std::size_t Block : {SessionBlockSize, std::size_t(600), std::size_t(16)}) {
@@ -427,18 +528,42 @@ TEST_F(MainFormTest, AFileThatChangesWhileItLoadsLoadsWhatIsThereAndSaysSo) {
     for (const Case& C : Cases) {
       SCOPED_TRACE(String(C.Name) + ", blocks of " + std::to_string(Block));
       TTempSession File(C.Text);
-      if (C.Old) {
-        const timeval HourAgo[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
-        ASSERT_EQ(::utimes(File.Name().c_str(), HourAgo), 0);
+      if (C.Age != 0) {
+        timeval Now{};
+        ::gettimeofday(&Now, nullptr);
+        const double At = static_cast<double>(Now.tv_sec) + static_cast<double>(Now.tv_usec) / 1e6 - C.Age;
+        const timeval When{static_cast<time_t>(std::floor(At)),
+                           static_cast<suseconds_t>((At - std::floor(At)) * 1e6)};
+        const timeval Times[2] = {When, When};
+        ASSERT_EQ(::utimes(File.Name().c_str(), Times), 0);
       }
       TNotifyEvent Change = [&](TObject*) {
         if (C.Change) C.Change(File.Name());
       };
       (C.When == TWhen::Opened ? Form->OnFileOpened : Form->OnLinesCounted) = Change;
-      const String Message = LoadError(File.Name());
+      String Message;
+      double Age = -1;  // the age the load told, when that decided
+      try {
+        Form->fileLoad(File.Name());
+      } catch (const EUnfinishedSessionFile& E) {
+        Message = E.GetMessage();
+        if (E.GetChange().Kind == TSessionChange::TKind::LastLineJustWritten) Age = E.GetChange().SecondsSinceWritten;
+      } catch (const Exception& E) {
+        Message = E.GetMessage();
+      }
       Form->OnFileOpened = Form->OnLinesCounted = nullptr;
       String Expected = C.Message;
-      if (const auto Name = Expected.find("$F"); Name != String::npos) Expected.replace(Name, 2, File.Name());
+      auto Fill = [&Expected](const String& Mark, const String& Text) {
+        if (const auto At = Expected.find(Mark); At != String::npos) Expected.replace(At, Mark.size(), Text);
+      };
+      Fill("$F", File.Name());
+      if (Expected.find("$AGO") != String::npos) {
+        // The age the load met: from the file's time to the load, a little more than set.
+        EXPECT_GE(Age, std::max(C.Age, 0.0));
+        EXPECT_LT(Age, std::max(C.Age, 0.0) + 5);
+        Fill("$AGO", Age < 1 ? String("less than a second ago") : std::to_string(int(std::floor(Age))) + " s ago");
+        Fill("$WAIT", std::to_string(std::max(1, int(std::ceil(10 - Age)))));
+      }
       EXPECT_EQ(Message, Expected);
       EXPECT_EQ(Chart()->SeriesCount(), C.Series);
       if (Chart()->SeriesCount() != C.Series) continue;  // the other cases still run
@@ -461,6 +586,145 @@ TEST_F(MainFormTest, AFileThatChangesWhileItLoadsLoadsWhatIsThereAndSaysSo) {
       EXPECT_FALSE(Chart()->IsUpdating());
       EXPECT_FALSE(Form->progress_->GetVisible());
     }
+  }
+}
+
+// A logger's file cut anywhere in its last line (written an hour ago or a moment ago, without
+// its line end): the load never reports a bad record; the last record loads only in the old
+// file, with every sample, all but the last as written (nothing tells a cut inside the last
+// number); otherwise the records before it load and the user is told.
+TEST_F(MainFormTest, ALastLineCutAnywhereIsNeverBadNorShort) {
+  std::mt19937 Random(3503);
+  const TFormatSettings FS = SessionFormatSettings();
+  auto Sample = [&] {
+    const int Digits = std::uniform_int_distribution<int>(0, 99999)(Random);
+    const std::string Sign = Random() % 3 == 0 ? "-" : "";
+    switch (Random() % 3) {
+      case 0: return Sign + std::to_string(Digits);
+      case 1: return Sign + std::to_string(Digits / 100) + "." + std::to_string(Digits % 100);
+      default: return Sign + std::to_string(Digits % 10) + "." + std::to_string(Digits) + "e-" + std::to_string(Digits % 7);
+    }
+  };
+  auto Line = [&](int Samples) {
+    String L = "2024-03-" + std::to_string(10 + Random() % 18) + ";1" + std::to_string(Random() % 10) + ":45:0" +
+               std::to_string(Random() % 10);
+    for (int K = 0; K < Samples; ++K) L += ";" + Sample();
+    return L;
+  };
+  for (int Trial = 0; Trial < 60; ++Trial) {
+    const int Samples = std::uniform_int_distribution<int>(1, 6)(Random);
+    const int Before = std::uniform_int_distribution<int>(1, 4)(Random);
+    String Text = "Title\nheader\n";
+    for (int R = 0; R < Before; ++R) Text += Line(Samples) + "\n";
+    const String Full = Line(Samples);
+    const std::size_t Cut = std::uniform_int_distribution<std::size_t>(1, Full.size())(Random);
+    const bool Old = Random() % 4 != 0;
+    Text += Full.substr(0, Cut);
+    const String Replay = "trial " + std::to_string(Trial) + ": last line \"" + Full + "\" cut to \"" +
+                          Full.substr(0, Cut) + "\", " + (Old ? "an hour old" : "just written");
+    TTempSession File(Text);
+    if (Old) {
+      const timeval HourAgo[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+      ASSERT_EQ(::utimes(File.Name().c_str(), HourAgo), 0);
+    }
+    bool ToldUnfinished = false;
+    String Message;
+    try {
+      Form->fileLoad(File.Name());
+    } catch (const EUnfinishedSessionFile& E) {
+      using K = TSessionChange::TKind;
+      ToldUnfinished = E.GetChange().Kind == K::LastLineUnfinished || E.GetChange().Kind == K::LastLineJustWritten;
+      Message = E.GetMessage();
+    } catch (const Exception& E) {
+      Message = E.GetMessage();
+    }
+    if (Chart()->SeriesCount() == Before) {
+      ASSERT_TRUE(ToldUnfinished) << Replay << "\n" << Message;
+      continue;
+    }
+    ASSERT_EQ(Chart()->SeriesCount(), Before + 1) << Replay << "\n" << Message;
+    ASSERT_TRUE(Old) << Replay;
+    ASSERT_EQ(Message, "") << Replay;
+    auto* Expected = Create<TFastLineSeries>(nullptr);
+    dataLineParse(FS, Full, 1000.0 * Before, Expected);
+    TFastLineSeries* Got = Series(Before);
+    ASSERT_EQ(Got->Count(), Expected->Count()) << Replay;
+    for (std::int32_t I = 0; I + 1 < Got->Count(); ++I) EXPECT_EQ(Got->GetyValue(I), Expected->GetyValue(I)) << Replay;
+    Expected->Free();
+  }
+}
+
+// A bad record that lay whole in the file when the load began is reported with its line,
+// however much a logger appends meanwhile (while the lines are counted or after) and however
+// the file is read in blocks.
+TEST_F(MainFormTest, ABadRecordOfAGrowingFileIsReportedWithItsLine) {
+  std::mt19937 Random(3504);
+  const char* const Bad[] = {"2016-04-25;13:45:10;1,5;2", "2016-04-25;13:45:10;1;;2", "25.04.2016;13:45:10;1;2",
+                             "no date"};
+  const char* const Messages[] = {"'1,5' is not a valid floating point value",
+                                  "'' is not a valid floating point value",
+                                  "'25.04.2016 13:45:10' is not a valid date and time",
+                                  "'no date' is not a valid record: a date and a time separated by ';' are expected"};
+  for (int Trial = 0; Trial < 30; ++Trial) {
+    const int Good = std::uniform_int_distribution<int>(0, 8)(Random);
+    const int After = std::uniform_int_distribution<int>(0, 5)(Random);
+    const std::size_t Which = Random() % 4;
+    const String Text = Records(Good) + Bad[Which] + "\n" + Records(After).substr(String("Title\nheader\n").size());
+    String Added;
+    for (int I = std::uniform_int_distribution<int>(1, 2000)(Random); I > 0; --I)
+      Added += Random() % 2 ? "2016-04-25;13:45:11;9;8\n" : "2016-04-25;13:4x;9;\n";
+    if (Random() % 2) Added += "2016-04-25;13:45:1";  // and a line still being written
+    const bool WhileCounted = Random() % 2;
+    const std::size_t Blocks[] = {16, 64, 600, SessionBlockSize};
+    const std::size_t Block = Blocks[Random() % 4];
+    const String Replay = "trial " + std::to_string(Trial) + ": " + std::to_string(Good) + " good records, \"" +
+                          Bad[Which] + "\", " + std::to_string(After) + " more, " + std::to_string(Added.size()) +
+                          " bytes added " + (WhileCounted ? "while the lines are counted" : "after") +
+                          ", blocks of " + std::to_string(Block);
+    TTempSession File(Text);
+    Form->SetLoadBlockSize(Block);
+    (WhileCounted ? Form->OnFileOpened : Form->OnLinesCounted) = [&](TObject*) {
+      std::ofstream(File.Name(), std::ios::binary | std::ios::app) << Added;
+    };
+    const String Message = LoadError(File.Name());
+    Form->OnFileOpened = Form->OnLinesCounted = nullptr;
+    EXPECT_EQ(Message, String(Messages[Which]) + "\n(line " + std::to_string(Good + 3) + " of \"" + File.Name() + "\")")
+        << Replay;
+    EXPECT_EQ(Chart()->SeriesCount(), Good + 1) << Replay;
+  }
+}
+
+// What the user is told when the age alone decides: how long ago the file was written, and
+// when its last line will load.
+TEST(SessionChangeMessage, SaysTheAgeAndWhenTheLastLineLoads) {
+  using K = TSessionChange::TKind;
+  struct Case {
+    double Age;
+    int Loaded;
+    bool InWindow;
+    const char* Message;
+  };
+  const Case Cases[] = {
+      {0.2, 3, true,
+       "\"f.csv\": its last line has no line end, and the file was written less than a second ago, so a program may "
+       "still be writing that line; it is left out. The 3 whole records before it are shown. A last line without its "
+       "line end loads once the file has been left alone for 10 s: load it again in 10 s."},
+      {5.0, 1, true,
+       "\"f.csv\": its last line has no line end, and the file was written 5 s ago, so a program may still be writing "
+       "that line; it is left out. The 1 whole record before it is shown. A last line without its line end loads once "
+       "the file has been left alone for 10 s: load it again in 5 s."},
+      {9.5, 0, false,
+       "\"f.csv\": its last line has no line end, and the file was written 9 s ago, so a program may still be writing "
+       "that line; it is left out. No whole record is before it. A last line without its line end loads once the file "
+       "has been left alone for 10 s: load it again in 1 s. The times are those of this load."},
+      {9.99, 2, false,
+       "\"f.csv\": its last line has no line end, and the file was written 9 s ago, so a program may still be writing "
+       "that line; it is left out. The 2 whole records before it were loaded. A last line without its line end loads "
+       "once the file has been left alone for 10 s: load it again in 1 s. The times are those of this load."},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Age);
+    EXPECT_EQ(SessionChangeMessage("f.csv", {K::LastLineJustWritten, 3, C.Loaded, C.Age}, C.InWindow), C.Message);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -264,6 +265,172 @@ TEST(SessionParser, LinesStopAtOnceAtALineThatIsPlainlyNotText) {
     EXPECT_EQ(All, C.Lines);
     EXPECT_EQ(Lines.GetStoppedAtNonText(), C.Stopped);
     EXPECT_FALSE(Lines.NextBlock(Got));
+  }
+}
+
+// A last line without its line end: only its last field can be cut (the fields before it end at
+// their ';'), so a cut shows as a last field that is no whole sample or time, or as fewer
+// samples than the record before; a field before the last that cannot be read is a bad record
+// whatever follows; nothing tells a cut inside the last number's digits.
+TEST(SessionParser, AnUnendedLastLineTellsWhenItIsCut) {
+  using T = TUnendedLine;
+  struct Case {
+    std::string Line;
+    std::int32_t SamplesBefore;  // -1: no record before it
+    T Judged;
+    bool Record = true;          // false: the title or the header
+  };
+  const Case Cases[] = {
+      {"2016-04", 2, T::Cut},
+      {"2016-04-", 2, T::Cut},
+      {"2016-04-25", -1, T::Cut},
+      {"2016-04-25;", -1, T::Cut},
+      {"2016-04-25;13:4", 2, T::Cut},
+      {"2016-04-25;13:45:", -1, T::Cut},
+      {"2016-04-25;13:45:10", -1, T::Whole},  // a record of no samples, the first one
+      {"2016-04-25;13:45:10", 0, T::Whole},
+      {"2016-04-25;13:45:10;", 2, T::Cut},
+      {"2016-04-25;13:45:10;1;", 2, T::Cut},
+      {"2016-04-25;13:45:10;1;-", 2, T::Cut},
+      {"2016-04-25;13:45:10;1;-3.", 2, T::Cut},
+      {"2016-04-25;13:45:10;1;.", 2, T::Cut},
+      {"2016-04-25;13:45:10;1;1e", 2, T::Cut},
+      {"2016-04-25;13:45:10;1;1e-", 2, T::Cut},
+      {"2016-04-25;13:45:10;1;1,5", 2, T::Cut},
+      {"2016-04-25;13:45:10;1", 2, T::Cut},
+      {"2016-04-25;13:45:10;1;2", 2, T::Whole},
+      {"2016-04-25;13:45:10;1;-3.4", 2, T::Whole},
+      {"2016-04-25;13:45:10;1;1e-5", 2, T::Whole},
+      {"2016-04-25;13:45:10;1;2 ", 2, T::Whole},
+      {"2016-04-25;13:45:10;1;2;3", 2, T::Whole},
+      {"2016-04-25;13:45:10;1", -1, T::Whole},
+      {"2016-04-25;13:45:10;1,5;2", 2, T::Bad},
+      {"2016-04-25;13:45:10;1,5;2", 3, T::Bad},
+      {"25.04.2016;13:45:10;1;2", 2, T::Bad},
+      {"2016-04-25;13:45:10;1;2\xC3", 2, T::Cut},
+      {"Title", -1, T::Whole, false},
+      {"Temperature \xC2\xB0", -1, T::Whole, false},
+      {"Temperature \xC2", -1, T::Cut, false},
+      {"Price \xE2\x82", -1, T::Cut, false},
+      {"Chart \xF0\x9F\x93", -1, T::Cut, false},
+      {"Not text \xFF", -1, T::Whole, false},  // no character cut short: the text check reports it
+  };
+  const TFormatSettings FS = SessionFormatSettings();
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(EscapedForMessage(C.Line) + ", samples before " + std::to_string(C.SamplesBefore));
+    TSessionRecord Record;
+    ReadSessionRecord(C.Line, 0, FS, Record);
+    EXPECT_EQ(JudgeUnendedLine(C.Line, C.Record ? &Record : nullptr, C.SamplesBefore, FS), C.Judged);
+  }
+}
+
+// Any cut of a record line, with the record before it of the same length: the judge never calls
+// it bad, and where it calls it whole the cut lies inside the digits of the last field (a
+// sample, or the time of a record of none): the count is full, every field before the last is
+// the line's own.
+TEST(SessionParser, ACutLineIsNeverBadAndWholeOnlyInsideItsLastNumber) {
+  std::mt19937 Random(3501);
+  const TFormatSettings FS = SessionFormatSettings();
+  auto Sample = [&]() -> std::string {
+    std::uniform_int_distribution<int> Digits(0, 99999);
+    const int Kind = std::uniform_int_distribution<int>(0, 4)(Random);
+    const std::string Sign = Random() % 2 ? "-" : "";
+    switch (Kind) {
+      case 0: return Sign + std::to_string(Digits(Random));
+      case 1: return Sign + std::to_string(Digits(Random)) + "." + std::to_string(Digits(Random));
+      case 2: return Sign + "0." + std::to_string(Digits(Random)) + "e-" + std::to_string(Digits(Random) % 20);
+      case 3: return Sign + std::to_string(Digits(Random) % 10) + "e+" + std::to_string(Digits(Random) % 300);
+      default: return Sign + "." + std::to_string(Digits(Random));
+    }
+  };
+  for (int Trial = 0; Trial < 300; ++Trial) {
+    const int Samples = std::uniform_int_distribution<int>(0, 6)(Random);
+    std::string Line = "2016-04-25;13:45:10";
+    std::vector<std::string> Fields;
+    for (int K = 0; K < Samples; ++K) Line += ";" + (Fields.emplace_back(Sample()));
+    for (std::size_t Cut = 1; Cut <= Line.size(); ++Cut) {
+      const std::string Part = Line.substr(0, Cut);
+      TSessionRecord Record;
+      ReadSessionRecord(Part, 0, FS, Record);
+      const TUnendedLine Judged = JudgeUnendedLine(Part, &Record, Samples, FS);
+      const std::string Replay = "line \"" + Line + "\" cut to \"" + Part + "\"";
+      ASSERT_NE(Judged, TUnendedLine::Bad) << Replay;
+      if (Judged != TUnendedLine::Whole) continue;
+      ASSERT_EQ(Record.Samples, Samples) << Replay;
+      ASSERT_EQ(Record.Count, Samples) << Replay;
+      if (Cut == Line.size()) continue;
+      const std::size_t LastStart = Line.rfind(';') + 1;
+      ASSERT_GT(Cut, LastStart) << Replay;
+      const std::string LastPart = Part.substr(LastStart);
+      ASSERT_TRUE(std::isdigit(static_cast<unsigned char>(LastPart.back()))) << Replay;
+    }
+    TSessionRecord Whole;
+    ReadSessionRecord(Line, 0, FS, Whole);
+    EXPECT_EQ(JudgeUnendedLine(Line, &Whole, Samples, FS), TUnendedLine::Whole) << Line;
+  }
+}
+
+// The digest of bytes does not depend on the pieces they come in, and tells a changed byte or
+// length.
+TEST(SessionParser, ADigestOfBytesIsTheSameHoweverTheyArriveAndTellsAChange) {
+  std::mt19937 Random(3502);
+  for (int Trial = 0; Trial < 200; ++Trial) {
+    std::string Bytes(std::uniform_int_distribution<std::size_t>(0, 300)(Random), '\0');
+    for (char& B : Bytes) B = static_cast<char>(Random());
+    TBytesDigest Whole;
+    Whole.Add(Bytes.data(), Bytes.size());
+    TBytesDigest Pieces;
+    for (std::size_t At = 0; At < Bytes.size();) {
+      const std::size_t Piece = std::min(Bytes.size() - At, std::uniform_int_distribution<std::size_t>(0, 70)(Random));
+      Pieces.Add(Bytes.data() + At, Piece);
+      At += Piece;
+    }
+    const std::string Replay = "trial " + std::to_string(Trial) + ", " + std::to_string(Bytes.size()) + " bytes";
+    ASSERT_EQ(Pieces.Get(), Whole.Get()) << Replay;
+    std::string Longer = Bytes + '\0';
+    TBytesDigest Other;
+    Other.Add(Longer.data(), Longer.size());
+    ASSERT_NE(Other.Get(), Whole.Get()) << Replay;
+    if (Bytes.empty()) continue;
+    std::string Changed = Bytes;
+    Changed[std::uniform_int_distribution<std::size_t>(0, Bytes.size() - 1)(Random)] ^= 1 << (Random() % 8);
+    TBytesDigest Third;
+    Third.Add(Changed.data(), Changed.size());
+    ASSERT_NE(Third.Get(), Whole.Get()) << Replay;
+  }
+}
+
+// With a limit the reader sees the file as if it ended there: its lines, whether it ends inside
+// the last one, and the digest of the bytes it read, whatever the blocks.
+TEST(SessionParser, LinesStopAtALimit) {
+  const std::string Text = "title\nheader\n2016-04-25;13:45:10;1;2\r\n2016-04-25;13:45:11;3;4\n";
+  for (std::size_t Limit = 0; Limit <= Text.size(); ++Limit) {
+    const std::string Seen = Text.substr(0, Limit);
+    TMemoryStream Expected;
+    Expected.Write(Seen.data(), static_cast<Int64>(Seen.size()));
+    Expected.SetPosition(0);
+    TSessionLines Reference(Expected, 64);
+    std::vector<std::string_view> Got;
+    std::vector<String> Want;
+    while (Reference.NextBlock(Got))
+      for (std::string_view L : Got) Want.emplace_back(L);
+    TBytesDigest SeenDigest;
+    SeenDigest.Add(Seen.data(), Seen.size());
+    for (std::size_t Block : {1, 3, 16, 64}) {
+      SCOPED_TRACE("limit " + std::to_string(Limit) + ", block " + std::to_string(Block));
+      TMemoryStream In;
+      In.Write(Text.data(), static_cast<Int64>(Text.size()));
+      In.SetPosition(0);
+      TBytesDigest Digest;
+      TSessionLines Lines(In, Block, static_cast<Int64>(Limit), &Digest);
+      std::vector<String> All;
+      while (Lines.NextBlock(Got))
+        for (std::string_view L : Got) All.emplace_back(L);
+      EXPECT_EQ(All, Want);
+      EXPECT_EQ(Lines.GetEndedInsideLine(), Reference.GetEndedInsideLine());
+      EXPECT_EQ(In.GetPosition(), static_cast<Int64>(Limit));
+      EXPECT_EQ(Digest.Get(), SeenDigest.Get());
+    }
   }
 }
 
