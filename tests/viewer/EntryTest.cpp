@@ -246,14 +246,14 @@ TRun RunViewerProgram(const TDisplayEnv& Env) {
   posix_spawn_file_actions_addopen(&Files, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&Files, 1, Out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&Files, 2, Err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  char Program[] = ZEL_VIEWER;
+  char Program[] = ZEL_VIEWER_PROGRAM;
   char* Argv[] = {Program, nullptr};
   pid_t Child = 0;
   const int Spawned = posix_spawn(&Child, Program, &Files, nullptr, Argv, Envp.data());
   posix_spawn_file_actions_destroy(&Files);
   TRun R{-1, "", ""};
   if (Spawned != 0) {
-    ADD_FAILURE() << "could not start " << ZEL_VIEWER << ": " << std::strerror(Spawned);
+    ADD_FAILURE() << "could not start " << ZEL_VIEWER_PROGRAM << ": " << std::strerror(Spawned);
     return R;
   }
   int Status = 0;
@@ -263,7 +263,7 @@ TRun RunViewerProgram(const TDisplayEnv& Env) {
     if (Done < 0 || Waited >= 60000) {
       ::kill(Child, SIGKILL);
       ::waitpid(Child, &Status, 0);
-      ADD_FAILURE() << ZEL_VIEWER << " did not end within a minute";
+      ADD_FAILURE() << ZEL_VIEWER_PROGRAM << " did not end within a minute";
       break;
     }
     ::usleep(10000);
