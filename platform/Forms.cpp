@@ -21,10 +21,13 @@
 #include <cstdio>
 #include <cxxabi.h>
 #include <cstdlib>
+#include <mutex>
+#include <thread>
 #include <typeinfo>
 
 #include "platform/Dialogs.h"
 #include "platform/PainterCanvas.h"
+#include "platform/Scope.h"
 
 namespace zel {
 
@@ -194,12 +197,99 @@ TDisplayEnvironment CurrentDisplayEnvironment() {
   return E;
 }
 
-void ChooseDisplayAtStart() {
+namespace {
+
+// The window system's messages while it starts, held on the thread that starts it.
+struct THeldMessage {
+  QtMsgType Type;
+  QByteArray File, Function, Category;
+  int Line;
+  QString Text;
+};
+struct TStartMessages {
+  std::mutex Lock;
+  std::thread::id Starter;
+  bool Holding = false;
+  std::vector<THeldMessage> Held;
+  QtMessageHandler Previous = nullptr;
+};
+TStartMessages& StartMessages() {
+  static TStartMessages M;
+  return M;
+}
+
+void PassOn(QtMessageHandler Previous, QtMsgType Type, const QMessageLogContext& Context, const QString& Text) {
+  if (Previous) {
+    Previous(Type, Context, Text);
+  } else {
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(Type, Context, Text)));
+    std::fflush(stderr);
+  }
+}
+
+void HoldStartMessage(QtMsgType Type, const QMessageLogContext& Context, const QString& Text) {
+  TStartMessages& M = StartMessages();
+  std::unique_lock Guard(M.Lock);
+  if (M.Holding && Type != QtFatalMsg && std::this_thread::get_id() == M.Starter) {
+    M.Held.push_back({Type, Context.file, Context.function, Context.category, Context.line, Text});
+    return;
+  }
+  const QtMessageHandler Previous = M.Previous;
+  Guard.unlock();
+  PassOn(Previous, Type, Context, Text);
+}
+
+// Whether the window system runs on the first platform of the list it was given: otherwise the
+// ones before it could not start, and it says so in messages of its own.
+bool FellBack(const String& Platforms) {
+  const QString First = Q(Platforms).section(';', 0, 0).section(':', 0, 0).trimmed();
+  return !First.isEmpty() && QGuiApplication::platformName().compare(First, Qt::CaseInsensitive) != 0;
+}
+
+}  // namespace
+
+void StartQtApplication(int& Argc, char** Argv) {
   TStartChoice& S = StartChoice();
   S.Env = CurrentDisplayEnvironment();
   S.Choice = ChooseDisplay(S.Env);
   S.Made = true;
   if (!S.Choice.Platform.empty()) qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(S.Choice.Platform));
+
+  // A display that cannot be reached makes the window system print why ("could not connect to
+  // display", "Could not load the Qt platform plugin ... even though it was found") before it
+  // goes on with the next platform of the list. Its messages are held while it starts: where it
+  // fell back, those of its platform plugins are dropped (NoDisplayReason says it in the
+  // program's own words, and a program that needs no window has nothing to be told); every
+  // other message is passed on as it would have been.
+  TStartMessages& M = StartMessages();
+  {
+    std::lock_guard Guard(M.Lock);
+    M.Starter = std::this_thread::get_id();
+    M.Holding = true;
+    M.Held.clear();
+    M.Previous = qInstallMessageHandler(HoldStartMessage);
+  }
+  std::vector<THeldMessage> Held;
+  QtMessageHandler Previous;
+  {
+    TRestoreOnExit Release([&] {
+      std::lock_guard Guard(M.Lock);
+      M.Holding = false;
+      Held.swap(M.Held);
+      Previous = M.Previous;
+      // Back to the handler that was there, unless another was put in place meanwhile.
+      const QtMessageHandler Now = qInstallMessageHandler(Previous);
+      if (Now != HoldStartMessage) qInstallMessageHandler(Now);
+    });
+    // Lives for the whole process (registered as the application instance).
+    new QApplication(Argc, Argv);
+  }
+  const bool Quiet = FellBack(S.Choice.Platform);
+  for (const THeldMessage& H : Held) {
+    if (Quiet && H.Category.startsWith("qt.qpa")) continue;
+    const QMessageLogContext Context(H.File.constData(), H.Line, H.Function.constData(), H.Category.constData());
+    PassOn(Previous, H.Type, Context, H.Text);
+  }
 }
 
 String NoDisplayReason() {
@@ -217,7 +307,11 @@ String NoDisplayReason() {
     Tried = "the Wayland display " + Quoted(S.Env.Wayland);
   else
     Tried = "the X display " + Quoted(S.Env.X);
-  return "no display to show the window on: " + Tried + " could not be reached";
+  // The X platform asked for without an X display named: nothing it could have reached.
+  const String Unset = S.Env.X.empty() && S.Choice.Platform.find("xcb") != String::npos
+                           ? ": DISPLAY, which names the X display it opens on, is not set"
+                           : "";
+  return "no display to show the window on: " + Tried + " could not be reached" + Unset;
 }
 
 // ---------------------------------------------------------------------------------------------

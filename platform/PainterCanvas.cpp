@@ -27,9 +27,7 @@ void EnsureQtApplication() {
   // Without a display the window system runs off the screen (HasDisplay tells, NoDisplayReason
   // says why); a display that cannot be reached falls back to the same instead of ending the
   // process.
-  ChooseDisplayAtStart();
-  // Lives for the whole process (registered as the application instance).
-  new QApplication(Argc, Argv);
+  StartQtApplication(Argc, Argv);
 }
 
 QFont ToQFont(const TFont& Font, double Dpi) {

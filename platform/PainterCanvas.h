@@ -20,9 +20,11 @@ std::unique_ptr<TCanvas> CreatePainterCanvas(QPainter* Painter, int Width, int H
 
 // Creates the Qt application object when there is none yet (fonts and images need one).
 void EnsureQtApplication();
-// Before the application object starts: chooses its platform (ChooseDisplay on this process's
-// environment, platform/Forms.h) and keeps the choice for NoDisplayReason.
-void ChooseDisplayAtStart();
+// Starts the application object on the platform ChooseDisplay (platform/Forms.h) picks from this
+// process's environment, keeping the choice for NoDisplayReason. The window system's own messages
+// about platforms it could not start on are not printed when it fell back to another: the
+// program says why in its own words.
+void StartQtApplication(int& Argc, char** Argv);
 
 // The Qt font for a platform font: Font.Size pixels per em on a device of Dpi dots per inch.
 QFont ToQFont(const TFont& Font, double Dpi = 96);

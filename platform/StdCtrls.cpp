@@ -310,13 +310,16 @@ bool TOpenDialog::Execute() {
     }
   }
   if (!Ok || Chosen.empty()) return false;
+  // Whether a name exists is the dialog's to judge; what kind of file it is (a folder, a FIFO, a
+  // device) is for whoever opens it to say, so that a name typed here gets the message the same
+  // name gets anywhere else, not a dialog that closes without a word.
   QFileInfo Info(Q(Chosen));
   if (Info.suffix().isEmpty() && !FDefaultExt.empty() && !Info.exists()) {
     String WithExt = Chosen + "." + FDefaultExt;
-    if (QFileInfo(Q(WithExt)).isFile()) Chosen = WithExt;
+    if (QFileInfo::exists(Q(WithExt))) Chosen = WithExt;
   }
   QFileInfo Final(Q(Chosen));
-  if (FOptions.Contains(TOpenOption::ofFileMustExist) && !Final.isFile()) return false;
+  if (FOptions.Contains(TOpenOption::ofFileMustExist) && !Final.exists()) return false;
   if (FOptions.Contains(TOpenOption::ofPathMustExist) && !Final.absoluteDir().exists()) return false;
   FFileName = Chosen;
   return true;

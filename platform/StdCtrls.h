@@ -164,9 +164,10 @@ class TOpenDialog : public TComponent {
   void SetOptions(TOpenOptions V) { FOptions = V; }
 
   // Asks for a file. True when one was chosen: FileName holds it. Cancelling (or no display
-  // to ask on) answers false and leaves FileName alone. With ofFileMustExist a name that is
-  // not an existing file counts as cancelled; a chosen name without an extension gets
-  // DefaultExt when that file exists.
+  // to ask on) answers false and leaves FileName alone. With ofFileMustExist a name that does
+  // not exist counts as cancelled; one that exists is answered whatever it names (a folder, a
+  // FIFO or a device too: opening it says what is wrong with it). A chosen name without an
+  // extension gets DefaultExt when that name exists.
   bool Execute();
 
   // Installs Hook for every open dialog (tests); returns the previous one. Empty: the real

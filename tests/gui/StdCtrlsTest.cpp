@@ -1,5 +1,6 @@
 // Actions, the open dialog, image lists, the grid layout, speed buttons and the progress bar.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "support/TempFiles.h"
 
@@ -153,12 +154,16 @@ class OpenDialogTest : public ::testing::Test {
   void SetUp() override {
     Existing = zeltest::UniqueTempPath(".csv");
     std::ofstream(Existing) << "x\n";
+    Fifo = zeltest::UniqueTempPath("_fifo.csv");
+    ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
   }
   void TearDown() override {
     TOpenDialog::SetHook(nullptr);
     std::remove(Existing.c_str());
+    std::remove(Fifo.c_str());
   }
   String Existing;
+  String Fifo;
 };
 
 TEST_F(OpenDialogTest, ExecuteAnswersWhatTheUserChose) {
@@ -180,6 +185,11 @@ TEST_F(OpenDialogTest, ExecuteAnswersWhatTheUserChose) {
       {"missing folder", true, "/no/such/folder/a.csv", {TOpenOption::ofPathMustExist}, false, "before"},
       {"default extension", true, NoExt, MustExist, true, Existing},
       {"empty answer", true, "", {}, false, "before"},
+      // A name that exists is answered whatever it names: opening it says what is wrong.
+      {"a FIFO", true, Fifo, MustExist, true, Fifo},
+      {"a FIFO named without its extension", true, Fifo.substr(0, Fifo.size() - 4), MustExist, true, Fifo},
+      {"a folder", true, ::testing::TempDir(), MustExist, true, ::testing::TempDir()},
+      {"a device", true, "/dev/null", MustExist, true, "/dev/null"},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);

@@ -1,10 +1,13 @@
 // Pictures at a fractional ratio (1.25, 1.5, 1.75, 2.25): a unit covers one device pixel or two
 // (two or three at 2.25). Strokes in neighbouring units still meet in device pixels, so a line
-// crowded into every unit column of a band leaves no device column undrawn and a check mark stays
-// one mark; pictures of controls side by side leave no device column between them.
+// crowded into every unit column of a band leaves no device column undrawn; a check mark stays
+// one thin mark, the mark of ratio 1 unit for unit; pictures of controls side by side leave no
+// device column between them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -195,6 +198,71 @@ TEST(FractionalScale, ACheckMarkStaysOneMark) {
     }
     EXPECT_TRUE(Empty.empty()) << "at " << S << ", " << Empty.size() << " device columns without the mark, the first "
                                << (Empty.empty() ? -1 : Empty.front());
+  }
+}
+
+// A ticked check box drawn at (X, Y) into a picture of 40 x 40 units at a scale, on green.
+std::unique_ptr<TBitmap> TickedBox(float S, int X, int Y) {
+  auto B = std::make_unique<TBitmap>(ScaledPixels(40, S), ScaledPixels(40, S));
+  B->SetBitmapScale(S);
+  B->Clear(0xFF00FF00);
+  TOwned<TZelCanvas3D> Canvas(Create<TZelCanvas3D>());
+  Canvas->SetCanvas(B->GetCanvas());
+  B->GetCanvas()->BeginScene();
+  Canvas->DrawCheckBox(X, Y, true, TAlphaColors::White, true);
+  B->GetCanvas()->EndScene();
+  Canvas->SetCanvas(nullptr);
+  return B;
+}
+
+// The box's inside (units X + 2 .. X + 11) at a scale, a device pixel a character: '#' black,
+// '.' white, '?' anything else.
+std::string BoxPicture(const TBitmap& B, float S, int X, int Y) {
+  std::string Text;
+  for (int PY = int(std::ceil((Y + 2) * S)); PY < int((Y + 12) * S); ++PY) {
+    for (int PX = int(std::ceil((X + 2) * S)); PX < int((X + 12) * S); ++PX) {
+      const TAlphaColor C = B.GetPixel(PX, PY);
+      Text += C == TAlphaColors::Black ? '#' : C == TAlphaColors::White ? '.' : '?';
+    }
+    Text += '\n';
+  }
+  return Text;
+}
+
+// The unit a device pixel belongs to at a scale: the one its centre lies in (a centre on the
+// edge between two units, at 1.5 x an odd unit, goes to the one before), as a fill of the unit
+// covers it.
+int UnitOf(int Pixel, float S) { return int(std::ceil((Pixel + 0.5) / double(S))) - 1; }
+
+// The check mark at every ratio is the mark of ratio 1, unit for unit: each device pixel inside
+// the box is black exactly where the unit it lies in is black at ratio 1. The mark stays a thin
+// tick (at most 4 units down in any device column) with the box's white between its arms,
+// instead of strokes each widened to whole device pixels that fill it into a blob at 1.25 and
+// 1.5. Boxes at odd and even units: at 1.5 an odd unit begins inside a device pixel.
+TEST(FractionalScale, ACheckMarkIsTheMarkOfRatioOneUnitForUnit) {
+  for (const auto& [X, Y] : {std::pair{10, 10}, std::pair{11, 13}}) {
+    const std::unique_ptr<TBitmap> One = TickedBox(1, X, Y);
+    for (float S : {1.25f, 1.5f, 1.75f, 2.0f, 2.25f}) {
+      SCOPED_TRACE("at " + std::to_string(S) + ", the box at " + std::to_string(X) + ", " + std::to_string(Y));
+      const std::unique_ptr<TBitmap> B = TickedBox(S, X, Y);
+      const std::string Picture = BoxPicture(*B, S, X, Y);
+      std::vector<std::pair<int, int>> Wrong;
+      int Tallest = 0;
+      for (int PX = int(std::ceil((X + 2) * S)); PX < int((X + 12) * S); ++PX) {
+        int Run = 0;
+        for (int PY = int(std::ceil((Y + 2) * S)); PY < int((Y + 12) * S); ++PY) {
+          const bool Black = B->GetPixel(PX, PY) == TAlphaColors::Black;
+          Run += Black;
+          if (Black != (One->GetPixel(UnitOf(PX, S), UnitOf(PY, S)) == TAlphaColors::Black)) Wrong.push_back({PX, PY});
+        }
+        Tallest = std::max(Tallest, Run);
+      }
+      EXPECT_LE(Tallest, int(std::ceil(4 * S))) << "device pixels down in one column\n" << Picture;
+      EXPECT_TRUE(Wrong.empty()) << Wrong.size() << " device pixels unlike the mark of ratio 1, the first at "
+                                 << (Wrong.empty() ? -1 : Wrong[0].first) << ", "
+                                 << (Wrong.empty() ? -1 : Wrong[0].second) << "\n"
+                                 << Picture;
+    }
   }
 }
 

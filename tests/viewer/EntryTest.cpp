@@ -1,14 +1,20 @@
 // The viewer's entry: its command line, what it does without a display, and a file named on the
 // command line loading into the window once the window is on the screen.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -213,66 +219,143 @@ class TEnvScope {
   bool FHad = false;
 };
 
+// What the window system is started with: QT_QPA_PLATFORM, DISPLAY and WAYLAND_DISPLAY
+// (nullptr: unset).
+struct TDisplayEnv {
+  const char* Platform;
+  const char* X;
+  const char* Wayland;
+};
+
+// The viewer run as a program of its own, with no arguments, in this process' environment
+// changed as Env says: the window system starts once per process (this one's has started
+// already), and what the program prints is all that a user reads. Ends a run that takes longer
+// than a minute.
+TRun RunViewerProgram(const TDisplayEnv& Env) {
+  const std::pair<const char*, const char*> Changes[] = {
+      {"QT_QPA_PLATFORM", Env.Platform}, {"DISPLAY", Env.X}, {"WAYLAND_DISPLAY", Env.Wayland}};
+  std::vector<std::string> Vars;
+  for (char** E = environ; *E; ++E) {
+    const std::string Var = *E;
+    if (std::none_of(std::begin(Changes), std::end(Changes),
+                     [&](const auto& C) { return Var.rfind(String(C.first) + "=", 0) == 0; }))
+      Vars.push_back(Var);
+  }
+  for (const auto& [Name, Value] : Changes)
+    if (Value) Vars.push_back(String(Name) + "=" + Value);
+  std::vector<char*> Envp;
+  for (std::string& V : Vars) Envp.push_back(V.data());
+  Envp.push_back(nullptr);
+
+  const String Out = zeltest::UniqueTempPath(".out"), Err = zeltest::UniqueTempPath(".err");
+  posix_spawn_file_actions_t Files;
+  posix_spawn_file_actions_init(&Files);
+  posix_spawn_file_actions_addopen(&Files, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&Files, 1, Out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&Files, 2, Err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  char Program[] = ZEL_VIEWER_PROGRAM;
+  char* Argv[] = {Program, nullptr};
+  pid_t Child = 0;
+  const int Spawned = posix_spawn(&Child, Program, &Files, nullptr, Argv, Envp.data());
+  posix_spawn_file_actions_destroy(&Files);
+  TRun R{-1, "", ""};
+  if (Spawned != 0) {
+    ADD_FAILURE() << "could not start " << ZEL_VIEWER_PROGRAM << ": " << std::strerror(Spawned);
+    return R;
+  }
+  int Status = 0;
+  for (int Waited = 0;; Waited += 10) {
+    const pid_t Done = ::waitpid(Child, &Status, WNOHANG);
+    if (Done == Child) break;
+    if (Done < 0 || Waited >= 60000) {
+      ::kill(Child, SIGKILL);
+      ::waitpid(Child, &Status, 0);
+      ADD_FAILURE() << ZEL_VIEWER_PROGRAM << " did not end within a minute";
+      break;
+    }
+    ::usleep(10000);
+  }
+  if (WIFEXITED(Status)) R.Result = WEXITSTATUS(Status);
+  auto Read = [](const String& Name) {
+    std::ifstream F(Name, std::ios::binary);
+    String Text((std::istreambuf_iterator<char>(F)), std::istreambuf_iterator<char>());
+    std::remove(Name.c_str());
+    return Text;
+  };
+  R.Out = Read(Out);
+  R.Err = Read(Err);
+  return R;
+}
+
+String NoDisplayLine(const String& Cause) {
+  return "zelview: " + Cause + "; or use --load-and-exit FILE to load a file without a window\n";
+}
+
 // A Wayland-only session whose display the window system cannot use is told the cause in words
-// (no Wayland plugin, or no compositor where the plugin is installed) and ends with 1, instead
-// of the window system aborting the process or warning about a plugin it does not have. (The
-// window system starts once per process: ctest runs this test in its own.)
+// (no Wayland plugin, or no compositor where the plugin is installed), alone, and ends with 1,
+// instead of the window system aborting the process or warning about a plugin it does not have.
 TEST(ViewerMain, AWaylandOnlySessionItCannotUseEndsWithTheCause) {
-  TEnvScope Platform("QT_QPA_PLATFORM", nullptr), X("DISPLAY", nullptr);
-  TEnvScope Wayland("WAYLAND_DISPLAY", "zel-no-such-wayland-display");
   const std::vector<String> Plugins = CurrentDisplayEnvironment().Plugins;
   const bool HasPlugin = std::find(Plugins.begin(), Plugins.end(), "wayland") != Plugins.end();
-  const TRun R = RunMain({});
+  const TRun R = RunViewerProgram({nullptr, nullptr, "zel-no-such-wayland-display"});
   EXPECT_EQ(R.Result, 1);
   const String Cause = HasPlugin ? "no display to show the window on: the Wayland display "
                                    "\"zel-no-such-wayland-display\" could not be reached"
                                  : "Qt's Wayland plugin is not installed (package qt6-wayland), so the window "
-                                   "cannot open on the Wayland display \"zel-no-such-wayland-display\"";
-  EXPECT_NE(R.Err.find("zelview: " + Cause), String::npos) << R.Err;
-  // Without the plugin nothing is tried, so nothing is said before the cause.
-  if (!HasPlugin) {
-    EXPECT_EQ(R.Err.rfind("zelview: ", 0), 0u) << R.Err;
-  }
-  EXPECT_NE(R.Err.find("; or use --load-and-exit FILE"), String::npos) << R.Err;
-  EXPECT_EQ(R.Err.find("Could not find the Qt platform plugin"), String::npos) << R.Err;
+                                   "cannot open on the Wayland display \"zel-no-such-wayland-display\" "
+                                   "(WAYLAND_DISPLAY); install it, or set DISPLAY to a running X server";
+  EXPECT_EQ(R.Err, NoDisplayLine(Cause));
+  EXPECT_EQ(R.Out, "");
 }
 
-// A platform the user set in QT_QPA_PLATFORM that cannot show the window is told in words and
-// ends with 1, as a display the session names does, instead of the window system aborting the
-// process: its plugin is not installed, or the display it opens on cannot be reached. (One
-// process for each case: the window system starts once per process.)
-struct TUserPlatform {
+// A display that cannot show the window, the one the session names or the platform the user set
+// in QT_QPA_PLATFORM, is told in words and ends with 1, instead of the window system aborting
+// the process: a plugin that is not installed, a display that is not set or cannot be reached.
+// The message is all the program prints: nothing of the window system's own before it.
+struct TNoDisplay {
   const char* Name;
-  const char* Platform;  // QT_QPA_PLATFORM
-  const char* Display;   // DISPLAY (nullptr: unset)
-  const char* Cause;     // what the message says after "zelview: "
+  TDisplayEnv Env;
+  const char* Cause;  // what the message says after "zelview: "
 };
 
 // A case prints as its name (the test list would otherwise show the bytes of its pointers).
-void PrintTo(const TUserPlatform& C, std::ostream* Out) { *Out << C.Name; }
+void PrintTo(const TNoDisplay& C, std::ostream* Out) { *Out << C.Name; }
 
-class UserPlatform : public ::testing::TestWithParam<TUserPlatform> {};
+class NoDisplay : public ::testing::TestWithParam<TNoDisplay> {};
 
-TEST_P(UserPlatform, ThatCannotShowTheWindowEndsWithTheCause) {
-  const TUserPlatform& C = GetParam();
-  TEnvScope Platform("QT_QPA_PLATFORM", C.Platform), X("DISPLAY", C.Display), Wayland("WAYLAND_DISPLAY", nullptr);
-  const TRun R = RunMain({});
+TEST_P(NoDisplay, EndsWithTheCauseAlone) {
+  const TNoDisplay& C = GetParam();
+  const TRun R = RunViewerProgram(C.Env);
   EXPECT_EQ(R.Result, 1);
-  EXPECT_NE(R.Err.find(String("zelview: ") + C.Cause + "; or use --load-and-exit FILE"), String::npos) << R.Err;
-  EXPECT_EQ(R.Err.find("Could not find the Qt platform plugin"), String::npos) << R.Err;
+  EXPECT_EQ(R.Err, NoDisplayLine(C.Cause));
+  EXPECT_EQ(R.Out, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    ViewerMain, UserPlatform,
+    ViewerMain, NoDisplay,
     ::testing::Values(
-        TUserPlatform{"PluginMissing", "zel-no-such-platform", ":0",
-                      "Qt's platform plugin \"zel-no-such-platform\" is not installed, so the window cannot open on "
-                      "what QT_QPA_PLATFORM names (\"zel-no-such-platform\"); install it, or change or unset "
-                      "QT_QPA_PLATFORM"},
-        TUserPlatform{"DisplayNotReached", "xcb", ":zel-no-such-display",
-                      "no display to show the window on: the platform QT_QPA_PLATFORM asks for (\"xcb\") could not "
-                      "be reached"}),
-    [](const ::testing::TestParamInfo<TUserPlatform>& Info) { return String(Info.param.Name); });
+        TNoDisplay{"PluginMissing",
+                   {"zel-no-such-platform", ":0", nullptr},
+                   "Qt's platform plugin \"zel-no-such-platform\" is not installed, so the window cannot open on "
+                   "what QT_QPA_PLATFORM names (\"zel-no-such-platform\"); install it, or change or unset "
+                   "QT_QPA_PLATFORM"},
+        TNoDisplay{"XDisplayNotSet",
+                   {"xcb", nullptr, nullptr},
+                   "no display to show the window on: the platform QT_QPA_PLATFORM asks for (\"xcb\") could not "
+                   "be reached: DISPLAY, which names the X display it opens on, is not set"},
+        TNoDisplay{"XDisplayNotReached",
+                   {"xcb", ":zel-no-such-display", nullptr},
+                   "no display to show the window on: the platform QT_QPA_PLATFORM asks for (\"xcb\") could not "
+                   "be reached"},
+        TNoDisplay{"SessionXDisplayNotReached",
+                   {nullptr, ":zel-no-such-display", nullptr},
+                   "no display to show the window on: the X display \":zel-no-such-display\" could not be "
+                   "reached"},
+        TNoDisplay{"NoneNamed",
+                   {nullptr, nullptr, nullptr},
+                   "no display to show the window on: neither DISPLAY (an X server) nor WAYLAND_DISPLAY (a Wayland "
+                   "compositor) is set"}),
+    [](const ::testing::TestParamInfo<TNoDisplay>& Info) { return String(Info.param.Name); });
 
 // Without a runtime folder in the environment the viewer sets a private one before the window
 // system starts (which would otherwise say so on every start); one that is set stays.

@@ -899,6 +899,55 @@ TEST_F(MainFormTest, TheLoadActionLoadsTheChosenFileOrNothing) {
   TOpenDialog::SetHook(Old);
 }
 
+// A name chosen in the open dialog that is no regular file (a FIFO, a folder, a device) gets the
+// message the same name gets on the command line, over the window, which stays usable: the
+// dialog does not close without a word. The button is pressed as the user presses it.
+TEST_F(MainFormTest, ANameFromTheDialogThatIsNoRegularFileIsToldAsOnTheCommandLine) {
+  const String Fifo = zeltest::UniqueTempPath(".fifo");
+  ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
+  struct Case {
+    String File;
+    String Message;  // "" for none: the chart keeps the file loaded before
+  };
+  const Case Cases[] = {
+      {Fifo, "\"" + Fifo + "\" is not a regular file"},
+      {ZEL_TEST_DATA, "\"" ZEL_TEST_DATA "\" is not a regular file"},
+      {"/dev/null", "\"/dev/null\" is not a regular file"},
+      {Fifo + ".gone", ""},  // a name that does not exist counts as cancelled
+  };
+  std::vector<String> Shown;
+  TShowExceptionHook OldShow =
+      Application->SetShowExceptionHook([&](const String&, const String& Message) { Shown.push_back(Message); });
+  String Answer;
+  TOpenDialogHook OldDialog = TOpenDialog::SetHook([&](TOpenDialog*, String& FileName) {
+    FileName = Answer;
+    return true;
+  });
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.File);
+    Form->fileLoad(Data("session_three.csv"));
+    Shown.clear();
+    Answer = C.File;
+    SimulateClick(Form->SpeedButton1, TMouseButton::mbLeft, 5, 5);
+    if (C.Message.empty()) {
+      EXPECT_TRUE(Shown.empty());
+      EXPECT_EQ(Chart()->SeriesCount(), 3);
+    } else {
+      ASSERT_EQ(Shown.size(), 1u);
+      EXPECT_EQ(Shown[0], C.Message);
+      EXPECT_EQ(Chart()->SeriesCount(), 0);
+    }
+    EXPECT_FALSE(Chart()->IsUpdating());
+    // Still usable: the next file chosen loads.
+    Answer = Data("session_three.csv");
+    SimulateClick(Form->SpeedButton1, TMouseButton::mbLeft, 5, 5);
+    EXPECT_EQ(Chart()->SeriesCount(), 3);
+  }
+  TOpenDialog::SetHook(OldDialog);
+  Application->SetShowExceptionHook(OldShow);
+  std::remove(Fifo.c_str());
+}
+
 // Samples of any size keep the plot readable: short labels on the left axis (the general number
 // form beyond 18 integer digits), a zero label where the axis starts, a wide plot area.
 TEST_F(MainFormTest, HugeAndTinySamplesKeepThePlotReadable) {

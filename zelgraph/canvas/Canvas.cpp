@@ -403,8 +403,30 @@ void TZelCanvas::DrawCheckBox(int X, int Y, bool Checked, TAlphaColor ABackColor
     FPen->SetStyle(TPenStyle::psSolid);
     FPen->SetColor(0xFF000000);
     if (CheckBox) {
-      for (int i = 1; i <= 3; ++i) Line(float(X + 2 + i), float(Y + 4 + i), float(X + 2 + i), float(Y + 7 + i));
-      for (int i = 1; i <= 4; ++i) Line(float(X + 5 + i), float(Y + 7 - i), float(X + 5 + i), float(Y + 10 - i));
+      // The tick: seven columns of 4 units, from X + 3 on, whose tops go down 2 units and up 4
+      // (the short arm's columns 4 units from Y + 5 on, the long arm's from Y + 6 up to Y + 3).
+      // It is filled as one shape of whole units, not stroked column by column: a fill covers
+      // the device pixels of its units at any screen ratio, so the tick keeps its shape and
+      // width where a unit is 1.25 or 1.5 device pixels, as at 1 and 2. (Thin strokes are
+      // widened to whole device pixels so that those in neighbouring units meet; seven of them
+      // side by side would fill the box between the tick's arms.)
+      constexpr int Tops[] = {5, 6, 7, 6, 5, 4, 3};
+      constexpr int Columns = 7, Height = 4;
+      TPointF Outline[4 * Columns];
+      int N = 0;
+      for (int C = 0; C < Columns; ++C) {  // the top edge, left to right
+        Outline[N++] = {float(X + 3 + C), float(Y + Tops[C])};
+        Outline[N++] = {float(X + 4 + C), float(Y + Tops[C])};
+      }
+      for (int C = Columns - 1; C >= 0; --C) {  // the bottom edge, right to left
+        Outline[N++] = {float(X + 4 + C), float(Y + Tops[C] + Height)};
+        Outline[N++] = {float(X + 3 + C), float(Y + Tops[C] + Height)};
+      }
+      FPen->SetStyle(TPenStyle::psClear);
+      FBrush->SetColor(0xFF000000);
+      Polygon(Outline, N - 1);
+      FPen->SetStyle(TPenStyle::psSolid);
+      FBrush->SetColor(0xFFFFFFFF);
     } else {
       FBrush->SetColor(0xFF000000);
       Ellipse(float(X + 3), float(Y + 3), float(X + 9), float(Y + 9));
