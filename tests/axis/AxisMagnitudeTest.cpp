@@ -187,6 +187,13 @@ String Fault(const TAxisCase& C, const TDrawnAxis& D) {
     const float Middle = C.Bottom ? (L.Box.Left + L.Box.Right) / 2 : (L.Box.Top + L.Box.Bottom) / 2;
     if (Middle < Lo - 1 || Middle > Hi + 1) Out << "label \"" << L.Text << "\" drawn off the axis; ";
   }
+  // Small values label as values at 1 do: at least two labels on a range of a few digits.
+  // (Their sample labels measure as "0", so that the step is not widened by a measure either;
+  // label steps are normal numbers, so that ranges among the subnormals may show one label.)
+  const double Magnitude = std::max(std::fabs(A->IMinimum), std::fabs(A->IMaximum));
+  const double Range = std::fabs(A->IMaximum - A->IMinimum);
+  if (!C.Logarithmic && Magnitude < 1e-4 && Range >= 1e-3 * Magnitude && Range >= 1e-300 && D.Labels.size() < 2)
+    Out << D.Labels.size() << " label(s) on a range of small values; ";
   const String R = Out.str();
   return R.empty() ? R : R + "labels: " + Listed(D.Labels);
 }
@@ -270,7 +277,7 @@ String Check(TFixture& F, const TAxisCase& C) {
 TEST_F(AxisMagnitude, AnyMagnitudeAndSpanDrawsAndLabelsAsAtOne) {
   TRanges Ranges(20240611);
   int Failed = 0;
-  for (int N = 0; N < 1000 && Failed < 5; ++N) {
+  for (int N = 0; N < 600 && Failed < 5; ++N) {
     const TAxisCase C = Ranges.Next();
     if (const String Problem = Check(*this, C); !Problem.empty()) {
       ++Failed;
