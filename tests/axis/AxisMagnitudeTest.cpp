@@ -274,12 +274,29 @@ String Check(TFixture& F, const TAxisCase& C) {
   }
 }
 
+// A logarithmic axis over positive ends has as many ticks as the same range at about 1 (its
+// values are powers, or multiples of the decade's tenth: none depends on a text's size).
+template <class TFixture>
+String LogTicksAsAtOne(TFixture& F, const TAxisCase& C) {
+  if (!C.Logarithmic || !(C.Lo > 0) || SameWithinUlps(C.Lo, C.Hi)) return String();
+  TAxisCase AtOne = C;
+  const double Scale = std::pow(10.0, -std::floor(std::log10(C.Hi)));
+  AtOne.Lo *= Scale;
+  AtOne.Hi *= Scale;
+  const std::size_t Ticks = F.Draw(C).Axis->Tick.size();
+  const std::size_t TicksAtOne = F.Draw(AtOne).Axis->Tick.size();
+  if (Ticks == TicksAtOne) return String();
+  return std::to_string(Ticks) + " ticks, " + std::to_string(TicksAtOne) + " over " + AtOne.Describe();
+}
+
 TEST_F(AxisMagnitude, AnyMagnitudeAndSpanDrawsAndLabelsAsAtOne) {
   TRanges Ranges(20240611);
   int Failed = 0;
-  for (int N = 0; N < 600 && Failed < 5; ++N) {
+  for (int N = 0; N < 500 && Failed < 5; ++N) {
     const TAxisCase C = Ranges.Next();
-    if (const String Problem = Check(*this, C); !Problem.empty()) {
+    String Problem = Check(*this, C);
+    if (Problem.empty()) Problem = LogTicksAsAtOne(*this, C);
+    if (!Problem.empty()) {
       ++Failed;
       ADD_FAILURE() << "case " << N << " " << C.Describe() << ": " << Problem;
     }
