@@ -10,6 +10,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -267,8 +268,11 @@ inline bool ReadDateTime(const String& Text, double Day, double& Value, double& 
   TDateTime Date = 0, Time = 0;
   if (!DatePart.empty() && !TryStrToDate(DatePart, Date, FormatSettings())) return false;
   if (DatePart.empty()) {
+    // The day the tick's own text names (a time a rounding error before midnight is midnight).
     if (!IsCalendarDate(Day)) return false;
-    Date = std::trunc(Day);
+    int Y, M, D;
+    DecodeDate(Day, Y, M, D);
+    Date = EncodeDate(Y, M, D);
   }
   Grain = 1;
   if (!TimePart.empty()) {
@@ -280,35 +284,38 @@ inline bool ReadDateTime(const String& Text, double Day, double& Value, double& 
   return true;
 }
 
-// 1, 2 or 5 times a power of ten.
-inline bool NiceStep(double S) {
-  if (!(S > 0) || !std::isfinite(S)) return false;
-  const double M = S / std::pow(10.0, std::floor(std::log10(S)));
+// The step of 1, 2 or 5 times a power of ten that S is, within Slack (0 when it is none).
+inline double NiceStep(double S, double Slack) {
+  if (!(S > 0) || !std::isfinite(S)) return 0;
+  const double Power = std::pow(10.0, std::floor(std::log10(S)));
   for (double N : {1.0, 2.0, 5.0, 10.0})
-    if (std::fabs(M - N) <= 1e-6 * N) return true;
-  return false;
+    if (std::fabs(S - N * Power) <= 1e-6 * N * Power + Slack) return N * Power;
+  return 0;
 }
 
-// Whether Value is a whole multiple of Step, to the digits the values carry.
-inline bool MultipleOf(double Value, double Step) {
-  const double K = Value / Step;
-  return std::fabs(K - std::nearbyint(K)) <= 1e-6 + 1e-12 * std::fabs(K);
+// Whether Value is a whole multiple of Step, within Slack.
+inline bool MultipleOf(double Value, double Step, double Slack) {
+  return std::fabs(Value - std::nearbyint(Value / Step) * Step) <= 1e-6 * Step + Slack;
 }
 
 constexpr double Ms = 1.0 / 86400000;
+constexpr std::int64_t MsPerDay = 86400000;
 
-// The steps below a month a date-time axis may call a calendar unit, in days.
-inline bool CalendarUnit(double Step) {
-  const double Units[] = {1,  2,  5,  10, 20, 50, 100, 200, 500,                          // ms
-                          1e3, 2e3, 5e3, 10e3, 15e3, 20e3, 30e3,                          // s
-                          60e3, 120e3, 300e3, 600e3, 900e3, 1200e3, 1800e3,               // min
-                          3600e3, 7200e3, 10800e3, 14400e3, 21600e3, 28800e3, 43200e3};   // h
-  for (double U : Units)
-    if (std::fabs(Step - U * Ms) <= 0.01 * Ms) return true;
-  for (double Days : {1, 2, 3, 5, 7, 10, 14, 15})
-    if (std::fabs(Step - Days) <= 0.01 * Ms) return true;
+// The steps below a month a date-time axis may call a calendar unit, in milliseconds.
+inline bool CalendarUnit(std::int64_t Step) {
+  constexpr std::int64_t Units[] = {
+      1,       2,       5,        10,       20,       50,       100,      200,     500,     // ms
+      1000,    2000,    5000,     10000,    15000,    20000,    30000,                      // s
+      60000,   120000,  300000,   600000,   900000,   1200000,  1800000,                    // min
+      3600000, 7200000, 10800000, 14400000, 21600000, 28800000, 43200000};                  // h
+  if (std::find(std::begin(Units), std::end(Units), Step) != std::end(Units)) return true;
+  for (std::int64_t Days : {1, 2, 3, 5, 7, 10, 14, 15})
+    if (Step == Days * MsPerDay) return true;
   return false;
 }
+
+// A date-time in whole milliseconds (of the numbers the axis maps: in order along the axis).
+inline std::int64_t WholeMs(double V) { return std::llround(V * static_cast<double>(MsPerDay)); }
 
 // Years a date-time axis may step by: 1, 2 or 5 (or 2.5) times a power of ten, or a power of two.
 inline bool CalendarYears(std::int64_t Years) {
@@ -401,8 +408,10 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
       // (One pixel for where a text's box lies within the pixel it is drawn at.)
       if (Distance + 1 < Needed) {
         const float Gap = Distance - (X.Size() + Y.Size()) / 2;
-        Add(TFault::Overlap, Quote(X) + " and " + Quote(Y) + (Gap < 0 ? " overlap by " + Num(std::round(-Gap)) : " are " + Num(std::round(Gap))) +
-                                 " px apart; sizes " + Num(std::round(X.Size())) + " and " + Num(std::round(Y.Size())) +
+        Add(TFault::Overlap, Quote(X) + " and " + Quote(Y) +
+                                 (Gap < 0 ? " overlap by " + Num(std::round(-Gap)) + " px"
+                                          : " are " + Num(std::round(Gap)) + " px apart") +
+                                 "; sizes " + Num(std::round(X.Size())) + " and " + Num(std::round(Y.Size())) +
                                  " keep " + Num(std::round(Needed - (X.Size() + Y.Size()) / 2)) + " px apart");
       }
     }
@@ -415,10 +424,23 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
   auto PixelOf = [A](double V) { return static_cast<float>(A->CalcPosValue(V)); };
   auto Covers = [](const TLabel& L, float Pixel) { return Pixel >= L.A0 - 1 && Pixel <= L.A1 + 1; };
   for (TLabel& L : Labels) {
-    for (std::int32_t I = 0; I < Items->GetCount() && L.Item < 0; ++I) {
+    // The item under the label that shows its text (a custom item without a text of its own
+    // shows its value), nearest to the label's centre; a custom item without it, the nearest.
+    float Nearest = 0;
+    bool NearestShows = false;
+    for (std::int32_t I = 0; I < Items->GetCount(); ++I) {
       TAxisItem* It = Items->Get(I);
-      const bool SameText = AutoItems ? It->GetText() == L.Text : It->GetText().empty() || It->GetText() == L.Text;
-      if (SameText && Covers(L, PixelOf(It->GetValue()))) L.Item = I;
+      const float At = PixelOf(It->GetValue());
+      if (!Covers(L, At)) continue;
+      const bool Shows = It->GetText() == L.Text ||
+                         (!AutoItems && It->GetText().empty() && FormatFloat(A->GetAxisValuesFormat(), It->GetValue()) == L.Text);
+      if (!Shows && AutoItems) continue;
+      const float Off = std::fabs(At - L.Centre());
+      if (L.Item < 0 || (Shows && !NearestShows) || (Shows == NearestShows && Off < Nearest)) {
+        L.Item = I;
+        Nearest = Off;
+        NearestShows = Shows;
+      }
     }
     if (L.Item >= 0) {
       L.Tick = Items->Get(L.Item)->GetValue();
@@ -499,8 +521,9 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
   const bool Counted = Fine && (C.Kind == TKind::Linear || Log || DateTime) && !A->IRangeZero && Length > 0;
   float Widest = 0;
   for (const TLabel& L : Labels) Widest = std::max(Widest, L.Size());
-  if (Counted && Labels.empty()) {
-    // The texts of the ends stand in for the labels' size.
+  if (Counted) {
+    // The widest label may be one not drawn: the ends' texts in the axis' own format stand for
+    // them (they carry the most digits).
     TCanvas3D* C3 = P.Chart->GetCanvas();
     C3->AssignFont(A->GetLabelsFont());
     if (Horizontal) {
@@ -552,9 +575,6 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
   }
   if (Stepped && Fine && Values.size() >= 2 &&
       std::none_of(Found.begin(), Found.end(), [](const TFinding& F) { return F.Fault == TFault::Step; })) {
-    std::vector<double> Gaps;
-    for (std::size_t I = 1; I < Values.size(); ++I) Gaps.push_back(0.5 * Values[I] - 0.5 * Values[I - 1]);
-    const double Half = *std::min_element(Gaps.begin(), Gaps.end());
     auto Listed = [&Labels] {
       String R;
       for (std::size_t I = 0; I < Labels.size() && I < 12; ++I) R += (I ? ", " : "") + Labels[I].Text;
@@ -563,36 +583,40 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
     bool PowersOnly = Log;
     for (double V : Values) PowersOnly = PowersOnly && V > 0 && std::fabs(std::log10(V) - std::nearbyint(std::log10(V))) < 1e-9;
     if (DateTime) {
-      const double Step = 2 * Half;
-      if (Step < 27) {
-        // Fixed steps: a calendar unit, every gap a whole number of it, on whole units.
-        const double Unit = Step >= 1 ? 1 : Step >= 1.0 / 24 ? 1.0 / 24 : Step >= 1.0 / 1440 ? 1.0 / 1440
-                                                                         : Step >= 1.0 / 86400 ? 1.0 / 86400 : Ms;
-        const auto UnitMs = static_cast<std::int64_t>(std::nearbyint(Unit / Ms));
+      // In whole milliseconds: the labels' values are millisecond stamps.
+      std::vector<std::int64_t> At;
+      for (double V : Values) At.push_back(WholeMs(V));
+      std::int64_t Step = At[1] - At[0];
+      for (std::size_t I = 1; I < At.size(); ++I) Step = std::min(Step, At[I] - At[I - 1]);
+      const auto Seconds = [](std::int64_t M) { return Num(static_cast<double>(M) / 1000) + " s"; };
+      if (Step < 27 * MsPerDay) {
+        // Fixed steps: a calendar unit, every gap a whole number of it, on whole units of it.
+        const std::int64_t Unit = Step >= MsPerDay ? MsPerDay : Step >= 3600000 ? 3600000 : Step >= 60000 ? 60000
+                                                                                 : Step >= 1000 ? 1000 : 1;
         if (!CalendarUnit(Step)) {
-          Add(TFault::Step, "step of " + Num(Step * 86400) + " s is no calendar unit: " + Listed());
+          Add(TFault::Step, "a step of " + Seconds(Step) + " is no calendar unit: " + Listed());
         } else {
-          for (double G : Gaps)
-            if (!MultipleOf(2 * G / Ms, std::nearbyint(Step / Ms))) {
-              Add(TFault::Step, "gaps of " + Num(Step * 86400) + " s and " + Num(2 * G * 86400) + " s: " + Listed());
+          for (std::size_t I = 1; I < At.size(); ++I)
+            if ((At[I] - At[I - 1]) % Step != 0) {
+              Add(TFault::Step, "gaps of " + Seconds(Step) + " and " + Seconds(At[I] - At[I - 1]) + ": " + Listed());
               break;
             }
-          for (const TLabel& L : Labels)
-            if (MsOfDay(L.Tick) % UnitMs != 0) {
-              Add(TFault::Step, Quote(L) + " (" + Stamp(L.Tick) + ") is off the whole " +
-                                    (UnitMs == 86400000 ? "days" : UnitMs == 3600000 ? "hours" : UnitMs == 60000 ? "minutes" : "seconds") +
-                                    " of a step of " + Num(Step * 86400) + " s");
+          for (std::size_t I = 0; I < At.size(); ++I)
+            if (At[I] % Unit != 0) {
+              Add(TFault::Step, Quote(Labels[I]) + " (" + Stamp(Values[I]) + ") is off the whole " +
+                                    (Unit == MsPerDay ? "days" : Unit == 3600000 ? "hours" : Unit == 60000 ? "minutes" : "seconds") +
+                                    " of a step of " + Seconds(Step));
               break;
             }
         }
       } else {
         // Months and years: on the first of a month at midnight, a number of months apart.
         std::vector<std::int64_t> Months;
-        for (const TLabel& L : Labels) {
+        for (std::size_t I = 0; I < Values.size(); ++I) {
           int Y, M, D;
-          DecodeDate(L.Tick, Y, M, D);
-          if (D != 1 || MsOfDay(L.Tick) != 0) {
-            Add(TFault::Step, Quote(L) + " (" + Stamp(L.Tick) + ") is not the start of a month: " + Listed());
+          DecodeDate(Values[I], Y, M, D);
+          if (D != 1 || MsOfDay(Values[I]) != 0) {
+            Add(TFault::Step, Quote(Labels[I]) + " (" + Stamp(Values[I]) + ") is not the start of a month: " + Listed());
             Months.clear();
             break;
           }
@@ -617,19 +641,30 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
         }
       }
     } else if (!PowersOnly) {
-      // 1, 2 or 5 times a power of ten; every gap a whole number of it; the values on a tenth of it.
-      const double Step = 2 * Half;
-      if (!NiceStep(Step)) {
+      // 1, 2 or 5 times a power of ten; every gap a whole number of it; the values on a tenth of
+      // it (labels that gave way leave a whole number of steps). The values carry the digits of
+      // a double: a few units in the last place of the largest is slack.
+      double Largest = 0, HalfStep = std::numeric_limits<double>::infinity();
+      for (double V : Values) Largest = std::max(Largest, std::fabs(V));
+      for (std::size_t I = 1; I < Values.size(); ++I) HalfStep = std::min(HalfStep, 0.5 * Values[I] - 0.5 * Values[I - 1]);
+      const double Slack = 16 * DBL_EPSILON * Largest;
+      const double Step = 2 * HalfStep;
+      const double Nice = NiceStep(Step, Slack);
+      if (!std::isfinite(Step)) {
+        // (Neighbours further apart than the largest double: no step to tell.)
+      } else if (Nice == 0) {
         Add(TFault::Step, "step " + Num(Step) + " is not 1, 2 or 5 times a power of ten: " + Listed());
       } else {
-        for (double G : Gaps)
-          if (!MultipleOf(G, Half)) {
-            Add(TFault::Step, "gaps " + Num(Step) + " and " + Num(2 * G) + ": " + Listed());
+        for (std::size_t I = 1; I < Values.size(); ++I) {
+          const double Gap = Values[I] - Values[I - 1];
+          if (std::isfinite(Gap) && !MultipleOf(Gap, Nice, 2 * Slack)) {
+            Add(TFault::Step, "gaps " + Num(Nice) + " and " + Num(Gap) + ": " + Listed());
             break;
           }
-        for (const TLabel& L : Labels)
-          if (!MultipleOf(L.Tick, Step / 10)) {
-            Add(TFault::Step, Quote(L) + " (" + Num(L.Tick) + ") is off the steps of " + Num(Step) + ": " + Listed());
+        }
+        for (std::size_t I = 0; I < Values.size(); ++I)
+          if (!MultipleOf(Values[I], Nice / 10, Slack)) {
+            Add(TFault::Step, Quote(Labels[I]) + " (" + Num(Values[I]) + ") is off the steps of " + Num(Nice) + ": " + Listed());
             break;
           }
       }
