@@ -347,6 +347,25 @@ inline float NeededDistance(float SizeA, float SizeB, std::int32_t Separation) {
   return std::max((SizeA + SizeB) / 2 + 2, static_cast<float>(HalfRoom(A, Separation) + HalfRoom(B, Separation)));
 }
 
+// The labels a painted case drew in the axis' colour, from the axis' minimum end to its maximum.
+inline std::vector<TLabel> LabelsDrawn(const TPainted& P) {
+  std::vector<TLabel> Labels;
+  if (!P.Axis || !P.Canvas) return Labels;
+  const bool Horizontal = P.Axis->GetHorizontal();
+  for (const zeltest::TDrawnText& D : zeltest::FontMeasuredTexts(*P.Canvas, LabelColor)) {
+    TLabel L;
+    L.Text = D.Text;
+    L.Box = D.Box;
+    L.A0 = Horizontal ? D.Box.Left : D.Box.Top;
+    L.A1 = Horizontal ? D.Box.Right : D.Box.Bottom;
+    Labels.push_back(L);
+  }
+  std::sort(Labels.begin(), Labels.end(), [Horizontal](const TLabel& X, const TLabel& Y) {
+    return Horizontal ? X.Centre() < Y.Centre() : X.Centre() > Y.Centre();
+  });
+  return Labels;
+}
+
 // What the labels a painted case drew break.
 inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
   std::vector<TFinding> Found;
@@ -366,19 +385,7 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
   const std::int32_t Separation = A->GetLabelsSeparation();
   const float Length = static_cast<float>(std::abs(A->IEndPos - A->IStartPos));
 
-  // The labels drawn, from the axis' minimum end to its maximum end.
-  std::vector<TLabel> Labels;
-  for (const zeltest::TDrawnText& D : zeltest::FontMeasuredTexts(*P.Canvas, LabelColor)) {
-    TLabel L;
-    L.Text = D.Text;
-    L.Box = D.Box;
-    L.A0 = Horizontal ? D.Box.Left : D.Box.Top;
-    L.A1 = Horizontal ? D.Box.Right : D.Box.Bottom;
-    Labels.push_back(L);
-  }
-  std::sort(Labels.begin(), Labels.end(), [Horizontal](const TLabel& X, const TLabel& Y) {
-    return Horizontal ? X.Centre() < Y.Centre() : X.Centre() > Y.Centre();
-  });
+  std::vector<TLabel> Labels = LabelsDrawn(P);
   auto Quote = [](const TLabel& L) { return "\"" + L.Text + "\""; };
 
   // (b) Whole: inside the chart.
