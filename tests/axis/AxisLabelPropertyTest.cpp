@@ -134,6 +134,8 @@ TAxisCase MakeCase(TKind Kind, int Index) {
       else if (Whole < 0.3)
         Lo = std::floor(Lo * 24) / 24;
       const double Span = R.Spread(2 * Ms, Everyday ? 100 * 365.25 : 2000 * 365.25);
+      // Now and then from the calendar's first day or up to its last millisecond.
+      if (U > 0.92) Lo = R.Chance(0.5) ? First : Last - Span;
       double Hi = Lo + Span;
       if (Hi > Last) {
         Hi = Last;
