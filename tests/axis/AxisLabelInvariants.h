@@ -103,17 +103,19 @@ struct TAxisCase {
   float Ratio = 1;
   bool Legend = false;
   // The fine checks (texts read back, counts, steps) need ends that the double's digits can
-  // label: not denormal, not closer than a billionth of their magnitude, not equal.
+  // label: not denormal, not closer than a billionth of their magnitude, not equal; dates at
+  // least a few milliseconds apart.
   bool Fine() const {
-    if (Kind == TKind::Depth) return false;
+    if (Kind == TKind::Depth || !(Hi > Lo)) return false;
+    if (Kind == TKind::DateTime) return Hi - Lo >= 5.0 / 86400000;
     const double Big = std::max(std::fabs(Lo), std::fabs(Hi));
     const double Small = std::min(Lo == 0 ? Big : std::fabs(Lo), Hi == 0 ? Big : std::fabs(Hi));
-    if (!(Hi > Lo) || Small < 1e-300) return false;
+    if (Small < 1e-300) return false;
     if (Kind == TKind::Logarithmic) return Hi / Lo > 1 + 1e-9 || !std::isfinite(Hi / Lo);
     return 0.5 * Hi - 0.5 * Lo >= 0.5e-9 * Big;
   }
   String Describe() const {
-    auto End = [this](double V) { return Kind == TKind::DateTime ? Stamp(V) : Num(V); };
+    auto End = [this](double V) { return Kind == TKind::DateTime ? Stamp(V) + " (" + Num(V) + ")" : Num(V); };
     String R = String(KindName(Kind)) + " " + SideName(Side) + " axis ";
     if (Kind == TKind::Depth)
       R += std::to_string(Series) + " series";
