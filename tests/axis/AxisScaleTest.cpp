@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "zelgraph/constants/Constants.h"
 #include "zelgraph/engine/Axis.h"
@@ -125,6 +126,36 @@ TEST(AxisScale, SetMinMaxOrdersTheEndsAndWidensEqualOnes) {
   A->SetMinMax(5, 5);
   EXPECT_DOUBLE_EQ(A->GetMinimum(), 5 - MinAxisRange);
   EXPECT_DOUBLE_EQ(A->GetMaximum(), 5 + MinAxisRange);
+}
+
+TEST(AxisScale, EqualEndsGetASpanAtTheirOwnMagnitude) {
+  constexpr double Max = std::numeric_limits<double>::max(), Sub = std::numeric_limits<double>::denorm_min();
+  struct TCase {
+    double Value, Min, Max;
+  };
+  const TCase Cases[] = {
+      {5, 5 - MinAxisRange, 5 + MinAxisRange},
+      {0, -MinAxisRange, MinAxisRange},
+      {-3e4, -3e4 - MinAxisRange, -3e4 + MinAxisRange},
+      // a span across zero around a value that is not zero, and one lost in the value's digits:
+      // the same share of the value instead
+      {1e-300, 1e-300 - 1e-310, 1e-300 + 1e-310},
+      {-6e-25, -6e-25 - 6e-35, -6e-25 + 6e-35},
+      {3e5, 3e5 - 3e-5, 3e5 + 3e-5},
+      {1e20, 1e20 - 1e10, 1e20 + 1e10},
+      {Max, Max - 1e-10 * Max, Max},
+      // among the subnormals, on the value's side of zero
+      {3 * Sub, 0, 7 * Sub},
+  };
+  for (const TCase& C : Cases) {
+    auto A = NewAxis();
+    A->SetMinMax(C.Value, C.Value);
+    EXPECT_DOUBLE_EQ(A->GetMinimum(), C.Min) << C.Value;
+    EXPECT_DOUBLE_EQ(A->GetMaximum(), C.Max) << C.Value;
+    if (C.Value > 0) {
+      EXPECT_NO_THROW(A->SetLogarithmic(true)) << C.Value;
+    }
+  }
 }
 
 TEST(AxisScale, SettersRejectBadValuesAndKeepTheOldOne) {

@@ -42,8 +42,16 @@ class TCanvas3D;
 class TFiler;
 
 // Engine-wide limits of the axes.
-constexpr double MinAxisIncrement = 1e-12;  // the smallest label step
-constexpr double MinAxisRange = 1e-10;      // half the span given to an axis whose ends are equal
+// The smallest label step and half the span given to equal ends, at values of about unit size
+// (TChartAxis::SmallestIncrement and EqualEndsHalfSpan take them to other magnitudes).
+constexpr double MinAxisIncrement = 1e-12;
+constexpr double MinAxisRange = 1e-10;
+// Value labels write at most 15 significant digits: no label step is finer than this share of
+// the values it labels.
+constexpr double FinestLabelStep = 1e-14;
+// Half the span SetMinMax gives to ends that are one value (SameWithinUlps) at Value:
+// MinAxisRange, or the same share of a value at which MinAxisRange makes no range around it.
+double EqualEndsHalfSpan(double Value);
 // The pixel clamp of the checked mappings (32767 once the engine unit started).
 extern std::int32_t ZelMaxPixelPos;
 // Pixels beyond the axis line that still hit the axis.
@@ -231,6 +239,10 @@ class TChartAxis : public TCollectionItem {
   double CalcIncrement();
   double CalcXYIncrement(std::int32_t MaxLabelSize);
   double CalcLabelsIncrement(std::int32_t MaxNumLabels);
+  // The smallest label step: MinAxisIncrement, or the first 1-2-5 step from FinestLabelStep of
+  // the ends where MinAxisIncrement is no step at their magnitude (not below the range, or finer
+  // than their labels tell apart).
+  double SmallestIncrement() const;
   // IRange / Divisor, finite when only the range overflows.
   double RangeOver(double Divisor) const;
   double CalcDateTimeIncrement(std::int32_t MaxNumLabels);
@@ -295,8 +307,15 @@ class TChartAxis : public TCollectionItem {
   // The distance of Value from the minimum, in (unrounded) pixels. Over a range wider than the
   // largest double (IRangeHalved) the distance and the range are taken in halves, which stay finite.
   double OffsetPixels(double Value) const { return Span(IMinimum, Value) * IAxisSizeRange; }
-  // B - A, or half of it over a range wider than the largest double (IRangeHalved).
-  double Span(double A, double B) const { return IRangeHalved ? 0.5 * B - 0.5 * A : B - A; }
+  // B - A, scaled by IRangeScale: in halves where the range overflows, multiplied up (exactly)
+  // where it is very narrow.
+  double Span(double A, double B) const {
+    return IRangeScale == 1 ? B - A : IRangeHalved ? 0.5 * B - 0.5 * A : (B - A) * IRangeScale;
+  }
+  // ln(Value) - ILogMin for a positive Value, with the digits of a very narrow range; and its
+  // inverse, the value at that distance from the lowest value of a logarithmic axis.
+  double LogOffset(double Value) const;
+  double LogValueAt(double Offset) const;
   // As XPosValue and YPosValue; with IUseZelMaxPixelPos pixels beyond ZelMaxPixelPos clamp to it.
   std::int32_t XPosValueCheck(double Value) const {
     return IUseZelMaxPixelPos ? ClampedPosValue(Value, true) : XPosValue(Value);
@@ -520,14 +539,22 @@ class TChartAxis : public TCollectionItem {
   double ILogMin = 0;
   double IRange = 0;
   double IRangeLog = 0;
+  // The ends are one value (SameWithinUlps): linear and logarithmic (no two positive ends).
   bool IRangeZero = true;
+  bool IRangeLogZero = true;
+  // The lowest value of a logarithmic axis (its minimum, or LogLowest), 0 where none is positive.
+  double ILogLowest = 0;
   std::vector<TChartSeries*> ISeriesList;
   bool IsVisible = true;
   std::int32_t IWallSize = 0;
   std::int32_t IZPos = 0;
-  // Pixels per unit; when IRangeHalved, per half unit (the range IMaximum - IMinimum overflows).
+  // Pixels per unit of the values scaled by IRangeScale (see Span).
   double IAxisSizeRange = 0;
+  // The range IMaximum - IMinimum overflows: values are taken in halves (IRangeScale 0.5).
   bool IRangeHalved = false;
+  // The power of two values are scaled by before their distances are taken: 1; 0.5 when
+  // IRangeHalved; a large power when the range is so narrow that pixels per unit would overflow.
+  double IRangeScale = 1;
   std::int32_t IExtraSpace = 0;
   std::int32_t IGapSize = 0;
   bool IHideBackGrid = false;

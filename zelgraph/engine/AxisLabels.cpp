@@ -67,7 +67,7 @@ void TChartAxis::ForEachDefaultLabel(double Inc, TDateTimeStep Step, TVisit&& Vi
         Value += Delta;
       }
     }
-    if (!SameValue(IMinimum, IMaximum) && Value - Inc != Value) {
+    if (!SameWithinUlps(IMinimum, IMaximum) && Value - Inc != Value) {
       // Values are the first less whole steps, not a sum of steps that drifts over many labels
       // (unless a hook moves them or the steps are calendar units).
       const double First = Value;
@@ -416,7 +416,7 @@ double TChartAxis::LabelEndTolerance(double End, double Inc) const {
   // millionth of the range (less than a pixel): a step far larger than the range puts no label
   // off the axis.
   const double Step = std::fabs(Inc);
-  const double Equal = std::max(1e-12 * std::fabs(End), 1e-12);
+  const double Equal = UlpsTolerance(End);
   double Drift = 1e-6 * Step;
   if (!IRangeZero && std::isfinite(IRange)) Drift = std::min(Drift, 1e-6 * std::fabs(IRange));
   return std::max(Drift, Step > 0 ? std::min(Equal, 0.01 * Step) : Equal);
@@ -435,7 +435,7 @@ TChartAxis::TLabelEnds TChartAxis::ValueLabelEnds(double Inc, TDateTimeStep Step
   TLabelEnds Ends;
   if (IAxisDateTime && FExactDateTime && Step >= dsDay && Step <= dsYear) {
     Ends.First = ZelRoundDate(IMaximum, Step);
-  } else if (SameValue(IMinimum, IMaximum) || !GetRoundFirstLabel() || !(Inc > 0)) {
+  } else if (SameWithinUlps(IMinimum, IMaximum) || !GetRoundFirstLabel() || !(Inc > 0)) {
     Ends.First = IMaximum;
   } else {
     // A maximum that is a multiple of the step may divide to just below that multiple.
@@ -469,7 +469,7 @@ TChartAxis::TLabelTexts TChartAxis::ReadableLabels(double Inc, TDateTimeStep Ste
     if (std::fabs(std::nearbyint(Inc / Quantum) * Quantum - Inc) <= 1e-9 * Inc) break;
   }
   // Labels are multiples of the step only when the first one is rounded to it.
-  if (GetRoundFirstLabel()) T.Quantum = Quantum;
+  if (GetRoundFirstLabel() && !SameWithinUlps(IMinimum, IMaximum)) T.Quantum = Quantum;
   // A range the format writes in the general form (very large values) is written in the
   // exponent form throughout, not part fixed and part exponent.
   const double Big = std::max(std::fabs(IMinimum), std::fabs(IMaximum));
@@ -477,7 +477,8 @@ TChartAxis::TLabelTexts TChartAxis::ReadableLabels(double Inc, TDateTimeStep Ste
     T.Exponent = true;
     return T;
   }
-  // More decimals only when the format would write two neighbouring labels alike.
+  // More decimals only when the format would write two neighbouring labels alike, or every
+  // value of the range as 0 (very small values, a single label).
   bool Alike = false, Any = false;
   String Previous;
   ForEachDefaultLabel(Inc, Step, [&](double V) {
@@ -488,7 +489,7 @@ TChartAxis::TLabelTexts TChartAxis::ReadableLabels(double Inc, TDateTimeStep Ste
     Previous = std::move(Text);
     return !Alike;
   });
-  if (!Alike) return T;
+  if (!Alike && !(Big > 0 && FormatFloat(FAxisValuesFormat, Big) == "0")) return T;
   const std::int32_t Decimals = std::max(0, -Trunc(std::floor(std::log10(Quantum) + 1e-9)));
   // Very small values read better as exponents than as a run of zeros.
   if (Decimals > 6)
@@ -713,7 +714,7 @@ bool TChartAxis::LogValueWalk() const {
 bool TChartAxis::LogWalkEnds(double& Lowest, double& Start) const {
   // (No positive value lies on an axis whose maximum is not positive; ends whose logarithms are
   // equal map every value to the centre, however small and far apart the ends are.)
-  if (!(IMaximum > 0) || IsZero(IRangeLog)) return false;
+  if (!(IMaximum > 0) || IRangeLogZero) return false;
   if (IMinimum > 0) {
     Lowest = IMinimum;
     // The decade the minimum lies in: a start rounded up past the minimum would leave a range

@@ -41,18 +41,18 @@ std::int32_t TChartAxis::ClampedPosValue(double Value, bool X) const {
 }
 
 std::int32_t TChartAxis::LogXPosValue(double Value) const {
-  if (IsZero(IRangeLog)) return ICenterPos;
+  if (IRangeLogZero) return ICenterPos;
   if (Value <= 0) return FInverted ? IEndPos : IStartPos;
-  const double L = std::log(Value);
-  const double D = std::nearbyint(FInverted ? (ILogMax - L) * IAxisLogSizeRange : (L - ILogMin) * IAxisLogSizeRange);
+  const double L = LogOffset(Value);
+  const double D = std::nearbyint(FInverted ? (IRangeLog - L) * IAxisLogSizeRange : L * IAxisLogSizeRange);
   return ZelClampPixel(IStartPos + D);
 }
 
 std::int32_t TChartAxis::LogYPosValue(double Value) const {
-  if (IsZero(IRangeLog)) return ICenterPos;
+  if (IRangeLogZero) return ICenterPos;
   if (Value <= 0) return FInverted ? IStartPos : IEndPos;
-  const double L = std::log(Value);
-  const double D = std::nearbyint(FInverted ? (ILogMax - L) * IAxisLogSizeRange : (L - ILogMin) * IAxisLogSizeRange);
+  const double L = LogOffset(Value);
+  const double D = std::nearbyint(FInverted ? (IRangeLog - L) * IAxisLogSizeRange : L * IAxisLogSizeRange);
   return ZelClampPixel(IEndPos - D);
 }
 
@@ -67,10 +67,10 @@ double TChartAxis::InternalCalcPosPoint(std::int32_t Value) const {
     const bool StartIsMin = FHorizontal != FInverted;
     if (Value == IStartPos) return StartIsMin ? IMinimum : IMaximum;
     if (Value == IEndPos) return StartIsMin ? IMaximum : IMinimum;
-    if (IsZero(IRangeLog) || IAxisSize == 0) return IMinimum;
+    if (IRangeLogZero || IAxisSize == 0) return IMinimum;
     const double T = (FInverted ? static_cast<double>(IEndPos) - Value : static_cast<double>(Value) - IStartPos) *
                      IRangeLog / IAxisSize;
-    return FHorizontal ? std::exp(ILogMin + T) : std::exp(ILogMax - T);
+    return LogValueAt(FHorizontal ? T : IRangeLog - T);
   }
   if (IAxisSize <= 0) return 0;
   const double Offset = FInverted ? static_cast<double>(IEndPos) - Value : static_cast<double>(Value) - IStartPos;

@@ -16,8 +16,10 @@ double ZelNextStep(double Value) {
   // was scaled: 0.04 gives 0.05 and 0.07 gives 0.1 exactly (a scale accumulated over several
   // decades first would give neighbours of them).
   if (std::isinf(Value) || !(Value > 0)) return 1;
-  // Below the normal range the decades lose their digits and would stop growing.
-  if (Value < std::numeric_limits<double>::min()) return ZelNextStep(std::numeric_limits<double>::min());
+  // Below the normal range the decades lose their digits: the step is taken where they have
+  // them and brought back (to the nearest value there is, and never below the one given).
+  if (Value < std::numeric_limits<double>::min())
+    return std::max(ZelNextStep(Value * 1e300) * 1e-300, std::nextafter(Value, INFINITY));
   if (Value >= 10) return 10 * ZelNextStep(Value * 0.1);
   if (Value < 1) return 0.1 * ZelNextStep(Value * 10);
   if (Value < 2) return 2;
@@ -50,19 +52,47 @@ void TChartAxis::AdjustMaxMin() {
 
 void TChartAxis::InternalCalcRange() {
   IRange = IMaximum - IMinimum;
-  IRangeZero = IsZero(IRange);
+  // Ends a few units in the last place apart are one value, at any magnitude.
+  IRangeZero = SameWithinUlps(IMinimum, IMaximum);
   // Finite ends further apart than the largest double: map in halves (see OffsetPixels).
   IRangeHalved = std::isinf(IRange) && std::isfinite(IMinimum) && std::isfinite(IMaximum);
-  IAxisSizeRange = IRangeZero ? 0 : IRangeHalved ? IAxisSize / Span(IMinimum, IMaximum) : IAxisSize / IRange;
+  // A range so narrow that pixels per unit would overflow: distances are taken at a power of
+  // two that brings it near 1 (exact: the distance of two close values keeps its digits).
+  constexpr double Narrowest = 0x1p-960;
+  IRangeScale = IRangeHalved                                          ? 0.5
+                : !IRangeZero && std::fabs(IRange) < Narrowest ? std::ldexp(1.0, std::min(1023, -std::ilogb(IRange)))
+                                                               : 1;
+  IAxisSizeRange = IRangeZero ? 0 : IAxisSize / Span(IMinimum, IMaximum);
   if (FLogarithmic) {
     // A minimum that is not positive maps as the lowest value the labels start from.
     const double Lowest = IMinimum <= 0 ? LogLowest() : IMinimum;
+    const bool Positive = Lowest > 0 && IMaximum > 0;
+    ILogLowest = Lowest > 0 ? Lowest : 0;
     ILogMin = Lowest <= 0 ? 0 : std::log(Lowest);
     ILogMax = IMaximum <= 0 ? 0 : std::log(IMaximum);
-    IRangeLog = ILogMax - ILogMin;
-    IAxisLogSizeRange = IsZero(IRangeLog) ? 0 : IAxisSize / IRangeLog;
+    IRangeLog = Positive ? LogOffset(IMaximum) : ILogMax - ILogMin;
+    // (An axis without two positive ends has no logarithmic range.)
+    IRangeLogZero = !Positive || SameWithinUlps(Lowest, IMaximum);
+    IAxisLogSizeRange = IRangeLogZero ? 0 : IAxisSize / IRangeLog;
   }
   IZPos = CalcZPos();
+}
+
+double TChartAxis::LogOffset(double Value) const {
+  // The logarithm of the ratio keeps the digits that the difference of two large logarithms
+  // loses (ends a few units in the last place apart at 1e-300). Near the lowest value the
+  // difference is exact and log1p keeps its digits, which a ratio rounded near 1 would lose; a
+  // ratio beyond the normal range is far from 1, where the difference of logarithms will do.
+  const double Ratio = Value / ILogLowest;
+  if (Ratio >= 0.5 && Ratio <= 2) return std::log1p((Value - ILogLowest) / ILogLowest);
+  return std::isnormal(Ratio) ? std::log(Ratio) : std::log(Value) - ILogMin;
+}
+
+double TChartAxis::LogValueAt(double Offset) const {
+  // (The inverse of LogOffset, with the same care near the lowest value.)
+  if (std::fabs(Offset) < 0.5) return ILogLowest + ILogLowest * std::expm1(Offset);
+  const double Value = ILogLowest * std::exp(Offset);
+  return std::isnormal(Value) ? Value : std::exp(ILogMin + Offset);
 }
 
 void TChartAxis::CalcRoundScales() {
@@ -172,7 +202,7 @@ double TChartAxis::FloorLogPower(double Value) const {
 }
 
 double TChartAxis::CalcLabelsIncrement(std::int32_t MaxNumLabels) {
-  if (MaxNumLabels <= 0) return IAxisDateTime ? DateTimeStep[dsMicrosecond] : MinAxisIncrement;
+  if (MaxNumLabels <= 0) return IAxisDateTime ? DateTimeStep[dsMicrosecond] : SmallestIncrement();
   if (IAxisDateTime) return CalcDateTimeIncrement(MaxNumLabels);
 
   double Step;
@@ -196,6 +226,9 @@ double TChartAxis::CalcLabelsIncrement(std::int32_t MaxNumLabels) {
       }
     }
   }
+  // (A range among the subnormals divides to 0, whose power is 0 too, and a range that is not a
+  // number to no step: neither would ever grow.)
+  if (!(Step > 0)) Step = SmallestIncrement();
   // A logarithmic base below 1 grows the step by its inverse.
   auto Grow = [&](bool Doubling) {
     if (FLogarithmic)
@@ -216,7 +249,20 @@ double TChartAxis::CalcLabelsIncrement(std::int32_t MaxNumLabels) {
     }
   } while (C > MaxNumLabels && !(Step > IRange) && !std::isinf(Step));
   if (std::isinf(Step)) return IRange;
-  return std::max(Step, MinAxisIncrement);
+  return std::max(Step, SmallestIncrement());
+}
+
+double TChartAxis::SmallestIncrement() const {
+  // MinAxisIncrement where it is a step at the ends' magnitude: below the range and no finer
+  // than labels tell apart (1e-12 is no step at 1e-149 nor at 1e20); else the first 1-2-5 step
+  // past the finest one, which is also more than what the ends take as one value. Steps stay in
+  // the normal range: a subnormal one has too few digits to be multiplied into labels.
+  const double Magnitude = std::max(std::fabs(IMinimum), std::fabs(IMaximum));
+  if (!(std::isfinite(Magnitude) && std::isfinite(IRange))) return MinAxisIncrement;
+  const double Finest =
+      std::max({FinestLabelStep * Magnitude, UlpsTolerance(Magnitude), std::numeric_limits<double>::min()});
+  if (MinAxisIncrement < std::fabs(IRange) && MinAxisIncrement >= Finest) return MinAxisIncrement;
+  return ZelNextStep(Finest);
 }
 
 double TChartAxis::RangeOver(double Divisor) const {
@@ -279,7 +325,7 @@ bool TChartAxis::IncDecDateTime(bool Increment, double& Value, double AnIncremen
   // by the plain amount, so that an axis over any range draws.
   if (!ZelTryDateTimeIncrement(Exact, Increment, Value, AnIncrement, tmpWhichDateTime))
     ZelDateTimeIncrement(false, Increment, Value, AnIncrement, tmpWhichDateTime);
-  return !SameValue(Old, Value);
+  return !SameWithinUlps(Old, Value);
 }
 
 void TChartAxis::SetMinMax(double AMin, double AMax) {
@@ -288,11 +334,28 @@ void TChartAxis::SetMinMax(double AMin, double AMax) {
   FAutomaticMaximum = false;
   InternalSetMinimum(std::min(AMin, AMax));
   InternalSetMaximum(std::max(AMin, AMax));
-  if (SameValue(FMinimumValue, FMaximumValue)) {
-    InternalSetMinimum(FMinimumValue - MinAxisRange);
-    InternalSetMaximum(FMaximumValue + MinAxisRange);
+  if (SameWithinUlps(FMinimumValue, FMaximumValue) && std::isfinite(FMinimumValue) && std::isfinite(FMaximumValue)) {
+    const double Half = EqualEndsHalfSpan(std::midpoint(FMinimumValue, FMaximumValue));
+    constexpr double Largest = std::numeric_limits<double>::max();
+    double Lo = std::max(FMinimumValue - Half, -Largest), Hi = std::min(FMaximumValue + Half, Largest);
+    // Ends on one side of zero stay there (among the subnormals a span around them would not).
+    if (FMinimumValue >= 0 && FMaximumValue > 0) Lo = std::max(Lo, 0.0);
+    if (FMaximumValue <= 0 && FMinimumValue < 0) Hi = std::min(Hi, 0.0);
+    InternalSetMinimum(Lo);
+    InternalSetMaximum(Hi);
   }
   ChartResetSubScales();
+}
+
+double EqualEndsHalfSpan(double Value) {
+  // MinAxisRange where it makes a range around the value: neither so wide that it takes ends
+  // of both signs around a value that is not zero (an axis around 1e-300 from -1e-10, which no
+  // logarithmic scale takes) nor so narrow that the ends stay one value (around 1e20). Else
+  // the same share of the value, and never less than the ends tell apart.
+  const double Size = std::fabs(Value);
+  if (Size == 0 || (MinAxisRange < Size && !SameWithinUlps(Value - MinAxisRange, Value + MinAxisRange)))
+    return MinAxisRange;
+  return std::max(MinAxisRange * Size, UlpsTolerance(Size));
 }
 
 }  // namespace zel

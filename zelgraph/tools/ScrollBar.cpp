@@ -702,7 +702,7 @@ void TAxisScrollBarTool::ChangeAxisMinMax(double NewMin, double NewMax) {
 std::int32_t TAxisScrollBarTool::CurrentCount() {
   double ARange = 0, AMin = 0, AMax = 0;
   if (!GetAxisLimits(ARange, AMin, AMax)) return 0;
-  if (IsZero(AMax - AMin)) return 0;
+  if (SameWithinUlps(AMin, AMax)) return 0;
   return Round(ARange * 1000 / (AMax - AMin));
 }
 

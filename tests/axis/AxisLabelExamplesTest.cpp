@@ -1,0 +1,217 @@
+// Axes whose labels once read wrong, one row each: every row keeps the rules of
+// AxisLabelInvariants.h (labels apart, whole, true, enough, at nice steps, listed by the items),
+// and what the row itself says of its labels: where they stand, how many there are, which ends
+// the axis keeps. Each row is a test of its own (AxisLabelExamples/Named.<row>).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "axis/AxisLabelInvariants.h"
+#include "platform/SysUtils.h"
+#include "zelgraph/engine/Axis.h"
+#include "zelgraph/engine/AxisItems.h"
+
+namespace zel::axistest {
+namespace {
+
+struct TExample {
+  const char* Name;
+  TAxisCase Case;
+  // Settings the case's chart takes before its paint (none when empty).
+  std::function<void(TChart*, TChartAxis*)> Adjust;
+  // What the row expects besides the rules (none when empty).
+  std::function<void(const TPainted&, const std::vector<TLabel>&)> Expect;
+};
+
+TAxisCase Numbers(TSide Side, double Lo, double Hi, int Width, int Height, float Ratio = 1, bool Legend = false) {
+  TAxisCase C;
+  C.Side = Side;
+  C.Lo = Lo;
+  C.Hi = Hi;
+  C.Width = Width;
+  C.Height = Height;
+  C.Ratio = Ratio;
+  C.Legend = Legend;
+  return C;
+}
+
+TAxisCase Logarithmic(TSide Side, double Lo, double Hi, int Width, int Height, bool SetByHand = false) {
+  TAxisCase C = Numbers(Side, Lo, Hi, Width, Height);
+  C.Kind = TKind::Logarithmic;
+  C.SetByHand = SetByHand;
+  return C;
+}
+
+TAxisCase Dates(TSide Side, double Lo, double Hi, int Width, int Height, bool Legend = false) {
+  TAxisCase C = Numbers(Side, Lo, Hi, Width, Height, 1, Legend);
+  C.Kind = TKind::DateTime;
+  return C;
+}
+
+TAxisCase SetByHand(TAxisCase C) {
+  C.SetByHand = true;
+  return C;
+}
+
+const double Hour = 1.0 / 24;
+
+String Texts(const std::vector<TLabel>& Labels) {
+  String R;
+  for (const TLabel& L : Labels) R += "\"" + L.Text + "\" ";
+  return R;
+}
+
+// The drawn labels' tick values, from the axis' items (labels without an item: none).
+std::vector<double> Values(const TPainted& P, const std::vector<TLabel>& Labels) {
+  std::vector<double> R;
+  TAxisItems* Items = P.Axis->GetItems();
+  for (const TLabel& L : Labels)
+    for (std::int32_t I = 0; I < Items->GetCount(); ++I)
+      if (Items->Get(I)->GetText() == L.Text) {
+        R.push_back(Items->Get(I)->GetValue());
+        break;
+      }
+  return R;
+}
+
+// Labels on the first day of a month at midnight, and on the quarters' starts or the first of
+// January when they lie three or twelve months apart or more.
+void ExpectMonthStarts(const TPainted& P, const std::vector<TLabel>& Labels) {
+  const std::vector<double> V = Values(P, Labels);
+  ASSERT_EQ(V.size(), Labels.size()) << Texts(Labels);
+  ASSERT_GE(V.size(), 2u) << Texts(Labels);
+  std::vector<int> Months;
+  for (double D : V) {
+    int Y, M, Day;
+    DecodeDate(D, Y, M, Day);
+    ASSERT_TRUE(Day == 1 && MsOfDay(D) == 0) << Stamp(D) << " is not the start of a month: " << Texts(Labels);
+    Months.push_back(Y * 12 + M - 1);
+  }
+  int Least = Months[1] - Months[0];
+  for (std::size_t I = 1; I < Months.size(); ++I) Least = std::min(Least, Months[I] - Months[I - 1]);
+  for (int At : Months) {
+    if (Least >= 12) {
+      ASSERT_EQ(At % 12, 0) << "not the first of January: " << Texts(Labels);
+    } else if (Least == 3) {
+      ASSERT_EQ(At % 3, 0) << "not a quarter's start: " << Texts(Labels);
+    }
+  }
+}
+
+const TExample Examples[] = {
+    // Labels measured with one text and drawn with another.
+    {"FinerStepsNeedMoreDigits", Numbers(TSide::Bottom, 0.006647, 0.006784, 1329, 400), {}, {}},
+    {"NegativeTenThousandths", Numbers(TSide::Bottom, -2.2531e-4, -2.2480e-4, 709, 400), {}, {}},
+    {"ExponentTexts", Numbers(TSide::Bottom, 5.709e-6, 1.951e-5, 804, 400), {}, {}},
+    {"HundredthsWideAxis", Numbers(TSide::Bottom, 0.0155269, 0.0155738, 1319, 400), {}, {}},
+    {"HundredthsAtRatioTwo", Numbers(TSide::Bottom, 0.01769, 0.01772, 333, 300, 2), {}, {}},
+    {"LeftLabelsTouching", Numbers(TSide::Left, 695, 2850, 400, 200), {}, {}},
+    {"LoneLabelAtLargeMagnitudes", Numbers(TSide::Bottom, 1.09e251, 1.81e251, 944, 400), {},
+     [](const TPainted&, const std::vector<TLabel>& L) { EXPECT_GE(L.size(), 2u) << Texts(L); }},
+    // Tiny spans and tiny values.
+    {"CollapsedAxis", Numbers(TSide::Left, -6.99e-25, -6.03e-25, 400, 400), {},
+     [](const TPainted& P, const std::vector<TLabel>& L) {
+       // The data's ends, and at most the few pixels of the line's margin beyond them.
+       EXPECT_FALSE(P.Axis->IRangeZero);
+       EXPECT_TRUE(P.Axis->IMinimum <= -6.99e-25 && P.Axis->IMinimum > -7.1e-25) << P.Axis->IMinimum;
+       EXPECT_TRUE(P.Axis->IMaximum >= -6.03e-25 && P.Axis->IMaximum < -5.9e-25) << P.Axis->IMaximum;
+       EXPECT_GE(L.size(), 3u) << Texts(L);
+     }},
+    {"EndsSetByHandAreKept", SetByHand(Numbers(TSide::Bottom, -6.26e-149, 5.77e-149, 640, 400)), {},
+     [](const TPainted& P, const std::vector<TLabel>& L) {
+       EXPECT_EQ(P.Axis->GetMinimum(), -6.26e-149);
+       EXPECT_EQ(P.Axis->GetMaximum(), 5.77e-149);
+       EXPECT_EQ(P.Axis->IMinimum, -6.26e-149);
+       EXPECT_EQ(P.Axis->IMaximum, 5.77e-149);
+       EXPECT_GE(L.size(), 3u) << Texts(L);
+     }},
+    {"LogarithmicWithTinyPositiveEnds", Logarithmic(TSide::Left, 4.75e-286, 7.13e-285, 400, 400, true), {},
+     [](const TPainted& P, const std::vector<TLabel>& L) {
+       EXPECT_EQ(P.Axis->GetMinimum(), 4.75e-286);
+       EXPECT_EQ(P.Axis->GetMaximum(), 7.13e-285);
+       EXPECT_GE(L.size(), 2u) << Texts(L);
+     }},
+    {"LogarithmicWithAPicoMaximum", Logarithmic(TSide::Bottom, 1e-14, 5e-13, 640, 300, true), {}, {}},
+    // Date-time steps of a month or longer fall on the calendar.
+    {"TwoYearsAtMonthStarts", Dates(TSide::Bottom, EncodeDate(2024, 3, 15), EncodeDate(2026, 3, 15), 900, 300), {},
+     ExpectMonthStarts},
+    {"TenYearsOnTheLeft", Dates(TSide::Left, EncodeDate(1991, 1, 1), EncodeDate(2001, 1, 1), 400, 700), {},
+     ExpectMonthStarts},
+    // Short spans far from today, and days with too few labels.
+    {"SecondsInTheYear9667",
+     Dates(TSide::Bottom, EncodeDate(9667, 7, 6), EncodeDate(9667, 7, 6) + EncodeTime(0, 0, 5, 700), 640, 300), {},
+     [](const TPainted&, const std::vector<TLabel>& L) { EXPECT_GE(L.size(), 4u) << Texts(L); }},
+    {"ADayAndAHalfInSixHours",
+     Dates(TSide::Bottom, EncodeDate(2024, 3, 15), EncodeDate(2024, 3, 15) + 1.5, 900, 300), {},
+     [](const TPainted& P, const std::vector<TLabel>& L) {
+       const std::vector<double> V = Values(P, L);
+       ASSERT_GE(V.size(), 5u) << Texts(L);
+       for (std::size_t I = 1; I < V.size(); ++I) EXPECT_NEAR(V[I] - V[I - 1], 6 * Hour, Ms) << Texts(L);
+     }},
+    {"ASetIncrementOfSixHours",
+     Dates(TSide::Bottom, EncodeDate(2024, 3, 15), EncodeDate(2024, 3, 15) + 1.5, 900, 300),
+     [](TChart*, TChartAxis* A) { A->SetIncrement(6 * Hour); },
+     [](const TPainted& P, const std::vector<TLabel>& L) {
+       const std::vector<double> V = Values(P, L);
+       ASSERT_GE(V.size(), 5u) << Texts(L);
+       for (std::size_t I = 1; I < V.size(); ++I) EXPECT_NEAR(V[I] - V[I - 1], 6 * Hour, Ms) << Texts(L);
+     }},
+    // Logarithmic axes within about a decade.
+    {"LogarithmicWithinADecadeAndAHalf", Logarithmic(TSide::Left, 22.9, 113, 400, 284), {},
+     [](const TPainted& P, const std::vector<TLabel>& L) {
+       // Between the powers at even steps of the power below: 30, 40, ... 100.
+       ASSERT_GE(L.size(), 3u) << Texts(L);
+       for (double V : Values(P, L)) EXPECT_TRUE(MultipleOf(V, 10, 1e-9)) << V << ": " << Texts(L);
+     }},
+    {"LogarithmicThinnedWithinADecade", Logarithmic(TSide::Left, 3.7e74, 8.1e74, 217, 365, true), {},
+     [](const TPainted& P, const std::vector<TLabel>& L) {
+       const std::vector<double> V = Values(P, L);
+       ASSERT_GE(V.size(), 4u) << Texts(L);
+       // One even step between the labels inside the axis (a label at an end may give way).
+       for (std::size_t I = 3; I + 1 < V.size(); ++I)
+         EXPECT_NEAR(V[I] - V[I - 1], V[2] - V[1], 1e-9 * V[I]) << Texts(L);
+     }},
+    // Labels outside a narrow chart.
+    {"NarrowChartWithTheLegend", Numbers(TSide::Left, -8.03e7, -7.67e7, 184, 300, 2, true), {}, {}},
+    // The axis' items say what is drawn.
+    {"ItemsAreTheLabelsDrawn", Dates(TSide::Bottom, EncodeDate(2024, 3, 15), EncodeDate(2024, 3, 16), 320, 240), {},
+     [](const TPainted& P, const std::vector<TLabel>& L) {
+       TAxisItems* Items = P.Axis->GetItems();
+       ASSERT_EQ(Items->GetCount(), static_cast<std::int32_t>(L.size())) << Texts(L);
+       const std::vector<TRectF> Rects = P.Axis->LabelItemRects();
+       for (std::size_t I = 0; I < Rects.size(); ++I) {
+         EXPECT_GE(Rects[I].Left, 0) << Items->Get(static_cast<std::int32_t>(I))->GetText();
+         EXPECT_LE(Rects[I].Right, 320) << Items->Get(static_cast<std::int32_t>(I))->GetText();
+         for (std::size_t J = I + 1; J < Rects.size(); ++J)
+           EXPECT_FALSE(zeltest::OverlapOrTouch(Rects[I], Rects[J]))
+               << Items->Get(static_cast<std::int32_t>(I))->GetText() << " and "
+               << Items->Get(static_cast<std::int32_t>(J))->GetText();
+       }
+     }},
+};
+
+// (A failing row names itself by its name.)
+void PrintTo(const TExample& E, std::ostream* Out) { *Out << E.Name; }
+
+class AxisLabelExamples : public ::testing::TestWithParam<TExample> {};
+
+TEST_P(AxisLabelExamples, Named) {
+  const TExample& E = GetParam();
+  SCOPED_TRACE(E.Case.Describe());
+  TPainted P = Paint(E.Case, E.Adjust);
+  for (const TFinding& F : CheckLabels(E.Case, P)) ADD_FAILURE() << "[" << FaultName(F.Fault) << "] " << F.Detail;
+  ASSERT_TRUE(P.Error.empty()) << P.Error;
+  if (E.Expect) E.Expect(P, LabelsDrawn(P));
+}
+
+INSTANTIATE_TEST_SUITE_P(Row, AxisLabelExamples, ::testing::ValuesIn(Examples),
+                         [](const ::testing::TestParamInfo<TExample>& I) { return String(I.param.Name); });
+
+}  // namespace
+}  // namespace zel::axistest

@@ -1,0 +1,685 @@
+// Axis labels as a chart draws them, and what a reader relies on in them on any axis: labels
+// apart by the axis' separation, whole inside the chart, each reading as its tick's value, enough
+// of them, at nice steps, listed by the axis' items as drawn, and drawn without an error.
+//
+// A case (TAxisCase) is a chart with one fast line over a range on one axis (linear,
+// logarithmic, date-time, custom items or the depth axis), painted on a recording canvas that
+// measures its texts with the platform's font engine and reports the picture scale of a screen
+// of the case's ratio. CheckLabels finds where the labels drawn in the axis' own colour break
+// a rule, each finding of one class (TFault).
+#pragma once
+
+#include <algorithm>
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Classes.h"
+#include "platform/SysUtils.h"
+#include "support/DrawnText.h"
+#include "zelgraph/canvas/Canvas3D.h"
+#include "zelgraph/canvas/Font.h"
+#include "zelgraph/chart/Chart.h"
+#include "zelgraph/chart/Legend.h"
+#include "zelgraph/engine/Axis.h"
+#include "zelgraph/engine/AxisItems.h"
+#include "zelgraph/procs/DateTimeSteps.h"
+#include "zelgraph/series/FastLine.h"
+
+namespace zel::axistest {
+
+enum class TKind { Linear, Logarithmic, DateTime, CustomItems, Depth };
+enum class TSide { Left, Bottom, Right, Top };
+
+// The classes of what can go wrong with an axis' labels.
+enum class TFault { Overlap, Cut, Untrue, TooFew, Step, Items, Exception };
+inline constexpr TFault AllFaults[] = {TFault::Overlap, TFault::Cut,   TFault::Untrue,   TFault::TooFew,
+                                       TFault::Step,    TFault::Items, TFault::Exception};
+inline const char* FaultName(TFault F) {
+  switch (F) {
+    case TFault::Overlap: return "overlap";
+    case TFault::Cut: return "cut";
+    case TFault::Untrue: return "untrue";
+    case TFault::TooFew: return "too few";
+    case TFault::Step: return "step";
+    case TFault::Items: return "items";
+    case TFault::Exception: return "exception";
+  }
+  return "?";
+}
+
+inline const char* KindName(TKind K) {
+  switch (K) {
+    case TKind::Linear: return "linear";
+    case TKind::Logarithmic: return "logarithmic";
+    case TKind::DateTime: return "date-time";
+    case TKind::CustomItems: return "custom items";
+    case TKind::Depth: return "depth";
+  }
+  return "?";
+}
+
+inline const char* SideName(TSide S) {
+  switch (S) {
+    case TSide::Left: return "left";
+    case TSide::Bottom: return "bottom";
+    case TSide::Right: return "right";
+    case TSide::Top: return "top";
+  }
+  return "?";
+}
+
+// The shortest text that reads back as the same double.
+inline String Num(double V) {
+  char Buffer[64];
+  const auto R = std::to_chars(Buffer, Buffer + sizeof Buffer, V);
+  return String(Buffer, R.ptr);
+}
+
+// A date-time with its milliseconds, or the number where it lies outside the calendar.
+inline String Stamp(double V) {
+  return IsCalendarDate(V) ? FormatDateTime("yyyy-mm-dd hh:nn:ss.zzz", V) : Num(V);
+}
+
+struct TAxisCase {
+  TKind Kind = TKind::Linear;
+  TSide Side = TSide::Bottom;
+  // The data's range on the axis (and the axis' ends when SetByHand).
+  double Lo = 0, Hi = 1;
+  bool SetByHand = false;
+  // A logarithmic axis' data holds a 0 besides the range.
+  bool ZeroInData = false;
+  // Custom items: the values of items without a text of their own.
+  std::vector<double> Items;
+  // The depth axis: the number of series (each at its own depth, titled).
+  int Series = 0;
+  int Width = 640, Height = 400;
+  float Ratio = 1;
+  bool Legend = false;
+  // The fine checks (texts read back, counts, steps) need ends that the double's digits can
+  // label: not denormal, not closer than a billionth of their magnitude, not equal; dates at
+  // least a few milliseconds apart.
+  bool Fine() const {
+    if (Kind == TKind::Depth || !(Hi > Lo)) return false;
+    if (Kind == TKind::DateTime) return Hi - Lo >= 5.0 / 86400000;
+    const double Big = std::max(std::fabs(Lo), std::fabs(Hi));
+    const double Small = std::min(Lo == 0 ? Big : std::fabs(Lo), Hi == 0 ? Big : std::fabs(Hi));
+    if (Small < 1e-300) return false;
+    if (Kind == TKind::Logarithmic) return Hi / Lo > 1 + 1e-9 || !std::isfinite(Hi / Lo);
+    return 0.5 * Hi - 0.5 * Lo >= 0.5e-9 * Big;
+  }
+  String Describe() const {
+    auto End = [this](double V) { return Kind == TKind::DateTime ? Stamp(V) + " (" + Num(V) + ")" : Num(V); };
+    String R = String(KindName(Kind)) + " " + SideName(Side) + " axis ";
+    if (Kind == TKind::Depth)
+      R += std::to_string(Series) + " series";
+    else
+      R += End(Lo) + " .. " + End(Hi) + (SetByHand ? " set by hand" : " automatic");
+    if (ZeroInData) R += ", data with 0";
+    if (!Items.empty()) R += ", " + std::to_string(Items.size()) + " items from " + Num(Items.front());
+    R += ", " + std::to_string(Width) + "x" + std::to_string(Height) + " px, ratio " + Num(Ratio) + ", legend " +
+         (Legend ? "on" : "off");
+    return R;
+  }
+};
+
+constexpr TAlphaColor LabelColor = 0xFF10A0B0;
+
+// A recording canvas measuring with the font engine that reports the picture scale a screen of
+// Ratio gives the control's picture.
+class TRatioCanvas : public zeltest::TFontMeasuredCanvas {
+ public:
+  TRatioCanvas(int Width, int Height, float Ratio) : TFontMeasuredCanvas(Width, Height), FRatio(Ratio) {}
+  float GetScale() const override { return FRatio; }
+
+ private:
+  float FRatio;
+};
+
+struct TPainted {
+  TOwned<TChart> Chart;
+  TChartAxis* Axis = nullptr;
+  std::unique_ptr<TRatioCanvas> Canvas;
+  // What setting the chart up or painting it raised ("" when nothing).
+  String Error;
+};
+
+inline TChartAxis* SideAxis(TChart* Chart, TSide Side) {
+  switch (Side) {
+    case TSide::Left: return Chart->GetLeftAxis();
+    case TSide::Bottom: return Chart->GetBottomAxis();
+    case TSide::Right: return Chart->GetRightAxis();
+    case TSide::Top: return Chart->GetTopAxis();
+  }
+  return nullptr;
+}
+
+// The case's chart, painted. Adjust (when given) changes the chart before the paint.
+inline TPainted Paint(const TAxisCase& C, const std::function<void(TChart*, TChartAxis*)>& Adjust = {}) {
+  TPainted P;
+  P.Chart.reset(Create<TChart>(nullptr));
+  TChart* Chart = P.Chart.get();
+  try {
+    Chart->SetView3D(C.Kind == TKind::Depth);
+    Chart->SetBufferedDisplay(false);  // (drawn on the recording canvas itself)
+    Chart->GetLegend()->SetVisible(C.Legend);
+    const bool Horizontal = C.Side == TSide::Bottom || C.Side == TSide::Top;
+    TChartAxis* A = SideAxis(Chart, C.Side);
+    if (C.Kind == TKind::Depth) {
+      for (int S = 0; S < C.Series; ++S) {
+        auto* Line = Create<TFastLineSeries>(Chart);
+        Line->SetTitle("Series " + std::to_string(S + 1) + String(static_cast<std::size_t>(S % 3) * 4, 'x'));
+        Line->SetParentChart(Chart);
+        for (int I = 0; I < 5; ++I) Line->AddXY(I, I * (S + 1));
+      }
+      A = Chart->GetDepthAxis();
+      A->SetVisible(true);
+    } else {
+      auto* Line = Create<TFastLineSeries>(Chart);
+      Line->SetTitle("Samples");
+      Line->SetParentChart(Chart);
+      if (C.Side == TSide::Right) Line->SetVertAxis(TVertAxis::aRightAxis);
+      if (C.Side == TSide::Top) Line->SetHorizAxis(THorizAxis::aTopAxis);
+      (Horizontal ? Line->GetXValues() : Line->GetYValues())->SetDateTime(C.Kind == TKind::DateTime);
+      const bool Log = C.Kind == TKind::Logarithmic && C.Lo > 0;
+      constexpr int Last = 8;
+      std::vector<double> Values;
+      if (C.ZeroInData) Values.push_back(0);
+      for (int I = 0; I <= Last; ++I) {
+        const double T = static_cast<double>(I) / Last;
+        double V = Log ? std::exp(std::log(C.Lo) + T * (std::log(C.Hi) - std::log(C.Lo))) : C.Lo * (1 - T) + C.Hi * T;
+        if (I == 0) V = C.Lo;
+        if (I == Last) V = C.Hi;
+        Values.push_back(std::clamp(V, C.Lo, C.Hi));
+      }
+      for (std::size_t I = 0; I < Values.size(); ++I) {
+        if (Horizontal)
+          Line->AddXY(Values[I], static_cast<double>(I));
+        else
+          Line->AddXY(static_cast<double>(I), Values[I]);
+      }
+      if (C.SetByHand) A->SetMinMax(C.Lo, C.Hi);
+      if (C.Kind == TKind::Logarithmic) A->SetLogarithmic(true);
+      for (double V : C.Items) A->GetItems()->Add(V);
+    }
+    A->GetLabelsFont()->SetColor(LabelColor);
+    P.Axis = A;
+    if (Adjust) Adjust(Chart, A);
+    P.Canvas = std::make_unique<TRatioCanvas>(C.Width, C.Height, C.Ratio);
+    Chart->SetBounds(0, 0, static_cast<float>(C.Width), static_cast<float>(C.Height));
+    Chart->Draw(P.Canvas.get(), TRectF(0, 0, static_cast<float>(C.Width), static_cast<float>(C.Height)));
+  } catch (const std::exception& E) {
+    P.Error = E.what();
+    if (P.Error.empty()) P.Error = "an error without a message";
+  }
+  return P;
+}
+
+// One label as drawn.
+struct TLabel {
+  String Text;
+  zel::TRectF Box;
+  // Its extent along the axis (x on a horizontal axis, y on a vertical one).
+  float A0 = 0, A1 = 0;
+  float Centre() const { return (A0 + A1) / 2; }
+  float Size() const { return A1 - A0; }
+  // The value its text reads as, and (dates) the finest unit the text shows.
+  bool Read = false;
+  double Value = 0;
+  double Grain = 0;
+  // The value of its tick: its item's value, or where no item has it, the value at its tick.
+  double Tick = std::numeric_limits<double>::quiet_NaN();
+  int Item = -1;
+};
+
+struct TFinding {
+  TFault Fault;
+  String Detail;
+};
+
+// A number written in the library's default format, or the exponent form.
+inline bool ReadNumber(const String& Text, double& Value) {
+  String S;
+  for (char Ch : Text)
+    if (Ch != ',') S += Ch;
+  if (S.empty()) return false;
+  const auto R = std::from_chars(S.data(), S.data() + S.size(), Value);
+  return R.ec == std::errc() && R.ptr == S.data() + S.size() && std::isfinite(Value);
+}
+
+// A date, a time or both as the date-time labels write them ("yyyy-mm-dd", "hh:nn",
+// "hh:nn:ss", "hh:nn:ss.zzz", or a date and a time); a time alone is a time of Day's day. Grain
+// is the finest unit the text shows.
+inline bool ReadDateTime(const String& Text, double Day, double& Value, double& Grain) {
+  String DatePart, TimePart;
+  const std::size_t Space = Text.find(' ');
+  if (Space != String::npos) {
+    DatePart = Text.substr(0, Space);
+    TimePart = Text.substr(Space + 1);
+  } else if (Text.find(':') != String::npos) {
+    TimePart = Text;
+  } else {
+    DatePart = Text;
+  }
+  TDateTime Date = 0, Time = 0;
+  if (!DatePart.empty() && !TryStrToDate(DatePart, Date, FormatSettings())) return false;
+  if (DatePart.empty()) {
+    // The day the tick's own text names (a time a rounding error before midnight is midnight).
+    if (!IsCalendarDate(Day)) return false;
+    int Y, M, D;
+    DecodeDate(Day, Y, M, D);
+    Date = EncodeDate(Y, M, D);
+  }
+  Grain = 1;
+  if (!TimePart.empty()) {
+    if (!TryStrToTime(TimePart, Time, FormatSettings())) return false;
+    const auto Colons = std::count(TimePart.begin(), TimePart.end(), ':');
+    Grain = TimePart.find('.') != String::npos ? 1.0 / 86400000 : Colons >= 2 ? 1.0 / 86400 : 1.0 / 1440;
+  }
+  Value = ComposeDateTime(Date, Time);
+  return true;
+}
+
+// The step of 1, 2 or 5 times a power of ten that S is, within Slack (0 when it is none).
+inline double NiceStep(double S, double Slack) {
+  if (!(S > 0) || !std::isfinite(S)) return 0;
+  const double Power = std::pow(10.0, std::floor(std::log10(S)));
+  for (double N : {1.0, 2.0, 5.0, 10.0})
+    if (std::fabs(S - N * Power) <= 1e-6 * N * Power + Slack) return N * Power;
+  return 0;
+}
+
+// Whether Value is a whole multiple of Step, within Slack.
+inline bool MultipleOf(double Value, double Step, double Slack) {
+  return std::fabs(Value - std::nearbyint(Value / Step) * Step) <= 1e-6 * Step + Slack;
+}
+
+constexpr double Ms = 1.0 / 86400000;
+constexpr std::int64_t MsPerDay = 86400000;
+
+// The steps below a month a date-time axis may call a calendar unit, in milliseconds.
+inline bool CalendarUnit(std::int64_t Step) {
+  constexpr std::int64_t Units[] = {
+      1,       2,       5,        10,       20,       50,       100,      200,     500,     // ms
+      1000,    2000,    5000,     10000,    15000,    20000,    30000,                      // s
+      60000,   120000,  300000,   600000,   900000,   1200000,  1800000,                    // min
+      3600000, 7200000, 10800000, 14400000, 21600000, 28800000, 43200000};                  // h
+  if (std::find(std::begin(Units), std::end(Units), Step) != std::end(Units)) return true;
+  for (std::int64_t Days : {1, 2, 3, 5, 7, 10, 14, 15})
+    if (Step == Days * MsPerDay) return true;
+  return false;
+}
+
+// A date-time in whole milliseconds (of the numbers the axis maps: in order along the axis).
+inline std::int64_t WholeMs(double V) { return std::llround(V * static_cast<double>(MsPerDay)); }
+
+// Years a date-time axis may step by: 1, 2 or 5 (or 2.5) times a power of ten, or a power of two.
+inline bool CalendarYears(std::int64_t Years) {
+  if (Years < 1) return false;
+  if ((Years & (Years - 1)) == 0) return true;
+  std::int64_t M = Years;
+  while (M % 10 == 0) M /= 10;
+  return M == 1 || M == 2 || M == 5 || M == 25;
+}
+
+// The milliseconds of a date-time's day.
+inline std::int64_t MsOfDay(double V) {
+  int H, N, S, Z;
+  DecodeTime(V, H, N, S, Z);
+  return ((std::int64_t(H) * 60 + N) * 60 + S) * 1000 + Z;
+}
+
+// Half the room a label of Size pixels along the axis keeps from its neighbours: half its size
+// and LabelsSeparation percent of it (the rule the axis keeps its labels apart by).
+inline std::int32_t HalfRoom(std::int32_t Size, std::int32_t Separation) {
+  return (Size + static_cast<std::int32_t>(std::trunc(Size * 0.02 * Separation))) / 2;
+}
+
+// How far apart the centres of two labels of the sizes along the axis must lie: their rooms,
+// and never touching (two pixels between the boxes).
+inline float NeededDistance(float SizeA, float SizeB, std::int32_t Separation) {
+  const auto A = static_cast<std::int32_t>(std::nearbyint(SizeA));
+  const auto B = static_cast<std::int32_t>(std::nearbyint(SizeB));
+  return std::max((SizeA + SizeB) / 2 + 2, static_cast<float>(HalfRoom(A, Separation) + HalfRoom(B, Separation)));
+}
+
+// The labels a painted case drew in the axis' colour, from the axis' minimum end to its maximum.
+inline std::vector<TLabel> LabelsDrawn(const TPainted& P) {
+  std::vector<TLabel> Labels;
+  if (!P.Axis || !P.Canvas) return Labels;
+  const bool Horizontal = P.Axis->GetHorizontal();
+  for (const zeltest::TDrawnText& D : zeltest::FontMeasuredTexts(*P.Canvas, LabelColor)) {
+    TLabel L;
+    L.Text = D.Text;
+    L.Box = D.Box;
+    L.A0 = Horizontal ? D.Box.Left : D.Box.Top;
+    L.A1 = Horizontal ? D.Box.Right : D.Box.Bottom;
+    Labels.push_back(L);
+  }
+  std::sort(Labels.begin(), Labels.end(), [Horizontal](const TLabel& X, const TLabel& Y) {
+    return Horizontal ? X.Centre() < Y.Centre() : X.Centre() > Y.Centre();
+  });
+  return Labels;
+}
+
+// What the labels a painted case drew break.
+inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
+  std::vector<TFinding> Found;
+  auto Add = [&Found](TFault F, const String& Detail) {
+    for (const TFinding& Was : Found)
+      if (Was.Fault == F) return;  // (the first finding of each class)
+    Found.push_back({F, Detail});
+  };
+  if (!P.Error.empty()) {
+    Add(TFault::Exception, P.Error);
+    return Found;
+  }
+  TChartAxis* A = P.Axis;
+  const bool Horizontal = A->GetHorizontal();
+  const bool DateTime = C.Kind == TKind::DateTime;
+  const bool Log = C.Kind == TKind::Logarithmic;
+  const std::int32_t Separation = A->GetLabelsSeparation();
+  const float Length = static_cast<float>(std::abs(A->IEndPos - A->IStartPos));
+
+  std::vector<TLabel> Labels = LabelsDrawn(P);
+  auto Quote = [](const TLabel& L) { return "\"" + L.Text + "\""; };
+
+  // (b) Whole: inside the chart.
+  for (const TLabel& L : Labels) {
+    if (L.Box.Left < -1 || L.Box.Top < -1 || L.Box.Right > C.Width + 1 || L.Box.Bottom > C.Height + 1) {
+      Add(TFault::Cut, Quote(L) + " at " + Num(L.Box.Left) + "," + Num(L.Box.Top) + " .. " + Num(L.Box.Right) + "," +
+                           Num(L.Box.Bottom) + " crosses the chart's edge");
+      break;
+    }
+  }
+
+  // (a) Apart: no two closer than the labels' separation (the depth axis, drawn in depth: no
+  // two boxes overlapping or touching).
+  for (std::size_t I = 0; I < Labels.size(); ++I) {
+    for (std::size_t J = I + 1; J < Labels.size(); ++J) {
+      const TLabel& X = Labels[I];
+      const TLabel& Y = Labels[J];
+      if (C.Kind == TKind::Depth) {
+        if (zeltest::OverlapOrTouch(X.Box, Y.Box)) Add(TFault::Overlap, Quote(X) + " and " + Quote(Y) + " touch");
+        continue;
+      }
+      const bool Across = Horizontal ? (X.Box.Bottom <= Y.Box.Top || Y.Box.Bottom <= X.Box.Top)
+                                     : (X.Box.Right <= Y.Box.Left || Y.Box.Right <= X.Box.Left);
+      if (Across) continue;  // (on rows of their own)
+      const float Distance = std::fabs(X.Centre() - Y.Centre());
+      const float Needed = NeededDistance(X.Size(), Y.Size(), Separation);
+      // (One pixel for where a text's box lies within the pixel it is drawn at.)
+      if (Distance + 1 < Needed) {
+        const float Gap = Distance - (X.Size() + Y.Size()) / 2;
+        Add(TFault::Overlap, Quote(X) + " and " + Quote(Y) +
+                                 (Gap < 0 ? " overlap by " + Num(std::round(-Gap)) + " px"
+                                          : " are " + Num(std::round(Gap)) + " px apart") +
+                                 "; sizes " + Num(std::round(X.Size())) + " and " + Num(std::round(Y.Size())) +
+                                 " keep " + Num(std::round(Needed - (X.Size() + Y.Size()) / 2)) + " px apart");
+      }
+    }
+  }
+  if (C.Kind == TKind::Depth) return Found;
+
+  // The axis' items: which one each label is, and whether the items are the labels drawn.
+  TAxisItems* Items = A->GetItems();
+  const bool AutoItems = Items->GetAuto();
+  auto PixelOf = [A](double V) { return static_cast<float>(A->CalcPosValue(V)); };
+  auto Covers = [](const TLabel& L, float Pixel) { return Pixel >= L.A0 - 1 && Pixel <= L.A1 + 1; };
+  for (TLabel& L : Labels) {
+    // The item under the label that shows its text (a custom item without a text of its own
+    // shows its value), nearest to the label's centre; a custom item without it, the nearest.
+    float Nearest = 0;
+    bool NearestShows = false;
+    for (std::int32_t I = 0; I < Items->GetCount(); ++I) {
+      TAxisItem* It = Items->Get(I);
+      const float At = PixelOf(It->GetValue());
+      if (!Covers(L, At)) continue;
+      const bool Shows = It->GetText() == L.Text ||
+                         (!AutoItems && It->GetText().empty() && FormatFloat(A->GetAxisValuesFormat(), It->GetValue()) == L.Text);
+      if (!Shows && AutoItems) continue;
+      const float Off = std::fabs(At - L.Centre());
+      if (L.Item < 0 || (Shows && !NearestShows) || (Shows == NearestShows && Off < Nearest)) {
+        L.Item = I;
+        Nearest = Off;
+        NearestShows = Shows;
+      }
+    }
+    if (L.Item >= 0) {
+      L.Tick = Items->Get(L.Item)->GetValue();
+      continue;
+    }
+    if (AutoItems) Add(TFault::Items, Quote(L) + " is drawn but no item of the axis lists it there");
+    // The value at the tick under the label.
+    for (std::int32_t T : A->Tick)
+      if (Covers(L, static_cast<float>(T)) &&
+          (std::isnan(L.Tick) || std::fabs(T - L.Centre()) < std::fabs(PixelOf(L.Tick) - L.Centre())))
+        L.Tick = A->CalcPosPoint(T);
+  }
+  if (AutoItems) {
+    // Every item with a text is a label drawn, in the rectangle it is drawn in.
+    const std::vector<TRectF> Rects = A->LabelItemRects();
+    for (std::int32_t I = 0; I < Items->GetCount(); ++I) {
+      TAxisItem* It = Items->Get(I);
+      if (It->GetText().empty()) continue;
+      const auto Drawn = std::find_if(Labels.begin(), Labels.end(), [I](const TLabel& L) { return L.Item == I; });
+      if (Drawn == Labels.end()) {
+        Add(TFault::Items, "the item \"" + It->GetText() + "\" (" + (DateTime ? Stamp(It->GetValue()) : Num(It->GetValue())) +
+                               ") is not drawn");
+        continue;
+      }
+      if (static_cast<std::size_t>(I) < Rects.size()) {
+        const TRectF& R = Rects[static_cast<std::size_t>(I)];
+        const float R0 = Horizontal ? R.Left : R.Top, R1 = Horizontal ? R.Right : R.Bottom;
+        if (std::fabs(R0 - Drawn->A0) > 2 || std::fabs(R1 - Drawn->A1) > 2)
+          Add(TFault::Items, "the item \"" + It->GetText() + "\" lies at " + Num(R0) + " .. " + Num(R1) + ", drawn at " +
+                                 Num(Drawn->A0) + " .. " + Num(Drawn->A1));
+      }
+    }
+  }
+
+  // (c) True: each text reads back as its tick's value; neighbours never read the same.
+  for (std::size_t I = 1; I < Labels.size(); ++I)
+    if (Labels[I].Text == Labels[I - 1].Text) Add(TFault::Untrue, "neighbours both read " + Quote(Labels[I]));
+  for (TLabel& L : Labels) {
+    if (std::isnan(L.Tick)) {
+      Add(TFault::Untrue, Quote(L) + " stands at no tick");
+      continue;
+    }
+    L.Read = DateTime ? ReadDateTime(L.Text, L.Tick, L.Value, L.Grain) : ReadNumber(L.Text, L.Value);
+    if (!L.Read) Add(TFault::Untrue, Quote(L) + " reads as no " + (DateTime ? "date" : "number"));
+  }
+  const bool Fine = C.Fine();
+  if (Fine) {
+    for (std::size_t I = 0; I < Labels.size(); ++I) {
+      const TLabel& L = Labels[I];
+      if (!L.Read) continue;
+      String Wrong;
+      if (DateTime) {
+        if (!(std::fabs(L.Value - L.Tick) < L.Grain + 0.6 * Ms))
+          Wrong = "names " + Stamp(L.Value) + " at the tick of " + Stamp(L.Tick);
+      } else {
+        // Within half the step to the nearest neighbour (along a logarithmic axis, in
+        // logarithms), or for a label alone within its own half size.
+        auto Along = [Log](double V) { return Log ? std::log(V) : V; };
+        double Half = std::numeric_limits<double>::infinity();
+        for (std::size_t J : {I - 1, I + 1})
+          if (J < Labels.size() && !std::isnan(Labels[J].Tick))
+            Half = std::min(Half, 0.5 * std::fabs(Along(Labels[J].Tick) - Along(L.Tick)));
+        if (Log && !(L.Value > 0)) {
+          Wrong = "names " + Num(L.Value) + " on a logarithmic axis";
+        } else if (std::isfinite(Half)) {
+          if (!(std::fabs(Along(L.Value) - Along(L.Tick)) <= Half * (1 + 1e-9)))
+            Wrong = "names " + Num(L.Value) + " at the tick of " + Num(L.Tick);
+        } else if (!(std::fabs(PixelOf(L.Value) - PixelOf(L.Tick)) <= L.Size() / 2 + 1)) {
+          Wrong = "names " + Num(L.Value) + " at the tick of " + Num(L.Tick);
+        }
+      }
+      if (!Wrong.empty()) Add(TFault::Untrue, Quote(L) + " " + Wrong);
+    }
+  }
+
+  // (d) Enough: two labels where three of the widest fit; where many fit, no third of the axis
+  // without a label.
+  const bool Counted = Fine && (C.Kind == TKind::Linear || Log || DateTime) && !A->IRangeZero && Length > 0;
+  float Widest = 0;
+  for (const TLabel& L : Labels) Widest = std::max(Widest, L.Size());
+  if (Counted) {
+    // The widest label may be one not drawn: the ends' texts in the axis' own format stand for
+    // them (they carry the most digits).
+    TCanvas3D* C3 = P.Chart->GetCanvas();
+    C3->AssignFont(A->GetLabelsFont());
+    if (Horizontal) {
+      for (double V : {A->IMinimum, A->IMaximum})
+        Widest = std::max(Widest, static_cast<float>(C3->TextWidth(
+                                      DateTime ? DateTimeToString(DateTimeDefaultFormat(A->IRange), V)
+                                               : FormatFloat(A->GetAxisValuesFormat(), V))));
+    } else {
+      Widest = static_cast<float>(C3->TextHeight("W"));
+    }
+  }
+  const float Pitch = NeededDistance(Widest, Widest, Separation);  // centre to centre
+  if (Counted && Widest > 0) {
+    if (Labels.size() < 2 && Length >= Widest + 2 * Pitch + 4)
+      Add(TFault::TooFew, std::to_string(Labels.size()) + " label(s) on " + Num(Length) + " px where three of " +
+                              Num(std::round(Widest)) + " px fit");
+    if (Length >= 20 * Pitch && !Labels.empty()) {
+      // Stretches between the axis' ends and the labels' centres.
+      std::vector<float> At{static_cast<float>(Horizontal ? A->IStartPos : A->IEndPos)};
+      for (const TLabel& L : Labels) At.push_back(L.Centre());
+      At.push_back(static_cast<float>(Horizontal ? A->IEndPos : A->IStartPos));
+      float Allowed = Length / 3 + Widest / 2 + 2;
+      bool Powers = Log;
+      for (const TLabel& L : Labels)
+        Powers = Powers && L.Read && L.Value > 0 && std::fabs(std::log10(L.Value) - std::nearbyint(std::log10(L.Value))) < 1e-9;
+      if (Powers && A->IMinimum > 0 && A->IMaximum > A->IMinimum) {
+        // A logarithmic axis labelled at its powers: a power's decade is the least stretch.
+        const double Decades = std::log10(A->IMaximum / A->IMinimum);
+        if (Decades > 0) Allowed = std::max(Allowed, static_cast<float>(Length / Decades) + Pitch + 2);
+      }
+      for (std::size_t I = 1; I < At.size(); ++I) {
+        if (std::fabs(At[I] - At[I - 1]) > Allowed) {
+          Add(TFault::TooFew, Num(std::round(std::fabs(At[I] - At[I - 1]))) + " px of " + Num(Length) +
+                                  " without a label where " + std::to_string(static_cast<int>(Length / Pitch)) + " fit");
+          break;
+        }
+      }
+    }
+  }
+
+  // (e) Nice steps, in order.
+  const bool Stepped = C.Kind == TKind::Linear || Log || DateTime;
+  std::vector<double> Values;
+  for (const TLabel& L : Labels) Values.push_back(L.Tick);
+  if (Stepped) {
+    for (std::size_t I = 1; I < Values.size(); ++I)
+      if (!(Values[I] > Values[I - 1]))
+        Add(TFault::Step, "values out of order: " + Quote(Labels[I - 1]) + " then " + Quote(Labels[I]));
+  }
+  if (Stepped && Fine && Values.size() >= 2 &&
+      std::none_of(Found.begin(), Found.end(), [](const TFinding& F) { return F.Fault == TFault::Step; })) {
+    auto Listed = [&Labels] {
+      String R;
+      for (std::size_t I = 0; I < Labels.size() && I < 12; ++I) R += (I ? ", " : "") + Labels[I].Text;
+      return R + (Labels.size() > 12 ? ", ..." : "");
+    };
+    bool PowersOnly = Log;
+    for (double V : Values) PowersOnly = PowersOnly && V > 0 && std::fabs(std::log10(V) - std::nearbyint(std::log10(V))) < 1e-9;
+    if (DateTime) {
+      // In whole milliseconds: the labels' values are millisecond stamps.
+      std::vector<std::int64_t> At;
+      for (double V : Values) At.push_back(WholeMs(V));
+      std::int64_t Step = At[1] - At[0];
+      for (std::size_t I = 1; I < At.size(); ++I) Step = std::min(Step, At[I] - At[I - 1]);
+      const auto Seconds = [](std::int64_t M) { return Num(static_cast<double>(M) / 1000) + " s"; };
+      if (Step < 27 * MsPerDay) {
+        // Fixed steps: a calendar unit, every gap a whole number of it, on whole units of it.
+        const std::int64_t Unit = Step >= MsPerDay ? MsPerDay : Step >= 3600000 ? 3600000 : Step >= 60000 ? 60000
+                                                                                 : Step >= 1000 ? 1000 : 1;
+        if (!CalendarUnit(Step)) {
+          Add(TFault::Step, "a step of " + Seconds(Step) + " is no calendar unit: " + Listed());
+        } else {
+          for (std::size_t I = 1; I < At.size(); ++I)
+            if ((At[I] - At[I - 1]) % Step != 0) {
+              Add(TFault::Step, "gaps of " + Seconds(Step) + " and " + Seconds(At[I] - At[I - 1]) + ": " + Listed());
+              break;
+            }
+          for (std::size_t I = 0; I < At.size(); ++I)
+            if (At[I] % Unit != 0) {
+              Add(TFault::Step, Quote(Labels[I]) + " (" + Stamp(Values[I]) + ") is off the whole " +
+                                    (Unit == MsPerDay ? "days" : Unit == 3600000 ? "hours" : Unit == 60000 ? "minutes" : "seconds") +
+                                    " of a step of " + Seconds(Step));
+              break;
+            }
+        }
+      } else {
+        // Months and years: on the first of a month at midnight, a number of months apart.
+        std::vector<std::int64_t> Months;
+        for (std::size_t I = 0; I < Values.size(); ++I) {
+          int Y, M, D;
+          DecodeDate(Values[I], Y, M, D);
+          if (D != 1 || MsOfDay(Values[I]) != 0) {
+            Add(TFault::Step, Quote(Labels[I]) + " (" + Stamp(Values[I]) + ") is not the start of a month: " + Listed());
+            Months.clear();
+            break;
+          }
+          Months.push_back(std::int64_t(Y) * 12 + (M - 1));
+        }
+        if (Months.size() >= 2) {
+          std::int64_t Least = Months[1] - Months[0];
+          for (std::size_t I = 1; I < Months.size(); ++I) Least = std::min(Least, Months[I] - Months[I - 1]);
+          const bool Unit = Least >= 12 ? Least % 12 == 0 && CalendarYears(Least / 12)
+                                        : (Least == 1 || Least == 2 || Least == 3 || Least == 4 || Least == 6);
+          bool Even = Unit;
+          for (std::size_t I = 1; I < Months.size() && Even; ++I) Even = (Months[I] - Months[I - 1]) % Least == 0;
+          bool Aligned = true;
+          for (std::int64_t M : Months) {
+            if (Least >= 12) Aligned = Aligned && M % 12 == 0;
+            if (Least == 3) Aligned = Aligned && M % 3 == 0;
+          }
+          if (!Unit || !Even)
+            Add(TFault::Step, "steps of " + std::to_string(Least) + " months and more are no calendar unit: " + Listed());
+          else if (!Aligned)
+            Add(TFault::Step, "labels off the " + String(Least >= 12 ? "first of January" : "quarters' starts") + ": " + Listed());
+        }
+      }
+    } else if (!PowersOnly) {
+      // 1, 2 or 5 times a power of ten; every gap a whole number of it; the values on a tenth of
+      // it (labels that gave way leave a whole number of steps). The values carry the digits of
+      // a double: a few units in the last place of the largest is slack.
+      double Largest = 0, HalfStep = std::numeric_limits<double>::infinity();
+      for (double V : Values) Largest = std::max(Largest, std::fabs(V));
+      for (std::size_t I = 1; I < Values.size(); ++I) HalfStep = std::min(HalfStep, 0.5 * Values[I] - 0.5 * Values[I - 1]);
+      const double Slack = 16 * DBL_EPSILON * Largest;
+      const double Step = 2 * HalfStep;
+      const double Nice = NiceStep(Step, Slack);
+      if (!std::isfinite(Step)) {
+        // (Neighbours further apart than the largest double: no step to tell.)
+      } else if (Nice == 0) {
+        Add(TFault::Step, "step " + Num(Step) + " is not 1, 2 or 5 times a power of ten: " + Listed());
+      } else {
+        for (std::size_t I = 1; I < Values.size(); ++I) {
+          const double Gap = Values[I] - Values[I - 1];
+          if (std::isfinite(Gap) && !MultipleOf(Gap, Nice, 2 * Slack)) {
+            Add(TFault::Step, "gaps " + Num(Nice) + " and " + Num(Gap) + ": " + Listed());
+            break;
+          }
+        }
+        for (std::size_t I = 0; I < Values.size(); ++I)
+          if (!MultipleOf(Values[I], Nice / 10, Slack)) {
+            Add(TFault::Step, Quote(Labels[I]) + " (" + Num(Values[I]) + ") is off the steps of " + Num(Nice) + ": " + Listed());
+            break;
+          }
+      }
+    }
+  }
+  return Found;
+}
+
+}  // namespace zel::axistest
