@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -155,8 +157,10 @@ TEST_F(DateTimeLabelsTest, RepeatedDatesGainTheTime) {
   AddSpan(1);
   B->SetMinMax(Start - 0.004, Start + 1.004);
   Paint(640, 300);
-  EXPECT_EQ(Texts(B).front(), "2024-03-16 00:00");
-  EXPECT_EQ(Texts(B).back(), "2024-03-15 00:00");
+  // (Six hours apart, one more label than twelve: the next midnight's, moved inside the panel
+  // at the right end, gives way.)
+  EXPECT_EQ(Texts(B).front(), "2024-03-15 18:00") << Joined(Texts(B));
+  EXPECT_EQ(Texts(B).back(), "2024-03-15 00:00") << Joined(Texts(B));
   // Set by hand the range is one day, and the times alone differ.
   B->SetMinMax(Start, Start + 1);
   Paint(640, 300);
@@ -431,6 +435,12 @@ bool CalendarStep(double Step, double Also = 0) {
          std::any_of(std::begin(Steps), std::end(Steps), [Step](double S) { return std::fabs(Step - S) < 0.01 * Ms; });
 }
 
+// Whether Gap is a whole number (one or more) of Step, to the millisecond.
+bool WholeSteps(double Gap, double Step) {
+  const double N = std::nearbyint(Gap / Step);
+  return N >= 1 && std::fabs(Gap - N * Step) < 0.01 * Ms;
+}
+
 // The program README shows: a fast line of 97 points over a span of dates on the bottom axis, the
 // chart with or without its legend, every label chosen by the axis.
 String Listed(const std::vector<TDrawnLabel>& Labels) {
@@ -527,11 +537,13 @@ TEST_F(DateTimeStepsByWidthTest, LabelsKeepApartAndNameTheirTicks) {
                                      : Read;
             EXPECT_NEAR(Named, Item->GetValue(), 0.5 * Ms) << L.Text << " at " << FormatDateTime("yyyy-mm-dd hh:nn:ss.zzz", Item->GetValue());
           }
-          for (std::size_t I = 1; I < Values.size(); ++I) {
-            const double Step = Values[I] - Values[I - 1];
-            EXPECT_TRUE(CalendarStep(Step))
-                << FloatToStr(Step * 86400) << " s between labels: " << Listed(Drawn);
-          }
+          // The axis' step is a calendar step, and the ticks lie whole steps apart (where the
+          // step draws fewer than two, labels of a shorter one give way).
+          const double Step = B->CalcIncrement();
+          EXPECT_TRUE(CalendarStep(Step)) << FloatToStr(Step * 86400) << " s: " << Listed(Drawn);
+          for (std::size_t I = 1; I < Values.size(); ++I)
+            EXPECT_TRUE(WholeSteps(Values[I] - Values[I - 1], Step))
+                << FloatToStr((Values[I] - Values[I - 1]) * 86400) << " s between labels: " << Listed(Drawn);
         }
       }
     }
@@ -553,9 +565,11 @@ TEST_F(DateTimeStepsByWidthTest, ASetIncrementBelowASecondGrowsByCalendarSteps) 
         SCOPED_TRACE(FloatToStr(Days / Ms) + " ms by " + FloatToStr(Increment / Ms) + " ms at " + std::to_string(Width));
         const std::vector<TDrawnLabel> Drawn = Paint(Width);
         ASSERT_GE(B->GetItems()->GetCount(), 2);
+        const double Step = B->CalcIncrement();
+        EXPECT_TRUE(CalendarStep(Step, Increment)) << FloatToStr(Step / Ms) << " ms: " << Listed(Drawn);
         for (std::int32_t I = 1; I < B->GetItems()->GetCount(); ++I) {
-          const double Step = B->GetItems()->Get(I - 1)->GetValue() - B->GetItems()->Get(I)->GetValue();
-          EXPECT_TRUE(CalendarStep(Step, Increment)) << FloatToStr(Step / Ms) << " ms: " << Listed(Drawn);
+          const double Gap = B->GetItems()->Get(I - 1)->GetValue() - B->GetItems()->Get(I)->GetValue();
+          EXPECT_TRUE(WholeSteps(Gap, Step)) << FloatToStr(Gap / Ms) << " ms: " << Listed(Drawn);
         }
         ExpectApart(Drawn);
       }
@@ -623,6 +637,222 @@ TEST_F(DateTimeStepsByWidthTest, AxesPastTheCalendarDrawWhatTheyCan) {
     A->SetAutomatic(true);
   }
   Line->SetCustomVertAxis(nullptr);
+}
+
+
+// --- date-time labels on any range of the calendar ---
+
+// splitmix64: the same numbers on every platform and standard library.
+class TDateRandom {
+ public:
+  explicit TDateRandom(std::uint64_t Seed) : FState(Seed) {}
+  std::uint64_t Next() {
+    std::uint64_t Z = (FState += 0x9E3779B97F4A7C15ull);
+    Z = (Z ^ (Z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    Z = (Z ^ (Z >> 27)) * 0x94D049BB133111EBull;
+    return Z ^ (Z >> 31);
+  }
+  double Uniform() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
+  double Uniform(double A, double B) { return A + (B - A) * Uniform(); }
+  bool Chance(double P) { return Uniform() < P; }
+  // Log-uniform between A and B (both positive).
+  double Spread(double A, double B) { return std::exp(Uniform(std::log(A), std::log(B))); }
+
+ private:
+  std::uint64_t FState;
+};
+
+constexpr std::int64_t MsPerDay = 86400000;
+
+// A date-time in whole milliseconds.
+std::int64_t WholeMs(double V) { return std::llround(V * static_cast<double>(MsPerDay)); }
+
+String Stamp(double V) { return IsCalendarDate(V) ? FormatDateTime("yyyy-mm-dd hh:nn:ss.zzz", V) : FloatToStr(V); }
+
+// A date, a time or both as the labels write them; a time alone is a time of the day of Tick
+// (the day its own text names). Grain is the finest unit the text shows.
+bool ReadLabel(const String& Text, double Tick, double& Value, double& Grain) {
+  const std::size_t Space = Text.find(' ');
+  const bool Dated = Space != String::npos || Text.find(':') == String::npos;
+  const String TimePart = Space != String::npos ? Text.substr(Space + 1) : Dated ? String() : Text;
+  TDateTime Date = 0, Time = 0;
+  if (Dated) {
+    if (!TryStrToDate(Text.substr(0, Space), Date, FormatSettings())) return false;
+  } else {
+    int Y, M, D;
+    DecodeDate(Tick, Y, M, D);
+    if (Y == 0) return false;
+    Date = EncodeDate(Y, M, D);
+  }
+  Grain = 1;
+  if (!TimePart.empty()) {
+    if (!TryStrToTime(TimePart, Time, FormatSettings())) return false;
+    Grain = TimePart.find('.') != String::npos ? Ms : std::count(TimePart.begin(), TimePart.end(), ':') >= 2 ? 1000 * Ms : 60000 * Ms;
+  }
+  Value = ComposeDateTime(Date, Time);
+  return true;
+}
+
+// A date-time axis over a random range of years 1 to 9999.
+struct TDateCase {
+  double Lo = 0, Hi = 0;
+  bool Left = false, SetByHand = false, Legend = false;
+  int Size = 640;  // along the axis
+  String Describe() const {
+    return String(Left ? "left" : "bottom") + " axis " + Stamp(Lo) + " .. " + Stamp(Hi) +
+           (SetByHand ? " set by hand" : " automatic") + " at " + std::to_string(Size) + " px, legend " +
+           (Legend ? "on" : "off");
+  }
+};
+
+TDateCase MakeDateCase(int Index) {
+  TDateRandom R(0x5EEDDA7E0000ull + static_cast<std::uint64_t>(Index) * 0x9E3779B97F4A7C15ull);
+  TDateCase C;
+  const double First = EncodeDate(1, 1, 1), Last = EncodeDate(9999, 12, 31) + 1;
+  // Milliseconds to centuries.
+  const double Span = R.Spread(2 * Ms, 400 * 365.25);
+  C.Lo = R.Uniform(First, Last - Span);
+  // Data often starts on a whole day or hour.
+  const double Whole = R.Uniform();
+  if (Whole < 0.15)
+    C.Lo = std::floor(C.Lo);
+  else if (Whole < 0.3)
+    C.Lo = std::floor(C.Lo * 24) / 24;
+  C.Hi = C.Lo + Span;
+  C.Left = R.Chance(0.4);
+  C.SetByHand = R.Chance(0.35);
+  C.Legend = R.Chance(0.5);
+  C.Size = static_cast<int>(std::lround(R.Spread(160, 1600)));
+  return C;
+}
+
+class DateTimeLabelsAnywhereTest : public DateTimeStepsByWidthTest {
+ protected:
+  // The case painted: the axis of its dates (its labels in LabelColor).
+  TChartAxis* Paint(const TDateCase& C) {
+    TChartAxis* A = C.Left ? Chart->GetLeftAxis() : Chart->GetBottomAxis();
+    (C.Left ? Chart->GetBottomAxis() : Chart->GetLeftAxis())->GetLabelsFont()->SetColor(0xFF000001);
+    A->GetLabelsFont()->SetColor(LabelColor);
+    Line->Clear();
+    Line->GetXValues()->SetDateTime(!C.Left);
+    Line->GetYValues()->SetDateTime(C.Left);
+    for (int I = 0; I <= 8; ++I) {
+      const double T = I == 8 ? C.Hi : C.Lo + (C.Hi - C.Lo) * I / 8;
+      if (C.Left)
+        Line->AddXY(I, T);
+      else
+        Line->AddXY(T, I);
+    }
+    for (TChartAxis* Each : {Chart->GetLeftAxis(), Chart->GetBottomAxis()}) Each->SetAutomatic(true);
+    if (C.SetByHand) A->SetMinMax(C.Lo, C.Hi);
+    Chart->GetLegend()->SetVisible(C.Legend);
+    const int Width = C.Left ? 500 : C.Size, Height = C.Left ? C.Size : 300;
+    Canvas = std::make_unique<TFontMeasuredCanvas>(Width, Height);
+    Chart->SetBounds(0, 0, static_cast<float>(Width), static_cast<float>(Height));
+    Chart->Draw(Canvas.get(), TRectF(0, 0, static_cast<float>(Width), static_cast<float>(Height)));
+    return A;
+  }
+
+  // What the labels of the case break: "" when nothing.
+  String Fault(const TDateCase& C) {
+    TChartAxis* A = Paint(C);
+    const bool Horizontal = !C.Left;
+    struct TLabel {
+      String Text;
+      float Lo, Hi;  // along the axis
+      double Tick;
+    };
+    std::vector<TLabel> Labels;
+    for (const zeltest::TDrawnText& D : zeltest::FontMeasuredTexts(*Canvas, LabelColor)) {
+      const TAxisItem* Item = nullptr;
+      for (std::int32_t I = 0; I < A->GetItems()->GetCount() && !Item; ++I)
+        if (A->GetItems()->Get(I)->GetText() == D.Text) Item = A->GetItems()->Get(I);
+      if (!Item) return "\"" + D.Text + "\" is drawn for no item";
+      Labels.push_back({D.Text, Horizontal ? D.Box.Left : D.Box.Top, Horizontal ? D.Box.Right : D.Box.Bottom,
+                        Item->GetValue()});
+    }
+    std::sort(Labels.begin(), Labels.end(), [](const TLabel& X, const TLabel& Y) { return X.Tick < Y.Tick; });
+    String List;
+    for (const TLabel& L : Labels) List += (List.empty() ? "" : ", ") + L.Text;
+    List = " [" + List + "]";
+    // Apart, by the labels' separation, and never the same text side by side.
+    const std::int32_t Separation = A->GetLabelsSeparation();
+    auto HalfRoom = [Separation](float Size) {
+      const auto S = static_cast<std::int32_t>(std::nearbyint(Size));
+      return static_cast<float>((S + static_cast<std::int32_t>(S * 0.02 * Separation)) / 2);
+    };
+    for (std::size_t I = 1; I < Labels.size(); ++I) {
+      const TLabel &P = Labels[I - 1], &L = Labels[I];
+      if (P.Text == L.Text) return "neighbours read the same" + List;
+      const float Distance = std::fabs((P.Lo + P.Hi) / 2 - (L.Lo + L.Hi) / 2);
+      if (Distance + 1 < HalfRoom(P.Hi - P.Lo) + HalfRoom(L.Hi - L.Lo)) return P.Text + " and " + L.Text + " too close" + List;
+    }
+    // True: each text names its tick, within the finest unit it shows.
+    for (const TLabel& L : Labels) {
+      double Value = 0, Grain = 0;
+      if (!ReadLabel(L.Text, L.Tick, Value, Grain)) return "\"" + L.Text + "\" reads as no date" + List;
+      if (!(std::fabs(Value - L.Tick) < Grain + 0.6 * Ms)) return "\"" + L.Text + "\" at the tick of " + Stamp(L.Tick) + List;
+    }
+    // Enough: two labels where three of the widest fit.
+    const float Length = static_cast<float>(std::abs(A->IEndPos - A->IStartPos));
+    float Widest = 0;
+    for (const TLabel& L : Labels) Widest = std::max(Widest, L.Hi - L.Lo);
+    TCanvas3D* C3 = Chart->GetCanvas();
+    C3->AssignFont(A->GetLabelsFont());
+    if (Horizontal) {
+      for (double V : {A->IMinimum, A->IMaximum})
+        Widest = std::max(Widest, static_cast<float>(C3->TextWidth(DateTimeToString(DateTimeDefaultFormat(A->IRange), V))));
+    } else {
+      Widest = static_cast<float>(C3->TextHeight("W"));
+    }
+    const float Pitch = std::max(Widest + 2, 2 * HalfRoom(Widest));
+    if (Labels.size() < 2 && Length >= Widest + 2 * Pitch + 4)
+      return std::to_string(Labels.size()) + " label(s) on " + std::to_string(Length) + " px" + List;
+    // Steps: the axis' step is a rung of the ladder, every gap a whole number of it (labels that
+    // gave way leave a few); below a month up to a day every label on a whole number of it, from a
+    // month on every label on the first of a month whose number counts whole steps from January
+    // (years: 1 January of a whole multiple of the step's years).
+    if (Labels.empty()) return String();
+    const double Inc = A->CalcIncrement();
+    const std::int64_t Step = WholeMs(Inc);
+    if (WholeMs(CalendarStepAtLeast(Inc)) != Step) return "a step of " + FloatToStr(Inc) + " days" + List;
+    if (Inc < 28) {
+      for (const TLabel& L : Labels) {
+        if ((WholeMs(L.Tick) - WholeMs(Labels[0].Tick)) % Step != 0) return "gaps off a step of " + FloatToStr(Inc) + " days" + List;
+        if (Step <= MsPerDay && WholeMs(L.Tick) % Step != 0) return Stamp(L.Tick) + " off its step of " + FloatToStr(Inc) + " days" + List;
+      }
+      return String();
+    }
+    const std::int64_t Months = Inc >= 365 ? 12 * std::llround(Inc / 365) : Inc >= 182 ? 6 : std::llround(Inc / 30);
+    for (const TLabel& L : Labels) {
+      int Y, M, D, H, N, S, Z;
+      DecodeDate(L.Tick, Y, M, D);
+      DecodeTime(L.Tick, H, N, S, Z);
+      if (D != 1 || H + N + S + Z != 0) return Stamp(L.Tick) + " is no month's start" + List;
+      if ((std::int64_t(Y) * 12 + M - 1) % Months != 0) return Stamp(L.Tick) + " off a step of " + std::to_string(Months) + " months" + List;
+    }
+    return String();
+  }
+};
+
+// Random date-time axes over years 1 to 9999, milliseconds to centuries, 160 to 1,600 pixels,
+// left and bottom, automatic and set ends, with and without the legend: labels apart, each
+// naming its tick, two at least where three fit, steps of the ladder on their own boundaries
+// (month starts, quarters, half years, 1 January of a multiple of the years). A failing case
+// prints itself; ZEL_DATE_CASE=n replays case n alone, ZEL_DATE_CASES=n runs n cases.
+TEST_F(DateTimeLabelsAnywhereTest, RandomRangesOfTheCalendar) {
+  const char* Only = std::getenv("ZEL_DATE_CASE");
+  const char* Count = std::getenv("ZEL_DATE_CASES");
+  const int First = Only ? std::atoi(Only) : 0, End = Only ? First + 1 : Count ? std::atoi(Count) : 240;
+  int Failed = 0;
+  for (int I = First; I < End; ++I) {
+    const TDateCase C = MakeDateCase(I);
+    const String Found = Fault(C);
+    if (Found.empty()) continue;
+    ++Failed;
+    ADD_FAILURE() << "case " << I << ": " << C.Describe() << ": " << Found << " | replay: ZEL_DATE_CASE=" << I;
+  }
+  EXPECT_EQ(Failed, 0);
 }
 
 }  // namespace
