@@ -452,24 +452,33 @@ double TChartAxis::LabelBelow(double First, std::int64_t N, double Inc) const {
 TChartAxis::TLabelEnds TChartAxis::ValueLabelEnds(double Inc, TDateTimeStep Step) const {
   // (Ends at the largest doubles: past them lies no label, only an overflow to infinity.)
   constexpr double Largest = std::numeric_limits<double>::max();
-  const double Top = std::min(IMaximum + LabelEndTolerance(IMaximum, Inc), Largest);
+  // A date-time axis mostly in the calendar that reaches past an end of it labels its dates
+  // only: a value past it has no text that names it. (An axis mostly past it labels where the
+  // numbers fall.)
+  double Lo = IMinimum, Hi = IMaximum;
+  if (IAxisDateTime) CalendarPart(Lo, Hi);
+  const double Top = std::min(Hi + LabelEndTolerance(Hi, Inc), Largest);
   TLabelEnds Ends;
   if (IAxisDateTime && FExactDateTime && Step >= dsDay && Step <= dsYear) {
     // A step the axis takes by itself starts on its unit's own boundaries (quarters, whole
     // multiples of its years); a set one at the maximum's month (year).
-    Ends.First = FDesiredIncrement == 0 ? CalendarBoundaryAtOrBefore(IMaximum, Inc) : ZelRoundDate(IMaximum, Step);
+    Ends.First = FDesiredIncrement == 0 ? CalendarBoundaryAtOrBefore(Hi, Inc) : ZelRoundDate(Hi, Step);
   } else if (LabelEndsEqual(*this) || !GetRoundFirstLabel() || !(Inc > 0)) {
-    Ends.First = IMaximum;
+    Ends.First = Hi;
   } else {
     // A maximum that is a multiple of the step may divide to just below that multiple.
-    double K = std::trunc(IMaximum / Inc);
+    double K = std::trunc(Hi / Inc);
     // (Near the largest double the next multiple may not exist.)
     if (const double Next = Inc * (K + 1); std::isfinite(Next) && Next <= Top) K += 1;
     Ends.First = Inc * K;
   }
-  for (std::int32_t N = 0; Ends.First > Top && N < MaxWalkSteps; ++N)
-    if (!IncDecDateTime(false, Ends.First, Inc, Step)) break;
-  Ends.Limit = std::max(IMinimum - LabelEndTolerance(IMinimum, Inc), -Largest);
+  // (Down while a step lowers it, by however little: see ForEachDefaultLabel.)
+  for (std::int32_t N = 0; Ends.First > Top && N < MaxWalkSteps; ++N) {
+    const double Was = Ends.First;
+    IncDecDateTime(false, Ends.First, Inc, Step);
+    if (!(Ends.First < Was)) break;
+  }
+  Ends.Limit = std::max(Lo - LabelEndTolerance(Lo, Inc), -Largest);
   return Ends;
 }
 

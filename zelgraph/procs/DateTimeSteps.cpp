@@ -118,6 +118,18 @@ bool IsCalendarDate(TDateTime Date) {
   return Year != 0;
 }
 
+bool CalendarPart(double& Lo, double& Hi) {
+  // (Day counts: the calendar's first day runs from just above -693594 up to -693593, as its
+  // time counts back from the day; its last from 2958465 up to just below 2958466.)
+  constexpr double First = -693594 + 1e-6, Last = 2958466 - 1e-6;
+  const double From = std::max(Lo, First), To = std::min(Hi, Last);
+  // (In halves: the whole span may exceed the largest double.)
+  if (!(From <= To) || !(0.5 * To - 0.5 * From >= 0.25 * Hi - 0.25 * Lo)) return false;
+  Lo = From;
+  Hi = To;
+  return true;
+}
+
 double DateTimeFormatGrain(const String& Format) {
   // The first unit whose step changes the text of a date with every field set.
   const TDateTime Sample = EncodeDate(2001, 2, 3) + EncodeTime(4, 5, 6, 7);

@@ -109,6 +109,10 @@ double OnStepMilliseconds(double Date, double Step);
 
 // Whether Date falls on a day of the calendar (years 1 to 9999).
 bool IsCalendarDate(TDateTime Date);
+// Narrows Lo .. Hi to its part in the calendar, short of its very ends (the last millisecond of
+// 9999-12-31 would show as the day after), where that part is at least half of it; false, Lo and
+// Hi as they are, where it is not.
+bool CalendarPart(double& Lo, double& Hi);
 
 // The finest unit a date-time format shows, in days: a millisecond (z), a second (s), a minute
 // (n), an hour (h), else a day. Text in quotes is literal.
