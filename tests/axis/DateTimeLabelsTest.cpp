@@ -952,6 +952,8 @@ TEST_F(DateTimeLabelsAnywhereTest, NamedCases) {
       {"1991 to 2001 on a left axis", Case(EncodeDate(1991, 1, 1), EncodeDate(2001, 1, 1) - EncodeDate(1991, 1, 1), true, false, true, 600), 0, 10},
       {"5.7 s in year 9667 at 640 px", Case(EncodeDate(9667, 7, 6), 5.7 * Sec, false, true, false, 640), Sec, 5},
       {"5.7 s in year 9667 with the legend", Case(EncodeDate(9667, 7, 6), 5.7 * Sec, false, true, true, 640), Sec, 5},
+      // (A label 5 ms below the minimum is off the axis, not a label of the minimum's time.)
+      {"5.7 s in year 9000 from 5 ms past a second", Case(EncodeDate(9000, 1, 1) + 0.005 * Sec, 5.7 * Sec, false, true, false, 640), Sec, 5},
       {"half a second in year 1", Case(EncodeDate(1, 1, 1) + 0.5, 0.5 * Sec, false, true, false, 640), 0, 5},
       {"half a second in year 9999", Case(EncodeDate(9999, 12, 31) + 0.75, 0.5 * Sec, true, false, true, 640), 0, 5},
       {"0.8 s in 1781, a day count below zero", Case(EncodeDate(1781, 5, 25) + 0.3, 0.8 * Sec, false, true, false, 640), 0, 5},
