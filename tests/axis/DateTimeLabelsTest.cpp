@@ -924,7 +924,7 @@ class DateTimeLabelsAnywhereTest : public DateTimeStepsByWidthTest {
   String Listing;
 };
 
-// The cases the review named, at fixed text metrics, with the step each draws: steps of months
+// Cases that went wrong, at fixed text metrics, with the step each draws: steps of months
 // on the quarters, spans of seconds and below far from today labelled as today, and a day and a
 // half in steps of six hours (its end labels, moved inside the panel, give way), whether the axis
 // chooses that step or the program sets it.

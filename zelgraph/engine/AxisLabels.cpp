@@ -437,7 +437,8 @@ double TChartAxis::LabelEndTolerance(double End, double Inc) const {
   const double Step = std::fabs(Inc);
   // (Dates: a few units in the last place of the day count. SameValue's 1e-12 of it is a
   // quarter of a second in year 9999, where a label that far past an end would show the end.)
-  const double Equal = std::max((IAxisDateTime ? 8 * std::numeric_limits<double>::epsilon() : 1e-12) * std::fabs(End), 1e-12);
+  const double Relative = IAxisDateTime ? 8 * std::numeric_limits<double>::epsilon() : 1e-12;
+  const double Equal = std::max(Relative * std::fabs(End), 1e-12);
   double Drift = 1e-6 * Step;
   if (!IRangeZero && std::isfinite(IRange)) Drift = std::min(Drift, 1e-6 * std::fabs(IRange));
   return std::max(Drift, Step > 0 ? std::min(Equal, 0.01 * Step) : Equal);
