@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -155,8 +157,10 @@ TEST_F(DateTimeLabelsTest, RepeatedDatesGainTheTime) {
   AddSpan(1);
   B->SetMinMax(Start - 0.004, Start + 1.004);
   Paint(640, 300);
-  EXPECT_EQ(Texts(B).front(), "2024-03-16 00:00");
-  EXPECT_EQ(Texts(B).back(), "2024-03-15 00:00");
+  // (Six hours apart, one more label than twelve: the next midnight's, moved inside the panel
+  // at the right end, gives way.)
+  EXPECT_EQ(Texts(B).front(), "2024-03-15 18:00") << Joined(Texts(B));
+  EXPECT_EQ(Texts(B).back(), "2024-03-15 00:00") << Joined(Texts(B));
   // Set by hand the range is one day, and the times alone differ.
   B->SetMinMax(Start, Start + 1);
   Paint(640, 300);
@@ -397,6 +401,52 @@ TEST_F(DateTimeLabelsTest, MovedEndLabelsAreMeasuredWithTheStep) {
   }
 }
 
+// The steps an axis takes by itself climb the whole calendar ladder: over each span, as the axis
+// widens, the step goes down the ladder a rung at a time (where three labels or more are drawn),
+// and the spans together pass every rung from a millisecond to 64 years.
+TEST_F(DateTimeLabelsTest, WideningAxesStepDownEveryRungOfTheLadder) {
+  const double Ms = 1.0 / 86400000, Sec = 1000 * Ms, Min = 60 * Sec, Hour = 60 * Min;
+  std::vector<double> Ladder = {Ms,      2 * Ms,   5 * Ms,   10 * Ms,   20 * Ms,   50 * Ms,  100 * Ms, 200 * Ms,
+                                500 * Ms, Sec,     5 * Sec,  10 * Sec,  15 * Sec,  30 * Sec, Min,      5 * Min,
+                                10 * Min, 15 * Min, 30 * Min, Hour,     2 * Hour,  6 * Hour, 12 * Hour, 1,
+                                2,       3,        7,        15,        30,        60,       90,       120,
+                                182};
+  for (double Years = 1; Years <= 64; Years *= 2) Ladder.push_back(365 * Years);
+  auto Rung = [&Ladder](double Step) -> int {
+    for (std::size_t I = 0; I < Ladder.size(); ++I)
+      if (std::fabs(Step - Ladder[I]) < 1e-3 * Ladder[I]) return static_cast<int>(I);
+    return -1;
+  };
+  const double Spans[] = {10 * Ms, 100 * Ms, Sec, 20 * Sec, 100 * Sec, 20 * Min, 3 * Hour,
+                          1,       4,        10,  120,      730,       1461,     7305,     36525, 73050};
+  std::vector<bool> Passed(Ladder.size(), false);
+  TChartAxis* B = Chart->GetBottomAxis();
+  // (The step as the drawing measures it, with the canvas drawn on.)
+  double Step = 0;
+  Chart->OnBeforeDrawAxes = [B, &Step](TObject*) { Step = B->CalcIncrement(); };
+  for (const double Days : Spans) {
+    AddSpan(Days);
+    B->SetMinMax(Start + 0.25, Start + 0.25 + Days);
+    int Last = -1;
+    String Steps;
+    for (int Width = 160; Width <= 1600; Width += 30) {
+      Paint(Width, 300);
+      if (B->GetItems()->GetCount() < 3) continue;
+      const int At = Rung(Step);
+      Steps += FloatToStr(Step * 86400) + " s at " + std::to_string(Width) + " | ";
+      ASSERT_GE(At, 0) << FloatToStr(Days) << " days: " << Steps;
+      if (At == Last) continue;
+      if (Last >= 0) {
+        EXPECT_EQ(At, Last - 1) << FloatToStr(Days) << " days: " << Steps;
+      }
+      Passed[static_cast<std::size_t>(At)] = true;
+      Last = At;
+    }
+  }
+  for (std::size_t I = 0; I < Ladder.size(); ++I)
+    EXPECT_TRUE(Passed[I]) << "no width takes the step of " << FloatToStr(Ladder[I] * 86400) << " s";
+}
+
 // --- the steps a date-time axis chooses, with texts measured by the platform's font engine ---
 
 using zeltest::TFontMeasuredCanvas;
@@ -431,8 +481,14 @@ bool CalendarStep(double Step, double Also = 0) {
          std::any_of(std::begin(Steps), std::end(Steps), [Step](double S) { return std::fabs(Step - S) < 0.01 * Ms; });
 }
 
-// The program the library's guide (docs/LIBRARY.md) shows: a fast line of 97 points over a span of
-// dates on the bottom axis, the chart with or without its legend, every label chosen by the axis.
+// Whether Gap is a whole number (one or more) of Step, to the millisecond.
+bool WholeSteps(double Gap, double Step) {
+  const double N = std::nearbyint(Gap / Step);
+  return N >= 1 && std::fabs(Gap - N * Step) < 0.01 * Ms;
+}
+
+// The program the library's guide (docs/LIBRARY.md) shows: a fast line of 97 points over a span of dates on the bottom axis, the
+// chart with or without its legend, every label chosen by the axis.
 String Listed(const std::vector<TDrawnLabel>& Labels) {
   String R;
   for (const TDrawnLabel& L : Labels) R += "\"" + L.Text + "\" " + FloatToStr(L.Left) + ".." + FloatToStr(L.Right) + " | ";
@@ -450,7 +506,11 @@ class DateTimeStepsByWidthTest : public ::testing::Test {
     Line->SetTitle("Samples");
     Line->SetParentChart(Chart);
     Line->GetXValues()->SetDateTime(true);
+    Measured = Chart->GetBottomAxis();
     Chart->GetBottomAxis()->GetLabelsFont()->SetColor(LabelColor);
+    // The step of the labels the paint draws, measured as the drawing measures it (with the
+    // canvas drawn on).
+    Chart->OnBeforeDrawAxes = [this](TObject*) { DrawnStep = Measured->CalcIncrement(); };
   }
   void TearDown() override { Chart->Free(); }
 
@@ -479,6 +539,9 @@ class DateTimeStepsByWidthTest : public ::testing::Test {
   TChart* Chart = nullptr;
   TFastLineSeries* Line = nullptr;
   std::unique_ptr<TFontMeasuredCanvas> Canvas;
+  // The axis whose step a paint records, and that step.
+  TChartAxis* Measured = nullptr;
+  double DrawnStep = 0;
 };
 
 // Spans from a second to 40 days by widths from 240 to 1280 pixels, from a whole hour and from an
@@ -527,11 +590,13 @@ TEST_F(DateTimeStepsByWidthTest, LabelsKeepApartAndNameTheirTicks) {
                                      : Read;
             EXPECT_NEAR(Named, Item->GetValue(), 0.5 * Ms) << L.Text << " at " << FormatDateTime("yyyy-mm-dd hh:nn:ss.zzz", Item->GetValue());
           }
-          for (std::size_t I = 1; I < Values.size(); ++I) {
-            const double Step = Values[I] - Values[I - 1];
-            EXPECT_TRUE(CalendarStep(Step))
-                << FloatToStr(Step * 86400) << " s between labels: " << Listed(Drawn);
-          }
+          // The axis' step is a calendar step, and the ticks lie whole steps apart (where the
+          // step draws fewer than two, labels of a shorter one give way).
+          const double Step = DrawnStep;
+          EXPECT_TRUE(CalendarStep(Step)) << FloatToStr(Step * 86400) << " s: " << Listed(Drawn);
+          for (std::size_t I = 1; I < Values.size(); ++I)
+            EXPECT_TRUE(WholeSteps(Values[I] - Values[I - 1], Step))
+                << FloatToStr((Values[I] - Values[I - 1]) * 86400) << " s between labels: " << Listed(Drawn);
         }
       }
     }
@@ -553,9 +618,11 @@ TEST_F(DateTimeStepsByWidthTest, ASetIncrementBelowASecondGrowsByCalendarSteps) 
         SCOPED_TRACE(FloatToStr(Days / Ms) + " ms by " + FloatToStr(Increment / Ms) + " ms at " + std::to_string(Width));
         const std::vector<TDrawnLabel> Drawn = Paint(Width);
         ASSERT_GE(B->GetItems()->GetCount(), 2);
+        const double Step = DrawnStep;
+        EXPECT_TRUE(CalendarStep(Step, Increment)) << FloatToStr(Step / Ms) << " ms: " << Listed(Drawn);
         for (std::int32_t I = 1; I < B->GetItems()->GetCount(); ++I) {
-          const double Step = B->GetItems()->Get(I - 1)->GetValue() - B->GetItems()->Get(I)->GetValue();
-          EXPECT_TRUE(CalendarStep(Step, Increment)) << FloatToStr(Step / Ms) << " ms: " << Listed(Drawn);
+          const double Gap = B->GetItems()->Get(I - 1)->GetValue() - B->GetItems()->Get(I)->GetValue();
+          EXPECT_TRUE(WholeSteps(Gap, Step)) << FloatToStr(Gap / Ms) << " ms: " << Listed(Drawn);
         }
         ExpectApart(Drawn);
       }
@@ -623,6 +690,351 @@ TEST_F(DateTimeStepsByWidthTest, AxesPastTheCalendarDrawWhatTheyCan) {
     A->SetAutomatic(true);
   }
   Line->SetCustomVertAxis(nullptr);
+}
+
+
+// --- date-time labels on any range of the calendar ---
+
+// splitmix64: the same numbers on every platform and standard library.
+class TDateRandom {
+ public:
+  explicit TDateRandom(std::uint64_t Seed) : FState(Seed) {}
+  std::uint64_t Next() {
+    std::uint64_t Z = (FState += 0x9E3779B97F4A7C15ull);
+    Z = (Z ^ (Z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    Z = (Z ^ (Z >> 27)) * 0x94D049BB133111EBull;
+    return Z ^ (Z >> 31);
+  }
+  double Uniform() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
+  double Uniform(double A, double B) { return A + (B - A) * Uniform(); }
+  bool Chance(double P) { return Uniform() < P; }
+  // Log-uniform between A and B (both positive).
+  double Spread(double A, double B) { return std::exp(Uniform(std::log(A), std::log(B))); }
+
+ private:
+  std::uint64_t FState;
+};
+
+constexpr std::int64_t MsPerDay = 86400000;
+
+// A date-time in whole milliseconds.
+std::int64_t WholeMs(double V) { return std::llround(V * static_cast<double>(MsPerDay)); }
+
+String Stamp(double V) { return IsCalendarDate(V) ? FormatDateTime("yyyy-mm-dd hh:nn:ss.zzz", V) : FloatToStr(V); }
+
+// A date, a time or both as the labels write them; a time alone is a time of the day of Tick
+// (the day its own text names). Grain is the finest unit the text shows.
+bool ReadLabel(const String& Text, double Tick, double& Value, double& Grain) {
+  const std::size_t Space = Text.find(' ');
+  const bool Dated = Space != String::npos || Text.find(':') == String::npos;
+  const String TimePart = Space != String::npos ? Text.substr(Space + 1) : Dated ? String() : Text;
+  TDateTime Date = 0, Time = 0;
+  if (Dated) {
+    if (!TryStrToDate(Text.substr(0, Space), Date, FormatSettings())) return false;
+  } else {
+    int Y, M, D;
+    DecodeDate(Tick, Y, M, D);
+    if (Y == 0) return false;
+    Date = EncodeDate(Y, M, D);
+  }
+  Grain = 1;
+  if (!TimePart.empty()) {
+    if (!TryStrToTime(TimePart, Time, FormatSettings())) return false;
+    Grain = TimePart.find('.') != String::npos ? Ms : std::count(TimePart.begin(), TimePart.end(), ':') >= 2 ? 1000 * Ms : 60000 * Ms;
+  }
+  Value = ComposeDateTime(Date, Time);
+  return true;
+}
+
+// A date-time axis over a random range of years 1 to 9999.
+struct TDateCase {
+  double Lo = 0, Hi = 0;
+  bool Left = false, SetByHand = false, Legend = false;
+  int Size = 640;  // along the axis
+  double Increment = 0;  // set by the program (0: the axis chooses)
+  String Describe() const {
+    return String(Left ? "left" : "bottom") + " axis " + Stamp(Lo) + " .. " + Stamp(Hi) +
+           (SetByHand ? " set by hand" : " automatic") + " at " + std::to_string(Size) + " px, legend " +
+           (Legend ? "on" : "off") + (Increment > 0 ? ", increment " + FloatToStr(Increment * 86400) + " s" : String());
+  }
+};
+
+TDateCase MakeDateCase(int Index) {
+  TDateRandom R(0x5EEDDA7E0000ull + static_cast<std::uint64_t>(Index) * 0x9E3779B97F4A7C15ull);
+  TDateCase C;
+  const double First = EncodeDate(1, 1, 1), Last = EncodeDate(9999, 12, 31) + 1;
+  // Milliseconds to centuries.
+  const double Span = R.Spread(2 * Ms, 400 * 365.25);
+  C.Lo = R.Uniform(First, Last - Span);
+  // Data often starts on a whole day or hour.
+  const double Whole = R.Uniform();
+  if (Whole < 0.15)
+    C.Lo = std::floor(C.Lo);
+  else if (Whole < 0.3)
+    C.Lo = std::floor(C.Lo * 24) / 24;
+  C.Hi = C.Lo + Span;
+  C.Left = R.Chance(0.4);
+  C.SetByHand = R.Chance(0.35);
+  C.Legend = R.Chance(0.5);
+  C.Size = static_cast<int>(std::lround(R.Spread(160, 1600)));
+  return C;
+}
+
+class DateTimeLabelsAnywhereTest : public DateTimeStepsByWidthTest {
+ protected:
+  // The case painted: the axis of its dates (its labels in LabelColor), on a canvas that measures
+  // texts with the font engine, or with FixedMetrics with fixed ones (7-pixel characters).
+  TChartAxis* Paint(const TDateCase& C) {
+    TChartAxis* A = C.Left ? Chart->GetLeftAxis() : Chart->GetBottomAxis();
+    Measured = A;
+    (C.Left ? Chart->GetBottomAxis() : Chart->GetLeftAxis())->GetLabelsFont()->SetColor(0xFF000001);
+    A->GetLabelsFont()->SetColor(LabelColor);
+    Line->Clear();
+    Line->GetXValues()->SetDateTime(!C.Left);
+    Line->GetYValues()->SetDateTime(C.Left);
+    for (int I = 0; I <= 8; ++I) {
+      const double T = I == 8 ? C.Hi : C.Lo + (C.Hi - C.Lo) * I / 8;
+      if (C.Left)
+        Line->AddXY(I, T);
+      else
+        Line->AddXY(T, I);
+    }
+    for (TChartAxis* Each : {Chart->GetLeftAxis(), Chart->GetBottomAxis()}) {
+      Each->SetAutomatic(true);
+      Each->SetIncrement(0);
+    }
+    if (C.SetByHand) A->SetMinMax(C.Lo, C.Hi);
+    A->SetIncrement(C.Increment);
+    Chart->GetLegend()->SetVisible(C.Legend);
+    const int Width = C.Left ? 500 : C.Size, Height = C.Left ? C.Size : 300;
+    if (FixedMetrics)
+      Picture = std::make_unique<TRecordingCanvas>(Width, Height);
+    else
+      Picture = std::make_unique<TFontMeasuredCanvas>(Width, Height);
+    Chart->SetBounds(0, 0, static_cast<float>(Width), static_cast<float>(Height));
+    Chart->Draw(Picture.get(), TRectF(0, 0, static_cast<float>(Width), static_cast<float>(Height)));
+    return A;
+  }
+
+  // The labels drawn on the axis of the last case painted, as its canvas measures them.
+  std::vector<zeltest::TDrawnText> Drawn() const {
+    return FixedMetrics ? zeltest::DrawnTexts(*Picture, LabelColor) : zeltest::FontMeasuredTexts(*Picture, LabelColor);
+  }
+
+  // What the labels of the case break: "" when nothing.
+  String Fault(const TDateCase& C) {
+    TChartAxis* A = Paint(C);
+    const bool Horizontal = !C.Left;
+    struct TLabel {
+      String Text;
+      float Lo, Hi;  // along the axis
+      double Tick;
+    };
+    std::vector<TLabel> Labels;
+    for (const zeltest::TDrawnText& D : Drawn()) {
+      // (The item of its text nearest to it: times of day repeat a day apart.)
+      const float Lo = Horizontal ? D.Box.Left : D.Box.Top, Hi = Horizontal ? D.Box.Right : D.Box.Bottom;
+      const TAxisItem* Item = nullptr;
+      float Nearest = 0;
+      for (std::int32_t I = 0; I < A->GetItems()->GetCount(); ++I) {
+        const TAxisItem* It = A->GetItems()->Get(I);
+        const float Off = std::fabs(static_cast<float>(A->CalcPosValue(It->GetValue())) - (Lo + Hi) / 2);
+        if (It->GetText() == D.Text && (!Item || Off < Nearest)) Item = It, Nearest = Off;
+      }
+      if (!Item) return "\"" + D.Text + "\" is drawn for no item";
+      Labels.push_back({D.Text, Lo, Hi, Item->GetValue()});
+    }
+    std::sort(Labels.begin(), Labels.end(), [](const TLabel& X, const TLabel& Y) { return X.Tick < Y.Tick; });
+    Ticks.clear();
+    String List;
+    for (const TLabel& L : Labels) {
+      Ticks.push_back(L.Tick);
+      List += (List.empty() ? "" : ", ") + L.Text;
+    }
+    List = " [" + List + "]";
+    Listing = List;
+    // Apart, by the labels' separation, and never the same text side by side.
+    const std::int32_t Separation = A->GetLabelsSeparation();
+    auto HalfRoom = [Separation](float Size) {
+      const auto S = static_cast<std::int32_t>(std::nearbyint(Size));
+      return static_cast<float>((S + static_cast<std::int32_t>(S * 0.02 * Separation)) / 2);
+    };
+    for (std::size_t I = 1; I < Labels.size(); ++I) {
+      const TLabel &P = Labels[I - 1], &L = Labels[I];
+      if (P.Text == L.Text) return "neighbours read the same" + List;
+      const float Distance = std::fabs((P.Lo + P.Hi) / 2 - (L.Lo + L.Hi) / 2);
+      if (Distance + 1 < HalfRoom(P.Hi - P.Lo) + HalfRoom(L.Hi - L.Lo)) return P.Text + " and " + L.Text + " too close" + List;
+    }
+    // True: each text names its tick, within the finest unit it shows.
+    for (const TLabel& L : Labels) {
+      double Value = 0, Grain = 0;
+      if (!ReadLabel(L.Text, L.Tick, Value, Grain)) return "\"" + L.Text + "\" reads as no date" + List;
+      if (!(std::fabs(Value - L.Tick) < Grain + 0.6 * Ms)) return "\"" + L.Text + "\" at the tick of " + Stamp(L.Tick) + List;
+    }
+    // Enough: two labels where three of the widest fit.
+    const float Length = static_cast<float>(std::abs(A->IEndPos - A->IStartPos));
+    float Widest = 0;
+    for (const TLabel& L : Labels) Widest = std::max(Widest, L.Hi - L.Lo);
+    TCanvas3D* C3 = Chart->GetCanvas();
+    C3->AssignFont(A->GetLabelsFont());
+    if (Horizontal) {
+      for (double V : {A->IMinimum, A->IMaximum})
+        Widest = std::max(Widest, static_cast<float>(C3->TextWidth(DateTimeToString(DateTimeDefaultFormat(A->IRange), V))));
+    } else {
+      Widest = static_cast<float>(C3->TextHeight("W"));
+    }
+    const float Pitch = std::max(Widest + 2, 2 * HalfRoom(Widest));
+    if (Labels.size() < 2 && Length >= Widest + 2 * Pitch + 4)
+      return std::to_string(Labels.size()) + " label(s) on " + std::to_string(Length) + " px" + List;
+    // Steps: the axis' step is a rung of the ladder, every gap a whole number of it (labels that
+    // gave way leave a few); below a month up to a day every label on a whole number of it, from a
+    // month on every label on the first of a month whose number counts whole steps from January
+    // (years: 1 January of a whole multiple of the step's years); a set Increment's from the
+    // maximum's month.
+    if (Labels.empty()) return String();
+    const double Inc = DrawnStep;
+    const std::int64_t Step = WholeMs(Inc);
+    if (WholeMs(CalendarStepAtLeast(Inc)) != Step) return "a step of " + FloatToStr(Inc) + " days" + List;
+    if (Inc < 28) {
+      for (const TLabel& L : Labels) {
+        if ((WholeMs(L.Tick) - WholeMs(Labels[0].Tick)) % Step != 0) return "gaps off a step of " + FloatToStr(Inc) + " days" + List;
+        if (Step <= MsPerDay && WholeMs(L.Tick) % Step != 0) return Stamp(L.Tick) + " off its step of " + FloatToStr(Inc) + " days" + List;
+      }
+      return String();
+    }
+    const std::int64_t Months = Inc >= 365 ? 12 * std::llround(Inc / 365) : Inc >= 182 ? 6 : std::llround(Inc / 30);
+    for (const TLabel& L : Labels) {
+      int Y, M, D, H, N, S, Z;
+      DecodeDate(L.Tick, Y, M, D);
+      DecodeTime(L.Tick, H, N, S, Z);
+      if (D != 1 || H + N + S + Z != 0) return Stamp(L.Tick) + " is no month's start" + List;
+      int Y0, M0, D0;
+      DecodeDate(Labels.front().Tick, Y0, M0, D0);
+      const std::int64_t From = C.Increment > 0 ? std::int64_t(Y0) * 12 + M0 - 1 : 0;
+      if ((std::int64_t(Y) * 12 + M - 1 - From) % Months != 0)
+        return Stamp(L.Tick) + " off a step of " + std::to_string(Months) + " months" + List;
+    }
+    return String();
+  }
+
+  bool FixedMetrics = false;
+  std::unique_ptr<TRecordingCanvas> Picture;
+  // The values of the labels Fault found drawn, in order, and their texts.
+  std::vector<double> Ticks;
+  String Listing;
+};
+
+// Cases that went wrong, at fixed text metrics, with the step each draws: steps of months
+// on the quarters, spans of seconds and below far from today labelled as today, and a day and a
+// half in steps of six hours (its end labels, moved inside the panel, give way), whether the axis
+// chooses that step or the program sets it.
+TEST_F(DateTimeLabelsAnywhereTest, NamedCases) {
+  FixedMetrics = true;
+  const double Sec = 1.0 / 86400, Hour = 1.0 / 24;
+  auto Case = [](double Lo, double Span, bool Left, bool SetByHand, bool Legend, int Size, double Increment = 0) {
+    TDateCase C;
+    C.Lo = Lo;
+    C.Hi = Lo + Span;
+    C.Left = Left;
+    C.SetByHand = SetByHand;
+    C.Legend = Legend;
+    C.Size = Size;
+    C.Increment = Increment;
+    return C;
+  };
+  const struct {
+    const char* Name;
+    TDateCase Case;
+    double Step;  // drawn, in days
+    std::size_t AtLeast;  // labels drawn
+  } Cases[] = {
+      {"two years at 900 px: quarters", Case(EncodeDate(2023, 3, 15), 730, false, false, true, 900), 90, 8},
+      {"1991 to 2001 on a left axis", Case(EncodeDate(1991, 1, 1), EncodeDate(2001, 1, 1) - EncodeDate(1991, 1, 1), true, false, true, 600), 0, 10},
+      {"5.7 s in year 9667 at 640 px", Case(EncodeDate(9667, 7, 6), 5.7 * Sec, false, true, false, 640), Sec, 5},
+      {"5.7 s in year 9667 with the legend", Case(EncodeDate(9667, 7, 6), 5.7 * Sec, false, true, true, 640), Sec, 5},
+      // (A label 5 ms below the minimum is off the axis, not a label of the minimum's time.)
+      {"5.7 s in year 9000 from 5 ms past a second", Case(EncodeDate(9000, 1, 1) + 0.005 * Sec, 5.7 * Sec, false, true, false, 640), Sec, 5},
+      {"half a second in year 1", Case(EncodeDate(1, 1, 1) + 0.5, 0.5 * Sec, false, true, false, 640), 0, 5},
+      {"half a second in year 9999", Case(EncodeDate(9999, 12, 31) + 0.75, 0.5 * Sec, true, false, true, 640), 0, 5},
+      {"0.8 s in 1781, a day count below zero", Case(EncodeDate(1781, 5, 25) + 0.3, 0.8 * Sec, false, true, false, 640), 0, 5},
+      {"a day and a half at 900 px", Case(EncodeDate(2024, 3, 15) + 0.25, 1.5, false, false, false, 900), 6 * Hour, 5},
+      {"a day and a half by a set six hours", Case(EncodeDate(2024, 3, 15) + 0.25, 1.5, false, false, false, 900, 6 * Hour), 6 * Hour, 5},
+      {"forty years to the calendar's end", Case(EncodeDate(9960, 1, 1), EncodeDate(9999, 12, 31) - EncodeDate(9960, 1, 1), true, false, false, 700), 0, 10},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(String(C.Name) + ": " + C.Case.Describe());
+    EXPECT_EQ(Fault(C.Case), "");
+    if (C.Step > 0) {
+      EXPECT_NEAR(DrawnStep, C.Step, 1e-3 * C.Step) << Listing;
+    }
+    EXPECT_GE(Ticks.size(), C.AtLeast) << Listing;
+  }
+}
+
+// An Increment the program sets is the step drawn where its labels fit, though the axis would
+// take a shorter one by itself; where they do not, the next step of the table (milliseconds
+// 1-2-5 below a second), and no further. At fixed text metrics: "hh:nn" 35 pixels wide,
+// "hh:nn:ss" 56, "hh:nn:ss.zzz" 84, dates 70, each keeping 20 % of its width from the next.
+TEST_F(DateTimeLabelsAnywhereTest, ASetIncrementIsTheStepDrawnOrTheNextOneUp) {
+  FixedMetrics = true;
+  const double Ms = 1.0 / 86400000, Sec = 1000 * Ms, Hour = 3600 * Sec;
+  const TDateTime From = EncodeDate(2024, 3, 15) + 0.25;
+  const struct {
+    double Days, Increment;
+    int Fits, Crowded;  // widths at which its labels fit, and do not
+  } Cases[] = {
+      {2 * Sec, 500 * Ms, 1600, 330},  // by itself 200 ms at 1600; 1 s at 330
+      {10 * Sec, 1 * Sec, 1500, 400},  // 5 s at 400
+      {10 * Sec, 5 * Sec, 1500, 0},    // by itself 1 s
+      {1, 2 * Hour, 1400, 450},        // by itself 1 h at 1400; 6 h at 450
+      {10, 2, 1200, 380},              // by itself 1 day; 3 days at 380
+      {730, 120, 1200, 480},           // by itself 60 days; 182 days (half years) at 480
+  };
+  for (const auto& C : Cases) {
+    for (const bool Fits : {true, false}) {
+      TDateCase D;
+      D.Lo = From;
+      D.Hi = From + C.Days;
+      D.SetByHand = true;
+      D.Size = Fits ? C.Fits : C.Crowded;
+      D.Increment = C.Increment;
+      if (D.Size == 0) continue;
+      SCOPED_TRACE(D.Describe());
+      EXPECT_EQ(Fault(D), "");
+      const double Step = Fits ? C.Increment : NextSetDateTimeStep(C.Increment);
+      EXPECT_NEAR(DrawnStep, Step, 1e-6 * Step) << Listing;
+      // The labels drawn are that step apart, every one.
+      ASSERT_GE(Ticks.size(), 2u) << Listing;
+      for (std::size_t I = 1; I < Ticks.size(); ++I) {
+        const double Gap = Ticks[I] - Ticks[I - 1];
+        if (Step < 28) {
+          EXPECT_NEAR(Gap, Step, 0.01 * Ms) << Listing;
+        } else {
+          EXPECT_NEAR(Gap, Step, 3) << Listing;  // (months of 28 to 31 days)
+        }
+      }
+    }
+  }
+}
+
+// Random date-time axes over years 1 to 9999, milliseconds to centuries, 160 to 1,600 pixels,
+// left and bottom, automatic and set ends, with and without the legend: labels apart, each
+// naming its tick, two at least where three fit, steps of the ladder on their own boundaries
+// (month starts, quarters, half years, 1 January of a multiple of the years). A failing case
+// prints itself; ZEL_DATE_CASE=n replays case n alone, ZEL_DATE_CASES=n runs n cases.
+TEST_F(DateTimeLabelsAnywhereTest, RandomRangesOfTheCalendar) {
+  const char* Only = std::getenv("ZEL_DATE_CASE");
+  const char* Count = std::getenv("ZEL_DATE_CASES");
+  const int First = Only ? std::atoi(Only) : 0, End = Only ? First + 1 : Count ? std::atoi(Count) : 240;
+  int Failed = 0;
+  for (int I = First; I < End; ++I) {
+    const TDateCase C = MakeDateCase(I);
+    const String Found = Fault(C);
+    if (Found.empty()) continue;
+    ++Failed;
+    ADD_FAILURE() << "case " << I << ": " << C.Describe() << ": " << Found << " | replay: ZEL_DATE_CASE=" << I;
+  }
+  EXPECT_EQ(Failed, 0);
 }
 
 }  // namespace

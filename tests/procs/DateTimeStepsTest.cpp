@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "platform/SysUtils.h"
@@ -16,6 +18,15 @@ constexpr double Micro = 1.0 / 86400000000.0;
 TDateTime D(int Y, int M, int Day) { return EncodeDate(Y, M, Day); }
 
 String Text(TDateTime T) { return FormatDateTime("yyyy-mm-dd hh:nn:ss", T); }
+
+// A date-time as milliseconds along the calendar (a day count below zero runs its time of day
+// back from the day: the value alone does not follow time there).
+std::int64_t Instant(TDateTime T) {
+  int Y, M, Day, H, N, S, Z;
+  DecodeDate(T, Y, M, Day);
+  DecodeTime(T, H, N, S, Z);
+  return static_cast<std::int64_t>(EncodeDate(Y, M, Day)) * 86400000 + ((H * 60 + N) * 60 + S) * 1000 + Z;
+}
 
 }  // namespace
 
@@ -301,5 +312,149 @@ TEST(DateTimeStepsTest, TryStepStopsAtTheCalendarsEnds) {
     double V = C.Start;
     EXPECT_EQ(ZelTryDateTimeIncrement(true, C.Up, V, C.Amount, C.Step), C.Moved) << C.Start << " step " << int(C.Step);
     EXPECT_DOUBLE_EQ(V, C.Expected) << C.Start << " step " << int(C.Step);
+  }
+}
+
+// The calendar unit of each step an axis takes by itself from a month on.
+TEST(DateTimeStepsTest, CalendarLadderStepsFromAMonthOn) {
+  const struct {
+    double Step;
+    TDateTimeStep Unit;
+  } Cases[] = {
+      {15, dsNone},        {29, dsNone},   {30, dsMonth},     {60, dsMonths2}, {90, dsMonths3},
+      {120, dsMonths4},    {182, dsMonths6}, {365, dsYear},   {730, dsYear},   {365 * 1024.0, dsYear},
+      {100, dsNone},       {0, dsNone},    {std::numeric_limits<double>::quiet_NaN(), dsNone},
+  };
+  for (const auto& C : Cases) EXPECT_EQ(CalendarLadderStep(C.Step), C.Unit) << C.Step;
+}
+
+// The boundary of a step's unit at or before a date: the first of a month that counts whole
+// steps from January, 1 January of a multiple of the years; dates outside the calendar and
+// shorter steps stay as they are.
+TEST(DateTimeStepsTest, CalendarBoundaryOfEachUnit) {
+  const TDateTime Noon = 0.5;
+  const struct {
+    TDateTime Date;
+    double Step;
+    TDateTime Expected;
+  } Cases[] = {
+      {D(2024, 6, 7) + Noon, 30, D(2024, 6, 1)},
+      {D(2024, 6, 7) + Noon, 60, D(2024, 5, 1)},
+      {D(2024, 6, 7) + Noon, 90, D(2024, 4, 1)},
+      {D(2024, 3, 31) + Noon, 90, D(2024, 1, 1)},
+      {D(2024, 12, 31), 120, D(2024, 9, 1)},
+      {D(2024, 6, 30), 182, D(2024, 1, 1)},
+      {D(2024, 7, 1), 182, D(2024, 7, 1)},  // a boundary is its own
+      {D(2024, 6, 7), 365, D(2024, 1, 1)},
+      {D(2025, 6, 7), 730, D(2024, 1, 1)},
+      {D(2031, 6, 7), 8 * 365, D(2024, 1, 1)},
+      {D(9999, 12, 31) + Noon, 2048 * 365, D(8192, 1, 1)},
+      {D(5, 6, 7), 8 * 365, D(1, 1, 1)},  // no multiple of 8 years yet: the calendar's first day
+      {D(1, 1, 1) - Noon, 90, D(1, 1, 1)},  // noon of the first day (its time counts back)
+      {D(1781, 5, 25) + 0.3, 30, D(1781, 5, 1)},  // a day count below zero
+      {D(2024, 6, 7) + Noon, 15, D(2024, 6, 7) + Noon},  // shorter steps: as it is
+      {3e6, 365, 3e6},  // outside the calendar: as it is
+      {-1e6, 30, -1e6},
+  };
+  for (const auto& C : Cases)
+    EXPECT_EQ(Text(CalendarBoundaryAtOrBefore(C.Date, C.Step)), Text(C.Expected)) << Text(C.Date) << " by " << C.Step;
+  EXPECT_EQ(CalendarBoundaryAtOrBefore(3e6, 365), 3e6);
+}
+
+// For random dates of the calendar and every step from a month on: the boundary is a first of
+// the month at midnight, of a month (year) counting whole steps, at or before the date (to the
+// millisecond), and the next one after it (a step up) lies past the date.
+TEST(DateTimeStepsTest, CalendarBoundariesOfRandomDates) {
+  std::uint64_t State = 0xCA1E4DA2ull;
+  auto Uniform = [&State]() {
+    std::uint64_t Z = (State += 0x9E3779B97F4A7C15ull);
+    Z = (Z ^ (Z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    Z = (Z ^ (Z >> 27)) * 0x94D049BB133111EBull;
+    return static_cast<double>((Z ^ (Z >> 31)) >> 11) * 0x1.0p-53;
+  };
+  const double Steps[] = {30, 60, 90, 120, 182, 365, 730, 1460, 2920, 5840, 11680, 365 * 1024.0};
+  const double First = D(1, 1, 1) - 0.999, Last = D(9999, 12, 31) + 0.999;
+  for (int N = 0; N < 2000; ++N) {
+    const double Date = First + (Last - First) * Uniform();
+    for (const double Step : Steps) {
+      const TDateTime B = CalendarBoundaryAtOrBefore(Date, Step);
+      int Y, M, Dd, H, Mi, S, Z;
+      DecodeDate(B, Y, M, Dd);
+      DecodeTime(B, H, Mi, S, Z);
+      const int Months = Step >= 365 ? 12 * static_cast<int>(std::lround(Step / 365)) : Step >= 182 ? 6 : static_cast<int>(Step / 30);
+      const String Case = "case " + std::to_string(N) + ": " + Text(Date) + " (" + std::to_string(Date) + ") by " +
+                          std::to_string(Step) + " -> " + Text(B);
+      ASSERT_EQ(Dd, 1) << Case;
+      ASSERT_EQ(H + Mi + S + Z, 0) << Case;
+      ASSERT_TRUE((std::int64_t(Y) * 12 + M - 1) % Months == 0 || (Y == 1 && M == 1)) << Case;
+      // At or before the date as the labels read it (to the millisecond), the next one after it.
+      ASSERT_LE(Instant(B), Instant(Date)) << Case;
+      double Next = B;
+      if (ZelTryDateTimeIncrement(true, true, Next, Step, CalendarLadderStep(Step))) {
+        ASSERT_GT(Instant(Next), Instant(Date)) << Case;
+      }
+    }
+  }
+}
+
+// A yearly step of N x 365 days moves N whole years wherever it starts, also where leap days
+// add up to more than a year (a step of 2048 years), and covers at least Amount days.
+TEST(DateTimeStepsTest, YearlyStepsOfManyYearsMoveWholeYears) {
+  const struct {
+    TDateTime Start;
+    bool Up;
+    double Amount;
+    TDateTime Expected;
+  } Cases[] = {
+      {D(8192, 1, 1), false, 2048 * 365.0, D(6144, 1, 1)},
+      {D(2048, 1, 1), true, 2048 * 365.0, D(4096, 1, 1)},
+      {D(2000, 1, 1), false, 1024 * 365.0, D(976, 1, 1)},
+      {D(2003, 6, 1), false, 800, D(2000, 6, 1)},  // 2.2 years of 365 days: three
+      {D(2004, 2, 29), true, 365, D(2005, 2, 28)},
+  };
+  for (const auto& C : Cases) {
+    double V = C.Start;
+    ZelDateTimeIncrement(true, C.Up, V, C.Amount, dsYear);
+    EXPECT_EQ(Text(V), Text(C.Expected)) << Text(C.Start) << " by " << C.Amount;
+    EXPECT_GE(std::fabs(V - C.Start), C.Amount);
+  }
+}
+
+// Labels whole steps of milliseconds apart lie on whole milliseconds; other steps, and day
+// counts past what a double holds to the millisecond, stay as they are.
+TEST(DateTimeStepsTest, LabelsOnWholeMilliseconds) {
+  const double Ms = 1.0 / 86400000;
+  // Midnight before 1899-12-30 a rounding error up reads as the midnight two days on.
+  const double Midnight = D(1781, 5, 25);
+  const double Up = std::nextafter(Midnight, 0.0);
+  EXPECT_NE(Text(Up), Text(Midnight));
+  EXPECT_EQ(OnStepMilliseconds(Up, 0.25), Midnight);
+  EXPECT_EQ(Text(OnStepMilliseconds(Up, 0.25)), Text(Midnight));
+  EXPECT_EQ(OnStepMilliseconds(45000 + 0.1 * Ms, 5 * Ms), std::nearbyint((45000 + 0.1 * Ms) * 86400000) / 86400000);
+  EXPECT_EQ(OnStepMilliseconds(45000 + 0.1 * Ms, 0.5 * Ms), 45000 + 0.1 * Ms);  // below a millisecond
+  EXPECT_EQ(OnStepMilliseconds(45000 + 0.1 * Ms, 1.5 * Ms), 45000 + 0.1 * Ms);  // no whole number of them
+  EXPECT_EQ(OnStepMilliseconds(1e9 + 0.3, Ms), 1e9 + 0.3);
+}
+
+// The part of a range in the calendar, where that is most of it.
+TEST(DateTimeStepsTest, CalendarPartOfARange) {
+  const double Max = std::numeric_limits<double>::max();
+  const struct {
+    double Lo, Hi;
+    bool Narrowed;
+    double ExpectedLo, ExpectedHi;
+  } Cases[] = {
+      {D(9960, 1, 1), D(9999, 12, 31) + 40, true, D(9960, 1, 1), D(9999, 12, 31) + 1 - 1e-6},
+      {D(1, 1, 1) - 30, D(40, 1, 1), true, D(1, 1, 1) - 1 + 1e-6, D(40, 1, 1)},
+      {D(2000, 1, 1), D(2001, 1, 1), true, D(2000, 1, 1), D(2001, 1, 1)},
+      {0, Max, false, 0, Max},  // mostly past the calendar
+      {-Max, Max, false, -Max, Max},
+      {3e6, 4e6, false, 3e6, 4e6},
+  };
+  for (const auto& C : Cases) {
+    double Lo = C.Lo, Hi = C.Hi;
+    EXPECT_EQ(CalendarPart(Lo, Hi), C.Narrowed) << C.Lo << " .. " << C.Hi;
+    EXPECT_DOUBLE_EQ(Lo, C.ExpectedLo) << C.Lo << " .. " << C.Hi;
+    EXPECT_DOUBLE_EQ(Hi, C.ExpectedHi) << C.Lo << " .. " << C.Hi;
   }
 }

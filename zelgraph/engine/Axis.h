@@ -611,7 +611,8 @@ class TChartAxis : public TCollectionItem {
     }
   };
   void DrawLabelsStep(TLabelWalk& W);
-  // The calendar step of the value labels for the label step Inc (dsNone: plain steps).
+  // The calendar step of the value labels for the label step Inc (dsNone: plain steps): a set
+  // Increment's, or the unit of a step the axis takes by itself from a month on.
   TDateTimeStep LabelDateTimeStep(double Inc) const;
   // Where a walk down the value labels starts (the highest label) and the lowest value it still
   // labels, for the label step Inc and the calendar step Step. An end of the range that is a
@@ -679,22 +680,27 @@ class TChartAxis : public TCollectionItem {
   // CalendarLabelsIncrement.
   bool AutomaticDateTimeSteps();
   // The step of such labels: the shortest calendar step (CalendarStepAtLeast) whose labels, in the
-  // texts they take at it, are all drawn clear of each other (LabelsClear); where that draws
-  // fewer than two, the longest shorter step of which two or more are drawn (the rest give way:
-  // TLabelWalk::KeepApart).
+  // texts they take at it, are all drawn clear of each other (LabelsClear; an end label moved
+  // inside the panel may give way instead); where that draws fewer than two, as
+  // DateTimeStepThatFits falls back.
   double CalendarLabelsIncrement();
   // The step of date-time value labels grown from the step Inc of a set Increment: the first
   // step from Inc on (NextSetDateTimeStep) as DateTimeStepThatFits chooses it.
   double SetDateTimeLabelsIncrement(double Inc);
-  // The first step from Start (each next one Next of the last) whose labels, in the texts they
-  // take at it, are all drawn clear of each other; where that draws fewer than two, the longest
-  // step from Shortest up to it of which two or more are drawn.
+  // The first step from Start (each next one Next of the last) whose labels at their ticks, in
+  // the texts they take at it, are all drawn clear of each other (an end label moved inside the
+  // panel may give way), unless a longer step draws as many labels with none giving way; where
+  // that draws fewer than two, the longest step from Shortest up to it of which two or more are
+  // drawn; where none is and it draws none, the longest shorter step that draws one.
   double DateTimeStepThatFits(double Shortest, double Start, double (*Next)(double));
-  // How many value labels of the step Inc lie on the axis, and how many of them the drawing
-  // keeps (KeepApart).
+  // How many value labels of the step Inc lie on the axis, how many of them the drawing keeps
+  // (KeepApart), how many of those it leaves out are end labels moved inside the panel, and which
+  // of the walk's values (ForEachDefaultLabel) are labelled.
   struct TLabelsDrawn {
     std::int32_t Labels = 0;
     std::int32_t Drawn = 0;
+    std::int32_t EndsGaveWay = 0;
+    std::vector<bool> Shown;
   };
   TLabelsDrawn DateTimeLabelsDrawn(double Inc);
   // Whether a label at Pos is drawn: inside the axis' ends, or anywhere with LabelsOnAxis.

@@ -77,10 +77,18 @@ void TChartAxis::ForEachDefaultLabel(double Inc, TDateTimeStep Step, TVisit&& Vi
           OnNextLabelValue(this, Value);
           if (Value < Ends.Limit) break;
         }
-        if (!Visit(ShownLabelValue(Value))) return;
-        // The walk goes on from the value as it was, not as it was shown.
-        if (!IncDecDateTime(false, Value, Inc, Step)) break;
-        if (Exact) Value = LabelBelow(First, N + 1, Inc);
+        // (Dates whole steps of milliseconds below the first are whole milliseconds.)
+        const double Label = Exact && IAxisDateTime ? OnStepMilliseconds(Value, Inc) : Value;
+        if (!Visit(ShownLabelValue(Label))) return;
+        // The walk goes on from the value as it was, not as it was shown, while a step lowers
+        // it (by however little: a step of a millisecond is a ten-billionth of a day count in
+        // year 9999).
+        const double Was = Value;
+        if (Exact)
+          Value = LabelBelow(First, N + 1, Inc);
+        else
+          IncDecDateTime(false, Value, Inc, Step);
+        if (!(Value < Was)) break;
         // Stepping down by a huge increment leaves rounding noise where the walk crosses zero,
         // which the general number form would show as a label: it is zero.
         if (std::fabs(Value) < std::fabs(Inc) * 1e-9) Value = 0;
@@ -403,7 +411,9 @@ void TChartAxis::AddTickAndSaveLabel(TLabelWalk& W, double Value, std::int32_t P
 }
 
 TDateTimeStep TChartAxis::LabelDateTimeStep(double Inc) const {
-  if (!IAxisDateTime || !FExactDateTime || FDesiredIncrement == 0) return dsNone;
+  if (!IAxisDateTime || !FExactDateTime) return dsNone;
+  // A step the axis takes by itself from a month on moves by its calendar unit.
+  if (FDesiredIncrement == 0) return CalendarLadderStep(Inc);
   TDateTimeStep Step = FindDateTimeStep(FDesiredIncrement);
   if (Step != dsNone)
     while (Inc > DateTimeStep[Step] && Step < dsYear) Step = static_cast<TDateTimeStep>(Step + 1);
@@ -431,22 +441,33 @@ double TChartAxis::LabelBelow(double First, std::int64_t N, double Inc) const {
 TChartAxis::TLabelEnds TChartAxis::ValueLabelEnds(double Inc, TDateTimeStep Step) const {
   // (Ends at the largest doubles: past them lies no label, only an overflow to infinity.)
   constexpr double Largest = std::numeric_limits<double>::max();
-  const double Top = std::min(IMaximum + LabelEndTolerance(IMaximum, Inc), Largest);
+  // A date-time axis mostly in the calendar that reaches past an end of it labels its dates
+  // only: a value past it has no text that names it. (An axis mostly past it labels where the
+  // numbers fall.)
+  double Lo = IMinimum, Hi = IMaximum;
+  if (IAxisDateTime) CalendarPart(Lo, Hi);
+  const double Top = std::min(Hi + LabelEndTolerance(Hi, Inc), Largest);
   TLabelEnds Ends;
   if (IAxisDateTime && FExactDateTime && Step >= dsDay && Step <= dsYear) {
-    Ends.First = ZelRoundDate(IMaximum, Step);
+    // A step the axis takes by itself starts on its unit's own boundaries (quarters, whole
+    // multiples of its years); a set one at the maximum's month (year).
+    Ends.First = FDesiredIncrement == 0 ? CalendarBoundaryAtOrBefore(Hi, Inc) : ZelRoundDate(Hi, Step);
   } else if (SameWithinUlps(IMinimum, IMaximum) || !GetRoundFirstLabel() || !(Inc > 0)) {
-    Ends.First = IMaximum;
+    Ends.First = Hi;
   } else {
     // A maximum that is a multiple of the step may divide to just below that multiple.
-    double K = std::trunc(IMaximum / Inc);
+    double K = std::trunc(Hi / Inc);
     // (Near the largest double the next multiple may not exist.)
     if (const double Next = Inc * (K + 1); std::isfinite(Next) && Next <= Top) K += 1;
     Ends.First = Inc * K;
   }
-  for (std::int32_t N = 0; Ends.First > Top && N < MaxWalkSteps; ++N)
-    if (!IncDecDateTime(false, Ends.First, Inc, Step)) break;
-  Ends.Limit = std::max(IMinimum - LabelEndTolerance(IMinimum, Inc), -Largest);
+  // (Down while a step lowers it, by however little: see ForEachDefaultLabel.)
+  for (std::int32_t N = 0; Ends.First > Top && N < MaxWalkSteps; ++N) {
+    const double Was = Ends.First;
+    IncDecDateTime(false, Ends.First, Inc, Step);
+    if (!(Ends.First < Was)) break;
+  }
+  Ends.Limit = std::max(Lo - LabelEndTolerance(Lo, Inc), -Largest);
   return Ends;
 }
 
@@ -614,33 +635,53 @@ bool TChartAxis::AutomaticDateTimeSteps() { return FDesiredIncrement == 0 && Dat
 
 TChartAxis::TLabelsDrawn TChartAxis::DateTimeLabelsDrawn(double Inc) {
   // The walk of DrawLabelsStep and DrawThisLabel, with each label's box along the axis as its
-  // text measures (InternalLabelSize) and its row across it.
+  // text measures (InternalLabelSize) and its row across it (alternating with the labels drawn).
   TLabelsDrawn Result;
   const TDateTimeStep Step = LabelDateTimeStep(Inc);
   TValueScope<TLabelTexts> Texts(ILabelTexts, ReadableLabels(Inc, Step));
-  TLabelWalk W;
-  W.KeepApart = true;
-  W.Alternate = FHorizontal;
   const bool Alternate = GetLabelsAlternate();
   const bool RightAngle = GetLabelsAngle() % 90 == 0;
+  struct TKept {
+    TRectF Box;
+    bool Moved;
+    std::size_t Index;  // in Shown
+  };
+  std::vector<TKept> Kept;
   ForEachDefaultLabel(Inc, Step, [&](double Value) {
+    const std::size_t Index = Result.Shown.size();
+    Result.Shown.push_back(false);
     const std::int32_t Pos = CalcPosValue(Value);
     if (!LabelOnAxis(Pos)) return true;
-    ++Result.Labels;
-    float Row = 0;
-    if (Alternate) {
-      if (!W.Alternate) Row = 2;
-      W.Alternate = !W.Alternate;
-    }
+    const float Row = Alternate && Kept.size() % 2 == 1 ? 2 : 0;
     const float Size = static_cast<float>(InternalLabelSize(Value, FHorizontal));
     const float Lo = static_cast<float>(Pos) - Size / 2;
     TRectF R = FHorizontal ? TRectF(Lo, Row, Lo + Size, Row + 1) : TRectF(Row, Lo, Row + 1, Lo + Size);
     // (Turned by a right angle about its centre, the box covers the same span along the axis.)
     const bool Moved = RightAngle && KeepLabelInside(R, 0);
-    if (LabelKeepsClear(W, R, Moved)) {
-      W.Keep(R, Moved);
-      ++Result.Drawn;
+    ++Result.Labels;
+    bool ClearOfTicks = true, ClearOfMoved = true;
+    for (const TKept& K : Kept)
+      if (!LabelsClear(R, K.Box)) (K.Moved ? ClearOfMoved : ClearOfTicks) = false;
+    // A label at an end that the panel's edge moved inside gives way to the labels it would not
+    // keep clear of, before or after it; so it never rules out the step (it keeps its tick).
+    // The others give way to the labels drawn before them. (On alternate rows an end label drawn
+    // stays, as the rows of the labels after it follow it.)
+    if (!ClearOfTicks || (!ClearOfMoved && (Moved || Alternate))) {
+      if (Moved) ++Result.EndsGaveWay;
+      return true;
     }
+    if (!ClearOfMoved) {
+      std::erase_if(Kept, [&](const TKept& K) {
+        if (!K.Moved || LabelsClear(R, K.Box)) return false;
+        Result.Shown[K.Index] = false;
+        --Result.Drawn;
+        ++Result.EndsGaveWay;
+        return true;
+      });
+    }
+    Kept.push_back({R, Moved, Index});
+    Result.Shown[Index] = true;
+    ++Result.Drawn;
     return true;
   });
   return Result;
@@ -671,37 +712,52 @@ double TChartAxis::CalendarLabelsIncrement() {
 }
 
 double TChartAxis::DateTimeStepThatFits(double Shortest, double Start, double (*Next)(double)) {
-  // The first step from Start whose labels are all drawn clear of each other (LabelsClear)...
+  // The first step from Start whose labels at their ticks are all drawn clear of each other
+  // (LabelsClear; an end label moved inside the panel may give way instead)...
   double Inc = Start;
-  std::int32_t Drawn = 0;
-  double Most = Start;  // the shortest step that draws the most labels
-  std::int32_t MostDrawn = -1;
+  TLabelsDrawn D;
   for (std::int32_t N = 0; N < 100; ++N) {
-    const TLabelsDrawn D = DateTimeLabelsDrawn(Inc);
-    Drawn = D.Drawn;
-    if (Drawn > MostDrawn) Most = Inc, MostDrawn = Drawn;
+    D = DateTimeLabelsDrawn(Inc);
     const double After = Next(Inc);
-    if (D.Drawn == D.Labels || !(After > Inc) || !std::isfinite(After)) break;
+    if (D.Drawn + D.EndsGaveWay == D.Labels || !(After > Inc) || !std::isfinite(After)) break;
     Inc = After;
   }
-  if (Drawn >= 2) return Inc;
+  // ... unless a longer step draws as many labels, every one of them (its end labels too)...
+  for (double Longer = Inc; D.EndsGaveWay > 0;) {
+    const double After = Next(Longer);
+    if (!(After > Longer) || !std::isfinite(After)) break;
+    Longer = After;
+    const TLabelsDrawn L = DateTimeLabelsDrawn(Longer);
+    if (L.Drawn < D.Drawn) break;
+    if (L.Drawn == L.Labels) {
+      Inc = Longer;
+      D = L;
+    }
+  }
+  if (D.Drawn >= 2) return Inc;
   // ... and where that draws fewer than two, the longest shorter step of which two or more are
   // drawn (the others give way: TLabelWalk::KeepApart); where none does, a step that draws one
   // rather than none.
-  double Shorter = 0;
+  double Two = 0, One = 0;
   std::int32_t N = 0;
   for (double S = Shortest; S < Inc && N < 100; S = Next(S), ++N) {
-    const std::int32_t D = DateTimeLabelsDrawn(S).Drawn;
-    if (D >= 2) Shorter = S;
-    if (D > MostDrawn) Most = S, MostDrawn = D;
+    const std::int32_t Drawn = DateTimeLabelsDrawn(S).Drawn;
+    if (Drawn >= 2) Two = S;
+    if (Drawn >= 1) One = S;
   }
-  if (Shorter > 0) return Shorter;
-  return Drawn < MostDrawn ? Most : Inc;
+  if (Two > 0) return Two;
+  return D.Drawn == 0 && One > 0 ? One : Inc;
 }
 
 void TChartAxis::DoDefaultLabels(TLabelWalk& W) {
+  // Date-time value labels: those their layout draws (a label that gives way keeps its tick).
+  std::vector<bool> Shown;
+  if (W.KeepApart) Shown = DateTimeLabelsDrawn(W.Inc).Shown;
+  std::size_t Index = 0;
   ForEachDefaultLabel(W.Inc, W.Step, [&](double Value) {
-    InternalDrawLabel(W, Value);
+    const bool Labelled = !W.KeepApart || (Index < Shown.size() && Shown[Index]);
+    ++Index;
+    InternalDrawLabel(W, Value, Labelled);
     return true;
   });
 }

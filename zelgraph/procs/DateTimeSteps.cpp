@@ -68,10 +68,66 @@ double CalendarStepAtLeast(double StepInDays) {
 
 double NextCalendarStep(double Step) { return CalendarStepAtLeast(Step * (1 + 1e-6)); }
 
+namespace {
+
+// The whole years of a step of N x 365 days (N of the ladder's doublings, or any count).
+double YearsOf(double Step) { return std::nearbyint(Step / DateTimeStep[dsYear]); }
+
+}  // namespace
+
+TDateTimeStep CalendarLadderStep(double Step) {
+  if (!(Step >= DateTimeStep[dsMonth] * (1 - 1e-9))) return dsNone;
+  if (Step >= DateTimeStep[dsYear] * (1 - 1e-9)) return dsYear;
+  const TDateTimeStep Found = FindDateTimeStep(Step);
+  return Found >= dsMonth && Found <= dsMonths6 ? Found : dsNone;
+}
+
+TDateTime CalendarBoundaryAtOrBefore(TDateTime Date, double Step) {
+  const TDateTimeStep Unit = CalendarLadderStep(Step);
+  if (Unit == dsNone || !IsCalendarDate(Date)) return Date;
+  int Year, Month, Day;
+  DecodeDate(Date, Year, Month, Day);
+  // (Read to the millisecond, as the labels show it: a time a rounding error before midnight is
+  // the next day.)
+  if (Unit == dsYear) {
+    const double Years = std::max(1.0, YearsOf(Step));
+    const double Whole = std::floor(Year / Years) * Years;
+    return Whole >= 1 ? EncodeDate(static_cast<int>(Whole), 1, 1) : EncodeDate(1, 1, 1);
+  }
+  int Months = 1;
+  switch (Unit) {
+    case dsMonths2: Months = 2; break;
+    case dsMonths3: Months = 3; break;
+    case dsMonths4: Months = 4; break;
+    case dsMonths6: Months = 6; break;
+    default: break;
+  }
+  return EncodeDate(Year, (Month - 1) / Months * Months + 1, 1);
+}
+
+double OnStepMilliseconds(double Date, double Step) {
+  const double StepMSecs = Step * MSecsPerDay;
+  const double Whole = std::nearbyint(StepMSecs);
+  if (!(Whole >= 1) || std::fabs(StepMSecs - Whole) > 1e-6 * Whole || !(std::fabs(Date) < 1e8)) return Date;
+  return std::nearbyint(Date * MSecsPerDay) / MSecsPerDay;
+}
+
 bool IsCalendarDate(TDateTime Date) {
   int Year, Month, Day;
   DecodeDate(Date, Year, Month, Day);
   return Year != 0;
+}
+
+bool CalendarPart(double& Lo, double& Hi) {
+  // (Day counts: the calendar's first day runs from just above -693594 up to -693593, as its
+  // time counts back from the day; its last from 2958465 up to just below 2958466.)
+  constexpr double First = -693594 + 1e-6, Last = 2958466 - 1e-6;
+  const double From = std::max(Lo, First), To = std::min(Hi, Last);
+  // (In halves: the whole span may exceed the largest double.)
+  if (!(From <= To) || !(0.5 * To - 0.5 * From >= 0.25 * Hi - 0.25 * Lo)) return false;
+  Lo = From;
+  Hi = To;
+  return true;
 }
 
 double DateTimeFormatGrain(const String& Format) {
@@ -193,7 +249,7 @@ int MonthsOf(TDateTimeStep Step) {
   }
 }
 
-// One step of ZelDateTimeIncrement; Encode(Year, Month, Day, Date) makes each date it lands on,
+// One step of ZelDateTimeIncrement; Encode(Year, Month, Day, Date) makes the date it lands on,
 // false where there is none.
 template <class TEncode>
 bool DateTimeIncrement(bool IsDateTime, bool Increment, double& Value, double Amount, TDateTimeStep Step,
@@ -209,36 +265,36 @@ bool DateTimeIncrement(bool IsDateTime, bool Increment, double& Value, double Am
 
   int Year, Month, Day;
   DecodeDate(Value, Year, Month, Day);
-  double Result = Value;  // Value changes only when every step encodes
-  do {
-    int NewDay = Day;
-    if (Step == dsHalfMonth) {
-      if (Increment) {
-        if (Day < 15) {
-          NewDay = 15;
-        } else {
-          MoveMonths(Year, Month, 1, true);
-          NewDay = 1;
-        }
-      } else if (Day > 15) {
+  int NewDay = Day;
+  if (Step == dsHalfMonth) {
+    if (Increment) {
+      if (Day < 15) {
         NewDay = 15;
-      } else if (Day > 1) {
-        NewDay = 1;
       } else {
-        MoveMonths(Year, Month, 1, false);
-        NewDay = 15;
+        MoveMonths(Year, Month, 1, true);
+        NewDay = 1;
       }
-      Day = NewDay;
-    } else if (Step == dsYear) {
-      Year += Increment ? 1 : -1;
-      // Day keeps the original day, so that 29 February comes back in leap years.
+    } else if (Day > 15) {
+      NewDay = 15;
+    } else if (Day > 1) {
+      NewDay = 1;
     } else {
-      MoveMonths(Year, Month, MonthsOf(Step), Increment);
-      Day = NewDay = 1;
+      MoveMonths(Year, Month, 1, false);
+      NewDay = 15;
     }
-    if (Year >= 1 && Year <= 9999) NewDay = std::min(NewDay, DaysInAMonth(Year, Month));
-    if (!Encode(Year, Month, NewDay, Result)) return false;
-  } while (Step == dsYear && (Increment ? Result < Target : Result > Target));
+  } else if (Step == dsYear) {
+    // Whole years of 365 days, rounded up; the day stays, so that 29 February comes back in leap
+    // years. (A count past the calendar's years leaves it: the encoding refuses it.)
+    double Years = std::ceil(Amount / DateTimeStep[dsYear] * (1 - 1e-12));
+    Years = Years >= 1 ? std::min(Years, 20000.0) : 1;
+    Year += static_cast<int>(Increment ? Years : -Years);
+  } else {
+    MoveMonths(Year, Month, MonthsOf(Step), Increment);
+    NewDay = 1;
+  }
+  if (Year >= 1 && Year <= 9999) NewDay = std::min(NewDay, DaysInAMonth(Year, Month));
+  double Result = 0;
+  if (!Encode(Year, Month, NewDay, Result)) return false;  // Value kept
   Value = Result;
   return true;
 }

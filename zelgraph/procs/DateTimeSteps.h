@@ -88,8 +88,31 @@ double CalendarStepAtLeast(double StepInDays);
 // The step after Step (a step of the ladder above) on that ladder.
 double NextCalendarStep(double Step);
 
+// The calendar unit a step of that ladder from a month on moves by: dsMonth, dsMonths2,
+// dsMonths3, dsMonths4 and dsMonths6 for 30, 60, 90, 120 and 182 days, dsYear for a year and its
+// doublings; dsNone for shorter steps (and anything else).
+TDateTimeStep CalendarLadderStep(double Step);
+
+// The last boundary of that unit at or before Date, for a step of the ladder from a month on: the
+// first of a month at midnight whose month counts whole steps from January (every month; odd
+// months; quarters; January, May and September; half years), or 1 January of a year that is a
+// whole multiple of the step's years (0001-01-01 where none lies at or before Date). A date
+// outside the calendar (IsCalendarDate), or a shorter step, leaves Date as it is.
+TDateTime CalendarBoundaryAtOrBefore(TDateTime Date, double Step);
+
+// Date on its nearest whole millisecond where Step (in days) is a whole number of milliseconds,
+// else Date itself (and where the day count has no milliseconds to spare, past about 100 million
+// days). Labels whole steps apart then name their own times exactly: a value a rounding error
+// past midnight before 1899-12-30 (a negative day count, whose time of day counts back from its
+// day) reads as the midnight two days on.
+double OnStepMilliseconds(double Date, double Step);
+
 // Whether Date falls on a day of the calendar (years 1 to 9999).
 bool IsCalendarDate(TDateTime Date);
+// Narrows Lo .. Hi to its part in the calendar, short of its very ends (the last millisecond of
+// 9999-12-31 would show as the day after), where that part is at least half of it; false, Lo and
+// Hi as they are, where it is not.
+bool CalendarPart(double& Lo, double& Hi);
 
 // The finest unit a date-time format shows, in days: a millisecond (z), a second (s), a minute
 // (n), an hour (h), else a day. Text in quotes is literal.
@@ -119,9 +142,11 @@ TDateTime ZelRoundDate(TDateTime Date, TDateTimeStep Step);
 
 // Moves Value one step up (Increment) or down. Numbers (not IsDateTime), fixed-length steps and
 // values outside the calendar move by Amount; half months, months and years move along the
-// calendar and drop the time of day. Yearly steps repeat until Amount days are covered. A day the
-// target month lacks (29 February a year on) becomes that month's last day. A calendar step that
-// would leave the calendar raises EConvertError and keeps Value.
+// calendar and drop the time of day. Yearly steps move by as many whole years as Amount holds
+// 365 days, rounded up (at least one), so that at least Amount days are covered and a step of
+// 365 x N days is N years wherever it starts. A day the target month lacks (29 February a year
+// on) becomes that month's last day. A calendar step that would leave the calendar raises
+// EConvertError and keeps Value.
 void ZelDateTimeIncrement(bool IsDateTime, bool Increment, double& Value, double Amount,
                           TDateTimeStep Step);
 // The same step, false (Value kept) where ZelDateTimeIncrement raises.
