@@ -54,11 +54,6 @@ TAxisCase Dates(TSide Side, double Lo, double Hi, int Width, int Height, bool Le
   return C;
 }
 
-TAxisCase SetByHand(TAxisCase C) {
-  C.SetByHand = true;
-  return C;
-}
-
 const double Hour = 1.0 / 24;
 
 String Texts(const std::vector<TLabel>& Labels) {
