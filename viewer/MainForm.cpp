@@ -182,6 +182,11 @@ String SessionChangeMessage(const String& FileName, const TSessionChange& Change
   auto Shown = [InWindow](int Count) {
     return String(InWindow ? (Count == 1 ? "is shown" : "are shown") : (Count == 1 ? "was loaded" : "were loaded"));
   };
+  // "The 3 whole records before it are shown" (of a last line left out).
+  auto WholeBefore = [&Shown](int Count) {
+    return "The " + std::to_string(Count) + " whole " + (Count == 1 ? "record" : "records") + " before it " +
+           Shown(Count);
+  };
   const String Name = "\"" + FileName + "\"";
   const String Changed = Name + " changed while it was loading";
   const int Counted = Change.Counted, Loaded = Change.Loaded;
@@ -202,8 +207,7 @@ String SessionChangeMessage(const String& FileName, const TSessionChange& Change
       Text = Name + ": its last line is still being written (a program may still be writing the file), so it is "
                     "left out. " +
              (Loaded == 0 ? String("No whole record is in it yet; load it again once it is finished.")
-                          : "The " + std::to_string(Loaded) + " whole " + (Loaded == 1 ? "record" : "records") +
-                                " before it " + Shown(Loaded) + "; load it again once it is finished.");
+                          : WholeBefore(Loaded) + "; load it again once it is finished.");
       break;
     case TSessionChange::TKind::LastLineJustWritten: {
       // Nothing in the line tells whether it is finished: the time since the file's last write
@@ -215,8 +219,7 @@ String SessionChangeMessage(const String& FileName, const TSessionChange& Change
       Text = Name + ": its last line has no line end, and the file was written " + Ago +
              ", so a program may still be writing that line; it is left out. " +
              (Loaded == 0 ? String("No whole record is before it.")
-                          : "The " + std::to_string(Loaded) + " whole " + (Loaded == 1 ? "record" : "records") +
-                                " before it " + Shown(Loaded) + ".") +
+                          : WholeBefore(Loaded) + ".") +
              " A last line without its line end loads once the file has been left alone for " +
              std::to_string(static_cast<int>(UnfinishedLineAge)) + " s: load it again in " + std::to_string(Wait) +
              " s.";
