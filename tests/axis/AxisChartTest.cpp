@@ -285,10 +285,11 @@ TEST_F(AxisChartTest, EveryLogarithmicRangeGetsLabelsTicksGridAndMinorTicks) {
       {0.004, 0.009, 10, false, false, {}},
       {5, 500, 10, false, false, {"10", "100"}},
       {1, 1000, 10, true, true, {"1", "10", "100", "1,000"}},
+      // less than two powers of the base: between the powers too, by the power below each
       {5, 7.5, 2, false, false, {"6"}},
-      {3, 7, 2, false, false, {"4"}},
+      {3, 7, 2, false, false, {"3", "4", "6"}},
       {5.5, 7.5, 2, false, false, {"6"}},
-      {5, 9, 0.5, false, false, {"8"}},
+      {5, 9, 0.5, false, false, {"6", "8"}},
   };
   AddPoints({1, 2});
   for (const TCase& C : Cases) {

@@ -54,6 +54,11 @@ TAxisCase Dates(TSide Side, double Lo, double Hi, int Width, int Height, bool Le
   return C;
 }
 
+TAxisCase SetByHand(TAxisCase C) {
+  C.SetByHand = true;
+  return C;
+}
+
 const double Hour = 1.0 / 24;
 
 String Texts(const std::vector<TLabel>& Labels) {
@@ -100,7 +105,13 @@ void ExpectMonthStarts(const TPainted& P, const std::vector<TLabel>& Labels) {
 }
 
 const TExample Examples[] = {
-    // A wide axis at large magnitudes.
+    // Labels measured with one text and drawn with another.
+    {"FinerStepsNeedMoreDigits", Numbers(TSide::Bottom, 0.006647, 0.006784, 1329, 400), {}, {}},
+    {"NegativeTenThousandths", Numbers(TSide::Bottom, -2.2531e-4, -2.2480e-4, 709, 400), {}, {}},
+    {"ExponentTexts", Numbers(TSide::Bottom, 5.709e-6, 1.951e-5, 804, 400), {}, {}},
+    {"HundredthsWideAxis", Numbers(TSide::Bottom, 0.0155269, 0.0155738, 1319, 400), {}, {}},
+    {"HundredthsAtRatioTwo", Numbers(TSide::Bottom, 0.01769, 0.01772, 333, 300, 2), {}, {}},
+    {"LeftLabelsTouching", Numbers(TSide::Left, 695, 2850, 400, 200), {}, {}},
     {"LoneLabelAtLargeMagnitudes", Numbers(TSide::Bottom, 1.09e251, 1.81e251, 944, 400), {},
      [](const TPainted&, const std::vector<TLabel>& L) { EXPECT_GE(L.size(), 2u) << Texts(L); }},
     // Tiny spans and tiny values.
@@ -111,6 +122,20 @@ const TExample Examples[] = {
        EXPECT_TRUE(P.Axis->IMinimum <= -6.99e-25 && P.Axis->IMinimum > -7.1e-25) << P.Axis->IMinimum;
        EXPECT_TRUE(P.Axis->IMaximum >= -6.03e-25 && P.Axis->IMaximum < -5.9e-25) << P.Axis->IMaximum;
        EXPECT_GE(L.size(), 3u) << Texts(L);
+     }},
+    {"EndsSetByHandAreKept", SetByHand(Numbers(TSide::Bottom, -6.26e-149, 5.77e-149, 640, 400)), {},
+     [](const TPainted& P, const std::vector<TLabel>& L) {
+       EXPECT_EQ(P.Axis->GetMinimum(), -6.26e-149);
+       EXPECT_EQ(P.Axis->GetMaximum(), 5.77e-149);
+       EXPECT_EQ(P.Axis->IMinimum, -6.26e-149);
+       EXPECT_EQ(P.Axis->IMaximum, 5.77e-149);
+       EXPECT_GE(L.size(), 3u) << Texts(L);
+     }},
+    {"LogarithmicWithTinyPositiveEnds", Logarithmic(TSide::Left, 4.75e-286, 7.13e-285, 400, 400, true), {},
+     [](const TPainted& P, const std::vector<TLabel>& L) {
+       EXPECT_EQ(P.Axis->GetMinimum(), 4.75e-286);
+       EXPECT_EQ(P.Axis->GetMaximum(), 7.13e-285);
+       EXPECT_GE(L.size(), 2u) << Texts(L);
      }},
     {"LogarithmicWithAPicoMaximum", Logarithmic(TSide::Bottom, 1e-14, 5e-13, 640, 300, true), {}, {}},
     // Date-time steps of a month or longer fall on the calendar.
@@ -136,6 +161,38 @@ const TExample Examples[] = {
        const std::vector<double> V = Values(P, L);
        ASSERT_GE(V.size(), 5u) << Texts(L);
        for (std::size_t I = 1; I < V.size(); ++I) EXPECT_NEAR(V[I] - V[I - 1], 6 * Hour, Ms) << Texts(L);
+     }},
+    // Logarithmic axes within about a decade.
+    {"LogarithmicWithinADecadeAndAHalf", Logarithmic(TSide::Left, 22.9, 113, 400, 284), {},
+     [](const TPainted& P, const std::vector<TLabel>& L) {
+       // Between the powers at even steps of the power below: 30, 40, ... 100.
+       ASSERT_GE(L.size(), 3u) << Texts(L);
+       for (double V : Values(P, L)) EXPECT_TRUE(MultipleOf(V, 10, 1e-9)) << V << ": " << Texts(L);
+     }},
+    {"LogarithmicThinnedWithinADecade", Logarithmic(TSide::Left, 3.7e74, 8.1e74, 217, 365, true), {},
+     [](const TPainted& P, const std::vector<TLabel>& L) {
+       const std::vector<double> V = Values(P, L);
+       ASSERT_GE(V.size(), 4u) << Texts(L);
+       // One even step between the labels inside the axis (a label at an end may give way).
+       for (std::size_t I = 3; I + 1 < V.size(); ++I)
+         EXPECT_NEAR(V[I] - V[I - 1], V[2] - V[1], 1e-9 * V[I]) << Texts(L);
+     }},
+    // Labels outside a narrow chart.
+    {"NarrowChartWithTheLegend", Numbers(TSide::Left, -8.03e7, -7.67e7, 184, 300, 2, true), {}, {}},
+    // The axis' items say what is drawn.
+    {"ItemsAreTheLabelsDrawn", Dates(TSide::Bottom, EncodeDate(2024, 3, 15), EncodeDate(2024, 3, 16), 320, 240), {},
+     [](const TPainted& P, const std::vector<TLabel>& L) {
+       TAxisItems* Items = P.Axis->GetItems();
+       ASSERT_EQ(Items->GetCount(), static_cast<std::int32_t>(L.size())) << Texts(L);
+       const std::vector<TRectF> Rects = P.Axis->LabelItemRects();
+       for (std::size_t I = 0; I < Rects.size(); ++I) {
+         EXPECT_GE(Rects[I].Left, 0) << Items->Get(static_cast<std::int32_t>(I))->GetText();
+         EXPECT_LE(Rects[I].Right, 320) << Items->Get(static_cast<std::int32_t>(I))->GetText();
+         for (std::size_t J = I + 1; J < Rects.size(); ++J)
+           EXPECT_FALSE(zeltest::OverlapOrTouch(Rects[I], Rects[J]))
+               << Items->Get(static_cast<std::int32_t>(I))->GetText() << " and "
+               << Items->Get(static_cast<std::int32_t>(J))->GetText();
+       }
      }},
 };
 

@@ -487,8 +487,8 @@ bool WholeSteps(double Gap, double Step) {
   return N >= 1 && std::fabs(Gap - N * Step) < 0.01 * Ms;
 }
 
-// The program the library's guide (docs/LIBRARY.md) shows: a fast line of 97 points over a span of dates on the bottom axis, the
-// chart with or without its legend, every label chosen by the axis.
+// The program the library's guide (docs/LIBRARY.md) shows: a fast line of 97 points over a span
+// of dates on the bottom axis, the chart with or without its legend, every label chosen by the axis.
 String Listed(const std::vector<TDrawnLabel>& Labels) {
   String R;
   for (const TDrawnLabel& L : Labels) R += "\"" + L.Text + "\" " + FloatToStr(L.Left) + ".." + FloatToStr(L.Right) + " | ";

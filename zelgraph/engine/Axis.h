@@ -19,6 +19,7 @@
 #include "platform/Types.h"
 #include "zelgraph/canvas/Geometry.h"
 #include "zelgraph/canvas/Pens.h"
+#include "zelgraph/engine/AxisLabelLayout.h"
 #include "zelgraph/procs/DateTimeSteps.h"
 
 namespace zel {
@@ -216,7 +217,6 @@ class TChartAxis : public TCollectionItem {
   ZEL_CLASS(TChartAxis, TCollectionItem)
   ZEL_PUBLISHED_PROPS
   friend class TChartDepthAxis;
-  friend class TAxisItems;  // measures the texts its items show (RectOf)
 
  public:
   // Joins Collection when there is a chart and a collection. The panel creates its standard
@@ -243,6 +243,9 @@ class TChartAxis : public TCollectionItem {
   // the ends where MinAxisIncrement is no step at their magnitude (not below the range, or finer
   // than their labels tell apart).
   double SmallestIncrement() const;
+  // Whether an active series on this axis, as its non-mandatory axis, has no more points than
+  // MaxNumLabels: its labels then take no fractional step.
+  bool FewPointsOnAxis(std::int32_t MaxNumLabels) const;
   // IRange / Divisor, finite when only the range overflows.
   double RangeOver(double Divisor) const;
   double CalcDateTimeIncrement(std::int32_t MaxNumLabels);
@@ -341,6 +344,12 @@ class TChartAxis : public TCollectionItem {
   void InflateAxisRect(TRectF& R, std::int32_t Value) const;
   std::int32_t SizeTickAxis(bool DrawTicks);
   std::int32_t SizeLabels();
+  // The room the labels take across the axis: SizeLabels, as the axes list's CalcPosLabels hook
+  // changes it, and at least ILabelsRoomAtLeast.
+  std::int32_t LabelsRoom();
+  // True when the labels this axis draws now (its length and ends laid out) need more room than
+  // CalcRect took for them; ILabelsRoomAtLeast then asks for it.
+  bool LabelsNeedMoreRoom();
   std::int32_t InternalCalcSize(TCustomTextShape* Shape, std::int32_t Angle, const String& Text, std::int32_t Size);
   TRectF AxisRect() const;
   bool Clicked(const TPointF& P);
@@ -364,7 +373,8 @@ class TChartAxis : public TCollectionItem {
   void DrawGrids(std::int32_t NumTicks);
   void DrawGridLine(std::int32_t Pos);
   void DrawLineSegment(std::int32_t Start, std::int32_t End);
-  // The rectangles of the label items of the last drawing, in item order (hover tests).
+  // The rectangles the label items were drawn in by the last drawing, in item order (hover
+  // tests); an empty one for an item whose label was not drawn.
   std::vector<TRectF> LabelItemRects();
   // Copies the direction settings of this axis into a sub-axis.
   void AssignToSub(TChartAxis* Sub);
@@ -557,6 +567,12 @@ class TChartAxis : public TCollectionItem {
   double IRangeScale = 1;
   std::int32_t IExtraSpace = 0;
   std::int32_t IGapSize = 0;
+  // The room the labels took from the chart rectangle in this layout (CalcRect), whether they
+  // took it (the axes that shrink the rectangle), and the least room the panel asks them to take
+  // (LabelsNeedMoreRoom).
+  std::int32_t ILabelsRoom = 0;
+  bool ILabelsRoomTaken = false;
+  std::int32_t ILabelsRoomAtLeast = 0;
   bool IHideBackGrid = false;
   bool IHideSideGrid = false;
   bool IUseZelMaxPixelPos = false;
@@ -590,25 +606,15 @@ class TChartAxis : public TCollectionItem {
   void SetDoubleProperty(double& Variable, double Value);
   void SetStringProperty(String& Variable, const String& Value);
 
-  // One label walk of the drawing (see AxisLabels.cpp).
+  // One label walk of the drawing (see AxisLabels.cpp): the labels it offers are laid out in
+  // Layout, which keeps those that keep clear of the others; the drawing draws what it kept.
   struct TLabelWalk {
     TAxisLabelStyle Style = TAxisLabelStyle::talNone;
     double Inc = 0;
     TDateTimeStep Step = dsNone;
-    bool Alternate = false;
-    // The label room of a vertical axis whose labels alternate, measured once a walk (-1: not yet).
-    std::int32_t AlternateRoom = -1;
-    // The boxes of the labels drawn so far, as they cover the panel, and of those among them
-    // that an end of the panel moved along the axis (see DrawAxisLabel).
-    std::vector<TRectF> Drawn;
-    std::vector<TRectF> Moved;
-    // Every label, not only those moved, gives way to the labels drawn before it that it would
-    // not keep clear of (date-time steps the axis chooses, of which some labels may give way).
-    bool KeepApart = false;
-    void Keep(const TRectF& Covered, bool WasMoved) {
-      Drawn.push_back(Covered);
-      if (WasMoved) Moved.push_back(Covered);
-    }
+    TAxisLabelLayout Layout;
+    // The labels are decided from the last offered (the logarithmic walk: from the top end).
+    bool Reverse = false;
   };
   void DrawLabelsStep(TLabelWalk& W);
   // The calendar step of the value labels for the label step Inc (dsNone: plain steps): a set
@@ -656,16 +662,10 @@ class TChartAxis : public TCollectionItem {
   // visible), and the text its label shows.
   bool CustomItemOnAxis(TAxisItem* Item) const;
   String CustomItemText(TAxisItem* Item);
-  // What the label items show: the label texts they are shown under (the walk's own for the
-  // labels of the last drawing, Items' Auto; CustomItemsLabelTexts for custom items) and, under
-  // them, an item's text (its own for a label of the last drawing, CustomItemText for a custom
-  // item). The drawing and the items' hit rectangles (TAxisItems::RectOf) take both from here.
-  TLabelTexts ItemsLabelTexts();
-  String ItemText(TAxisItem* Item);
   // Calls Visit(Value) with the values of the default (linear) label walk for the label step Inc
   // and the calendar step Step, from the highest down, as the labels show them; Visit returns
   // false to end the walk. Every loop over these values (the labels drawn, their room, the texts
-  // checked for repeats) takes them from here.
+  // checked for repeats, the steps tried) takes them from here.
   template <class TVisit>
   void ForEachDefaultLabel(double Inc, TDateTimeStep Step, TVisit&& Visit);
   // A label value a rounding error past an end of the range is that end.
@@ -673,90 +673,59 @@ class TChartAxis : public TCollectionItem {
   // The label step Inc that CalcIncrement measured with the default date-time texts, widened
   // while the labels take a longer format at it, so that the texts drawn are the texts measured.
   double DateTimeLabelsIncrement(double Inc);
-  // True for the value labels of the default walk on a date-time axis: their step is measured
-  // with the labels as drawn, and the drawing keeps them apart (TLabelWalk::KeepApart).
+  // True for the value labels of the default walk on a date-time axis.
   bool DateTimeValueLabels();
   // True when the axis chooses the step of such labels itself (no Increment set):
   // CalendarLabelsIncrement.
   bool AutomaticDateTimeSteps();
-  // The step of such labels: the shortest calendar step (CalendarStepAtLeast) whose labels, in the
-  // texts they take at it, are all drawn clear of each other (LabelsClear; an end label moved
-  // inside the panel may give way instead); where that draws fewer than two, as
-  // DateTimeStepThatFits falls back.
+  // The step of such labels: the calendar step LabelStepThatFits chooses from the shortest one
+  // (CalendarStepAtLeast) that fits the axis' pixels.
   double CalendarLabelsIncrement();
   // The step of date-time value labels grown from the step Inc of a set Increment: the first
-  // step from Inc on (NextSetDateTimeStep) as DateTimeStepThatFits chooses it.
+  // step from Inc on (NextSetDateTimeStep) as LabelStepThatFits chooses it.
   double SetDateTimeLabelsIncrement(double Inc);
-  // The first step from Start (each next one Next of the last) whose labels at their ticks, in
-  // the texts they take at it, are all drawn clear of each other (an end label moved inside the
-  // panel may give way), unless a longer step draws as many labels with none giving way; where
-  // that draws fewer than two, the longest step from Shortest up to it of which two or more are
-  // drawn; where none is and it draws none, the longest shorter step that draws one.
-  double DateTimeStepThatFits(double Shortest, double Start, double (*Next)(double));
-  // How many value labels of the step Inc lie on the axis, how many of them the drawing keeps
-  // (KeepApart), how many of those it leaves out are end labels moved inside the panel, and which
-  // of the walk's values (ForEachDefaultLabel) are labelled.
+  // The step of numeric value labels of the default walk grown from the step Inc the label sizes
+  // give (CalcXYIncrement): along the 1-2-5 ladder (doubling a set Increment, by the base on a
+  // logarithmic axis with an Increment) as LabelStepThatFits chooses it. Inc itself where the
+  // labels ignore their size (GridIgnoresLabelSize) or are not drawn.
+  double ValueLabelsIncrement(double Inc);
+  // How many labels of a step lie on the axis, how many of them are drawn, whether they fit
+  // (every one drawn but those moved inside the panel at an end, which give way), and how many
+  // of those gave way.
   struct TLabelsDrawn {
     std::int32_t Labels = 0;
     std::int32_t Drawn = 0;
-    std::int32_t EndsGaveWay = 0;
-    std::vector<bool> Shown;
+    bool Fit = false;
+    std::int32_t GaveWay = 0;
   };
-  TLabelsDrawn DateTimeLabelsDrawn(double Inc);
+  // The first step from Start (each next one Next of the last) whose labels, in the texts they
+  // take at it and laid out as the drawing lays them out (Drawn), fit, unless a longer step
+  // draws as many labels with none giving way; where that draws fewer than two, the longest
+  // step from Shortest up to it of which two or more are drawn (the others give way).
+  double LabelStepThatFits(double Shortest, double Start, const std::function<double(double)>& Next,
+                           const std::function<TLabelsDrawn(double)>& Drawn);
+  // The labels of the default walk at the label step Inc, in the texts they take at it, laid out.
+  TAxisLabelLayout DefaultLabelsLayout(double Inc);
+  TLabelsDrawn LabelsDrawn(const TAxisLabelLayout& Layout) const;
   // Whether a label at Pos is drawn: inside the axis' ends, or anywhere with LabelsOnAxis.
   bool LabelOnAxis(std::int32_t Pos) const;
-  // Whether a label's box (as it covers the panel; Moved: by KeepLabelInside) keeps clear of the
-  // labels the walk W drew before it (see DrawAxisLabel).
-  bool LabelKeepsClear(const TLabelWalk& W, const TRectF& Covered, bool Moved) const;
   TLabelTexts ILabelTexts;
   // True when the value labels come from the default (linear) walk.
   bool DefaultValueWalk() const;
-  // Moves a label's box (turned by Angle) along the axis so that it lies whole inside the panel;
-  // true when it moved.
-  bool KeepLabelInside(TRectF& R, std::int32_t Angle) const;
-  // How far KeepLabelInside moves a label (turned by Angle) whose box is centred at Centre along
-  // the axis and reaches Half from it each way.
-  float LabelShiftInside(float Centre, float Half, std::int32_t Angle) const;
-  // Half the room a label of Size pixels along the axis takes from its neighbours: half its size
-  // and LabelsSeparation percent of it.
-  std::int32_t LabelHalfRoom(std::int32_t Size) const;
-  // The fit test of the walks that leave out a label that would come too close to the last one
-  // drawn (the series walk, the logarithmic walk): a label fits when its half room and the last
-  // label's half room both lie between their positions, on whichever side of it it lies. The
-  // first label fits, and so does every label when LabelsSeparation is 0; each takes half its
-  // size then.
-  class TLabelFit {
-   public:
-    explicit TLabelFit(const TChartAxis& Axis) : FAxis(&Axis), FSeparation(Axis.GetLabelsSeparation()) {}
-    // True when no label at Pos fits, whatever its size (Pos lies inside the last label's half
-    // room): nothing need be measured.
-    bool Blocked(std::int32_t Pos) const;
-    // Whether a label of Size pixels along the axis fits at Pos; Half is the room it takes on
-    // each side when it is drawn.
-    bool Fits(std::int32_t Pos, std::int32_t Size, std::int32_t& Half) const;
-    // The label at Pos that takes Half on each side is drawn: the next ones keep clear of it.
-    void Take(std::int32_t Pos, std::int32_t Half);
-
-   private:
-    const TChartAxis* FAxis;
-    std::int32_t FSeparation;
-    bool FHavePrevious = false;
-    std::int32_t FPreviousPos = 0;
-    std::int32_t FPreviousHalf = 0;
-  };
-  // A label's size along the axis, as the fit test measures it with the canvas' current font:
-  // its width on a horizontal axis, its lines' height on a vertical one (the other way round for
-  // labels turned 90 or 270 degrees).
+  // The layout of this axis' labels as the drawing places them, its texts measured on the chart's
+  // canvas (MeasureLabel). Drawing: the layout of the drawing itself, which also places centred
+  // and opposite labels in their band, keeps every label whole inside the panel and inside the
+  // band's opaque back; the layouts that try a step need neither.
+  TAxisLabelGeometry LabelGeometry(bool Drawing);
+  TAxisLabelLayout LabelLayout(bool Drawing);
+  TLabelExtent MeasureLabel(const String& Text, TCustomTextShape* Format);
+  // A label's size along the axis, as the series walk's fit test measures it with the canvas'
+  // current font: its width on a horizontal axis, its lines' height on a vertical one (the other
+  // way round for labels turned 90 or 270 degrees).
   std::int32_t LabelSizeAlongAxis(const String& Text) const;
-  // Whether two labels' boxes (as they cover the panel) keep clear of each other: apart across
-  // the axis, or along it by their rooms and without touching.
+  // Whether two labels' boxes (as they cover the panel) keep clear of each other
+  // (TAxisLabelLayout::LabelsClear with this axis' direction and separation).
   bool LabelsClear(const TRectF& A, const TRectF& B) const;
-  // DrawAxisLabel within a label walk: a label moved inside the panel that would overlap or touch
-  // a label drawn before it gives way, and so does a label that would overlap or touch one moved
-  // before it, or, in a walk that keeps its labels apart (KeepApart), any label drawn before it
-  // (the labels drawn first stay, as in the series labels' fit test).
-  void DrawAxisLabel(TLabelWalk* W, std::int32_t X, std::int32_t Y, std::int32_t Angle,
-                     const String& St, TCustomTextShape* Format, std::int32_t Z);
   // True when steps of the given kind move by calendar units on this axis (not by a fixed span).
   bool CalendarStep(TDateTimeStep Step, bool DateTime) const;
   // How far a label value may miss the range end End and still lie on it, for the label step Inc:
@@ -765,36 +734,51 @@ class TChartAxis : public TCollectionItem {
   // Counts one candidate value: its tick, and its label when Labelled, when it lies on the axis
   // (LabelOnAxis). A value without its label keeps its tick.
   void InternalDrawLabel(TLabelWalk& W, double Value, bool Labelled = true);
+  // A tick at Pos and the label of Value offered to the walk's layout (Format: a custom item's,
+  // which is ItemIndex).
   void AddTickAndSaveLabel(TLabelWalk& W, double Value, std::int32_t Pos, const String& Text,
                            TCustomTextShape* Format, std::int32_t ItemIndex = -1);
-  void DrawThisLabel(TLabelWalk& W, std::int32_t Index, double Value, std::int32_t Pos, const String& Text,
-                     TCustomTextShape* Format);
+  // Once a walk offered its labels: lays them out, makes an automatic item of each label kept,
+  // and draws them when they go behind the grid.
+  void LayOutLabels(TLabelWalk& W);
+  // Draws the labels the walk's layout kept; an automatic item whose label OnDrawLabel refused
+  // leaves the items.
+  void DrawLaidLabels(TLabelWalk& W);
+  // Draws one label as laid out (with the hover format when its item is under the mouse); false
+  // when OnDrawLabel refused it. Its item, when it has one, keeps the rectangle it covers.
+  bool DrawThisLabel(const TAxisLabelLayout& Layout, const TAxisLabel& Label);
   void DoDefaultLabels(TLabelWalk& W);
   void DoDefaultLogLabels(TLabelWalk& W);
   // The logarithmic walk's lowest value (the minimum, or LogLowest for one that is not positive)
   // and the power its labels count from; false where it makes no label.
   bool LogWalkEnds(double& Lowest, double& Start) const;
   // Calls Visit(Value, Step) with the values of the logarithmic walk from Lowest and Start, from
-  // the lowest up: powers (Step 0) or, where no power lies in the range, multiples of Step.
+  // the lowest up. Between 0: the powers (Step 0), or, where no power lies in the range, the
+  // multiples of the power below the range's decade. Otherwise the powers and, in each decade,
+  // the multiples of Between times its power (Step that multiple).
   template <class TVisit>
-  void ForEachLogLabel(double Lowest, double Start, TVisit&& Visit) const;
-  // The values ForEachLogLabel visits, from the lowest up, and the step of the last (0: powers).
+  void ForEachLogLabel(double Lowest, double Start, double Between, TVisit&& Visit) const;
+  // The values ForEachLogLabel visits, from the lowest up, the smallest step between them
+  // (0: powers) and the Between they were made with.
   struct TLogLabels {
     std::vector<double> Values;
     double Step = 0;
+    double Between = 0;
   };
-  TLogLabels LogLabelValues(double Lowest, double Start) const;
+  TLogLabels LogLabelValues(double Lowest, double Start, double Between) const;
+  // The logarithmic walk's labels: the powers over two decades or more; over less, the powers
+  // and, between them, the multiples of the smallest step (1-2-5 times each decade's power)
+  // whose labels fit (LabelStepThatFits).
+  TLogLabels LogLabels(double Lowest, double Start);
+  // The labels of L in the texts they take (LogLabelTexts), laid out from the top end down.
+  TAxisLabelLayout LogLabelsLayout(const TLogLabels& L);
   // The texts of the logarithmic walk's Values in the axis' default format: more decimals, or
   // the exponent form, where that format does not write a label's last digit.
   TLabelTexts LogLabelTexts(const std::vector<double>& Values, double Step) const;
-  // Which of the logarithmic walk's Values (from the lowest up) get their label, under the texts
-  // ILabelTexts and the canvas' font: from the highest down, those that keep the separation from
-  // the last label drawn on their row (TLabelFit; the highest always). The others keep their tick.
-  std::vector<bool> LogLabelsShown(const std::vector<double>& Values);
   // Whether value labels come from the logarithmic walk.
   bool LogValueWalk() const;
   void DoCustomLabels(TLabelWalk& W);
-  // The points' labels; with Drawn, only the labels that would be drawn, as (position, text),
+  // The points' labels; with Drawn, only the labels that would be offered, as (position, text),
   // and nothing is ticked or saved.
   struct TDrawnLabel {
     std::int32_t Pos = 0;

@@ -76,15 +76,7 @@ void TChartAxis::Draw(bool CalcPosAxis) {
 
   if (!GetLabelsBehind()) {
     TEntityScope Labels(C, "Labels");
-    // Custom items show the texts their room was measured with (MaxLabelsWidth).
-    TValueScope<TLabelTexts> Texts(ILabelTexts, ItemsLabelTexts());
-    for (std::int32_t I = 0; I < FAxisItems->GetCount(); ++I) {
-      TAxisItem* Item = FAxisItems->Get(I);
-      const double V = Item->GetValue();
-      if (FAxisItems->IDrawAll || (V >= IMinimum && V <= IMaximum) || V == IMinimum) {
-        DrawThisLabel(W, I, V, Item->GetLabelPos(), ItemText(Item), Item->ActiveFormat());
-      }
-    }
+    DrawLaidLabels(W);
   }
   Entity.reset();  // sub-axes are entities of their own
 

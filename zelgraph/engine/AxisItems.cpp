@@ -188,46 +188,10 @@ void TAxisItems::InitCalcRect() {
   }
 }
 
-TRectF TAxisItems::RectOf(std::int32_t Index) {
-  TAxisItem* Item = Get(Index);
-  TCustomAxisPanel* Chart = IAxis->GetParentChart();
-  TCanvas3D* C = Chart ? Chart->GetCanvas() : nullptr;
-  // The text the item shows (a custom item with no text of its own shows its value).
-  const std::int32_t W = C ? C->TextWidth(IAxis->ItemText(Item)) : 0;
-  const float Pos = static_cast<float>(Item->GetLabelPos());
-  TRectF R = IRect;
-  if (IAxis->GetHorizontal()) {
-    R.Left = Pos - W / 2.0f;
-    R.Right = R.Left + W;
-  } else {
-    R.Top = Pos - IHeight / 2.0f;
-    R.Bottom = R.Top + IHeight;
-    if (IAxis->GetOtherSide())
-      R.Right = R.Left + W;
-    else
-      R.Left = R.Right - W;
-  }
-  if (C && Chart->GetView3D()) {
-    const TPointF P = C->Calculate3DPosition(R.Left, R.Top, static_cast<float>(IAxis->IZPos));
-    R = TRectF(P.X, P.Y, P.X + R.Width(), P.Y + R.Height());
-  }
-  return R;
-}
-
-TChartAxis::TLabelTexts TChartAxis::ItemsLabelTexts() {
-  return FAxisItems->GetAuto() ? ILabelTexts : CustomItemsLabelTexts();
-}
-
-String TChartAxis::ItemText(TAxisItem* Item) {
-  return FAxisItems->GetAuto() ? Item->GetText() : CustomItemText(Item);
-}
+TRectF TAxisItems::RectOf(std::int32_t Index) const { return Get(Index)->GetLabelRect(); }
 
 std::vector<TRectF> TChartAxis::LabelItemRects() {
   std::vector<TRectF> Result;
-  if (FAxisItems->GetCount() == 0) return Result;
-  FAxisItems->InitCalcRect();
-  // The texts are measured as the drawing shows them.
-  TValueScope<TLabelTexts> Texts(ILabelTexts, ItemsLabelTexts());
   for (std::int32_t I = 0; I < FAxisItems->GetCount(); ++I) Result.push_back(FAxisItems->RectOf(I));
   return Result;
 }

@@ -82,12 +82,17 @@ class TAxisItem : public TObject {
   void SetValue(double Value);
   std::int32_t GetLabelPos() const { return FLabelPos; }
   void SetLabelPos(std::int32_t Value) { FLabelPos = Value; }
+  // What the item's label covered of the panel in the last drawing; empty when it was not drawn
+  // (a custom item off the axis, or one that gave way to its neighbours).
+  const TRectF& GetLabelRect() const { return FLabelRect; }
+  void SetLabelRect(const TRectF& Value) { FLabelRect = Value; }
   TAxisItems* GetOwnerItems() const { return IAxisItems; }
 
  private:
   friend class TAxisItems;
   TCustomTextShape* FFormat = nullptr;  // owned
   std::int32_t FLabelPos = 0;
+  TRectF FLabelRect{0, 0, 0, 0};
   String FText;
   double FValue = 0;
   TAxisItems* IAxisItems;
@@ -109,11 +114,11 @@ class TAxisItems : public TObjectList<TAxisItem> {
   TAxisItem* Get(std::int32_t Index) const { return GetItems(Index); }
   // Copies Format and Selected; from a custom (not automatic) source also its items.
   void CopyFrom(TAxisItems* Source);
-  // Prepares RectOf: labels font, line height and the across-axis side of the rectangles.
+  // The labels' line height (IHeight) and the across-axis side of the labels' band (IRect).
   void InitCalcRect();
-  // The rectangle of item Index as drawn in the last drawing, as wide as the text it shows
-  // (TChartAxis::ItemText, under the label texts TChartAxis::LabelItemRects holds).
-  TRectF RectOf(std::int32_t Index);
+  // The rectangle item Index's label covered in the last drawing (its GetLabelRect): empty when
+  // it was not drawn.
+  TRectF RectOf(std::int32_t Index) const;
 
   bool GetAuto() const { return FAuto; }
   void SetAuto(bool Value) { FAuto = Value; }

@@ -211,22 +211,23 @@ std::int32_t TChartAxis::MaxLabelsWidth() {
         InternalCalcRange();
       }
       const double Inc = CalcIncrement();
+      const std::int32_t Space = C ? C->TextWidth(" ") : 0;
+      if (double Lowest, Start; Inc > 0 && Style == TAxisLabelStyle::talValue && LogValueWalk()) {
+        // The texts of the labels the logarithmic walk draws.
+        if (!LogWalkEnds(Lowest, Start)) return Space;
+        const std::int32_t Widest = LogLabelsLayout(LogLabels(Lowest, Start)).WidestKept();
+        return Widest + (C ? C->TextWidth(" ") : 0);
+      }
+      if (Inc > 0 && Style == TAxisLabelStyle::talValue && DefaultValueWalk()) {
+        // The texts of the labels the default walk draws at the step.
+        const std::int32_t Widest = DefaultLabelsLayout(Inc).WidestKept();
+        return Widest + (C ? C->TextWidth(" ") : 0);
+      }
       std::int32_t Result = 0;
       auto Measure = [&](double V) {
         std::int32_t Lines = 1;
         Result = std::max(Result, ChartMultiLineTextWidth(LabelValue(V), Lines));
       };
-      if (double Lowest, Start; Inc > 0 && Style == TAxisLabelStyle::talValue && LogValueWalk()) {
-        // The texts of the labels the logarithmic walk makes.
-        if (LogWalkEnds(Lowest, Start)) {
-          const TLogLabels L = LogLabelValues(Lowest, Start);
-          TValueScope<TLabelTexts> Texts(ILabelTexts, LogLabelTexts(L.Values, L.Step));
-          const std::vector<bool> Shown = LogLabelsShown(L.Values);
-          for (std::size_t I = 0; I < L.Values.size(); ++I)
-            if (Shown[I]) Measure(ShownLabelValue(L.Values[I]));
-        }
-        return Result + (C ? C->TextWidth(" ") : 0);
-      }
       if (Inc > 0) {
         const TDateTimeStep Step = LabelDateTimeStep(Inc);
         // The texts in the format the labels take (DrawLabelsStep).
@@ -244,7 +245,7 @@ std::int32_t TChartAxis::MaxLabelsWidth() {
         Measure(IMaximum);
         Measure(IMinimum);
       }
-      return Result + (C ? C->TextWidth(" ") : 0);
+      return Result + Space;
     }
     case TAxisLabelStyle::talMark:
       return ChartMaxMarkWidth();
@@ -327,8 +328,8 @@ void TChartAxis::DrawLabelsStep(TLabelWalk& W) {
   TCanvas3D* C = ChartCanvas();
   const bool Behind = GetLabelsBehind();
   TEntityScope Labels(C, "Labels", nullptr, nullptr, Behind);
-  W.Alternate = FHorizontal;
   Tick.clear();
+  W.Layout = LabelLayout(true);
   if (!FAxisItems->GetAuto()) {
     DoCustomItems(W);
   } else {
@@ -338,7 +339,6 @@ void TChartAxis::DrawLabelsStep(TLabelWalk& W) {
       if (C) C->AssignFont(GetLabelsFont());
       W.Inc = CalcIncrement();
       W.Step = LabelDateTimeStep(W.Inc);
-      W.KeepApart = DateTimeValueLabels();
       const bool LongStep = W.Step >= dsHalfMonth && W.Step <= dsYear;
       if ((W.Inc > 0 || LongStep) && IMaximum >= IMinimum) {
         switch (W.Style) {
@@ -377,6 +377,19 @@ void TChartAxis::DrawLabelsStep(TLabelWalk& W) {
       }
     }
   }
+  LayOutLabels(W);
+}
+
+void TChartAxis::LayOutLabels(TLabelWalk& W) {
+  W.Layout.Arrange(W.Reverse);
+  // The automatic items are the labels drawn.
+  for (TAxisLabel& L : W.Layout.GetLabels()) {
+    if (!L.Kept || L.Format) continue;
+    TAxisItem* Item = FAxisItems->InternalAdd(L.Value, L.Text);
+    Item->SetLabelPos(L.Pos);
+    L.Item = FAxisItems->GetCount() - 1;
+  }
+  if (GetLabelsBehind()) DrawLaidLabels(W);
 }
 
 bool TChartAxis::LabelOnAxis(std::int32_t Pos) const {
@@ -396,18 +409,11 @@ void TChartAxis::InternalDrawLabel(TLabelWalk& W, double Value, bool Labelled) {
 void TChartAxis::AddTickAndSaveLabel(TLabelWalk& W, double Value, std::int32_t Pos, const String& Text,
                                      TCustomTextShape* Format, std::int32_t ItemIndex) {
   if (FTickOnLabelsOnly) Tick.push_back(Pos);
-  const TAxisLabelsPosition LP = GetLabelsPosition();
-  if (LP != TAxisLabelsPosition::lpAtTick) {
-    TCanvas3D* C = ChartCanvas();
-    const std::int32_t Half = C ? C->TextWidth(Text) / 2 : 0;
-    Pos = LP == TAxisLabelsPosition::lpAfterTick ? Pos + Half : Pos - Half;
-  }
-  if (IsLabelsVisible() && !Format) {
-    TAxisItem* Item = FAxisItems->InternalAdd(Value, Text);
-    Item->SetLabelPos(Pos);
-    ItemIndex = FAxisItems->GetCount() - 1;
-  }
-  if (GetLabelsBehind() && IsLabelsVisible()) DrawThisLabel(W, ItemIndex, Value, Pos, Text, Format);
+  // A label is drawn when its format is visible (the labels' own for a value label) and its value
+  // lies within the ends of this drawing (or every custom item, with IDrawAll).
+  const bool Visible = Format ? Format->GetVisible() : IsLabelsVisible();
+  const bool Within = (Value >= IMinimum && Value <= IMaximum) || (Format && FAxisItems->IDrawAll);
+  if (Visible && Within) W.Layout.Offer(Value, Pos, Text, Format, ItemIndex);
 }
 
 TDateTimeStep TChartAxis::LabelDateTimeStep(double Inc) const {
@@ -633,60 +639,6 @@ bool TChartAxis::DateTimeValueLabels() {
 
 bool TChartAxis::AutomaticDateTimeSteps() { return FDesiredIncrement == 0 && DateTimeValueLabels(); }
 
-TChartAxis::TLabelsDrawn TChartAxis::DateTimeLabelsDrawn(double Inc) {
-  // The walk of DrawLabelsStep and DrawThisLabel, with each label's box along the axis as its
-  // text measures (InternalLabelSize) and its row across it (alternating with the labels drawn).
-  TLabelsDrawn Result;
-  const TDateTimeStep Step = LabelDateTimeStep(Inc);
-  TValueScope<TLabelTexts> Texts(ILabelTexts, ReadableLabels(Inc, Step));
-  const bool Alternate = GetLabelsAlternate();
-  const bool RightAngle = GetLabelsAngle() % 90 == 0;
-  struct TKept {
-    TRectF Box;
-    bool Moved;
-    std::size_t Index;  // in Shown
-  };
-  std::vector<TKept> Kept;
-  ForEachDefaultLabel(Inc, Step, [&](double Value) {
-    const std::size_t Index = Result.Shown.size();
-    Result.Shown.push_back(false);
-    const std::int32_t Pos = CalcPosValue(Value);
-    if (!LabelOnAxis(Pos)) return true;
-    const float Row = Alternate && Kept.size() % 2 == 1 ? 2 : 0;
-    const float Size = static_cast<float>(InternalLabelSize(Value, FHorizontal));
-    const float Lo = static_cast<float>(Pos) - Size / 2;
-    TRectF R = FHorizontal ? TRectF(Lo, Row, Lo + Size, Row + 1) : TRectF(Row, Lo, Row + 1, Lo + Size);
-    // (Turned by a right angle about its centre, the box covers the same span along the axis.)
-    const bool Moved = RightAngle && KeepLabelInside(R, 0);
-    ++Result.Labels;
-    bool ClearOfTicks = true, ClearOfMoved = true;
-    for (const TKept& K : Kept)
-      if (!LabelsClear(R, K.Box)) (K.Moved ? ClearOfMoved : ClearOfTicks) = false;
-    // A label at an end that the panel's edge moved inside gives way to the labels it would not
-    // keep clear of, before or after it; so it never rules out the step (it keeps its tick).
-    // The others give way to the labels drawn before them. (On alternate rows an end label drawn
-    // stays, as the rows of the labels after it follow it.)
-    if (!ClearOfTicks || (!ClearOfMoved && (Moved || Alternate))) {
-      if (Moved) ++Result.EndsGaveWay;
-      return true;
-    }
-    if (!ClearOfMoved) {
-      std::erase_if(Kept, [&](const TKept& K) {
-        if (!K.Moved || LabelsClear(R, K.Box)) return false;
-        Result.Shown[K.Index] = false;
-        --Result.Drawn;
-        ++Result.EndsGaveWay;
-        return true;
-      });
-    }
-    Kept.push_back({R, Moved, Index});
-    Result.Shown[Index] = true;
-    ++Result.Drawn;
-    return true;
-  });
-  return Result;
-}
-
 double TChartAxis::SetDateTimeLabelsIncrement(double Inc) {
   if (!DateTimeValueLabels() || FDesiredIncrement == 0 || IRangeZero) return Inc;
   // A step from the set one up, no shorter than a pixel, may stand in for one that draws fewer
@@ -695,7 +647,8 @@ double TChartAxis::SetDateTimeLabelsIncrement(double Inc) {
   double Shortest = std::max(FDesiredIncrement, DateTimeStep[dsMicrosecond]);
   for (std::int32_t N = 0; N < 100 && Shortest < Inc && RangeOver(Shortest) > Pixels; ++N)
     Shortest = NextSetDateTimeStep(Shortest);
-  return DateTimeStepThatFits(std::min(Shortest, Inc), Inc, NextSetDateTimeStep);
+  return LabelStepThatFits(std::min(Shortest, Inc), Inc, NextSetDateTimeStep,
+                           [this](double S) { return LabelsDrawn(DefaultLabelsLayout(S)); });
 }
 
 double TChartAxis::CalendarLabelsIncrement() {
@@ -708,56 +661,119 @@ double TChartAxis::CalendarLabelsIncrement() {
   const std::int32_t Least = std::max(1, std::min(InternalLabelSize(IMinimum, FHorizontal),
                                                   InternalLabelSize(IMaximum, FHorizontal)) / 2);
   const double Start = std::max(Shortest, CalendarStepAtLeast(RangeOver(Pixels / Least)));
-  return DateTimeStepThatFits(Shortest, Start, NextCalendarStep);
+  return LabelStepThatFits(Shortest, Start, NextCalendarStep,
+                           [this](double S) { return LabelsDrawn(DefaultLabelsLayout(S)); });
 }
 
-double TChartAxis::DateTimeStepThatFits(double Shortest, double Start, double (*Next)(double)) {
-  // The first step from Start whose labels at their ticks are all drawn clear of each other
-  // (LabelsClear; an end label moved inside the panel may give way instead)...
+namespace {
+
+// The smallest step of the 1-2-5 ladder at or above Value (a step a rounding error below a rung
+// is that rung).
+double LadderStepAtLeast(double Value) {
+  if (!(Value > 0) || !std::isfinite(Value)) return Value;
+  const double Power = std::pow(10.0, std::floor(std::log10(Value)));
+  for (const double M : {1.0, 2.0, 5.0})
+    if (M * Power >= Value * (1 - 1e-9)) return M * Power;
+  return 10 * Power;
+}
+
+}  // namespace
+
+double TChartAxis::ValueLabelsIncrement(double Inc) {
+  if (IAxisDateTime || !DefaultValueWalk() || CalcLabelStyle() != TAxisLabelStyle::talValue || !IsLabelsVisible() ||
+      GetLabelsGridIgnoresLabelSize() || IRangeZero || !(Inc > 0) || !std::isfinite(Inc) || !ChartCanvas())
+    return Inc;
+  const auto Drawn = [this](double S) { return LabelsDrawn(DefaultLabelsLayout(S)); };
+  if (FDesiredIncrement > 0) {
+    // A set increment grows as CalcLabelsIncrement grows it, and never below itself.
+    const double Growth = FLogarithmic ? LogGrowth() : 2;
+    const double Shortest = std::max(FDesiredIncrement, SmallestIncrement());
+    return LabelStepThatFits(std::min(Shortest, Inc), Inc, [Growth](double S) { return S * Growth; }, Drawn);
+  }
+  // No step of labels closer than half the smaller of the ends' default texts, nor one that the
+  // walk refuses (10000 steps over the range or more).
+  const double Pixels = std::max(1, std::abs(IAxisSize));
+  const std::int32_t Least = std::max(1, std::min(InternalLabelSize(IMinimum, FHorizontal),
+                                                  InternalLabelSize(IMaximum, FHorizontal)) / 2);
+  double Shortest = LadderStepAtLeast(std::max({std::fabs(RangeOver(Pixels / Least)), std::fabs(RangeOver(5000)),
+                                                SmallestIncrement()}));
+  // An axis that shows few points of a series gets no fractional step (CalcLabelsIncrement).
+  if (const double Whole = std::floor(RangeOver(1)) + 1; Inc >= 1 && IRange >= 1.1 && Whole < 1e9 &&
+                                                          FewPointsOnAxis(static_cast<std::int32_t>(Whole)))
+    Shortest = std::max(Shortest, 1.0);
+  if (!std::isfinite(Shortest)) return Inc;
+  return LabelStepThatFits(std::min(Shortest, Inc), Inc, ZelNextStep, Drawn);
+}
+
+TAxisLabelLayout TChartAxis::DefaultLabelsLayout(double Inc) {
+  TAxisLabelLayout L = LabelLayout(false);
+  const TDateTimeStep Step = LabelDateTimeStep(Inc);
+  TValueScope<TLabelTexts> Texts(ILabelTexts, ReadableLabels(Inc, Step));
+  // The labels DoDefaultLabels offers (InternalDrawLabel).
+  if (IsLabelsVisible()) {
+    ForEachDefaultLabel(Inc, Step, [&](double Value) {
+      const std::int32_t Pos = CalcPosValue(Value);
+      if (LabelOnAxis(Pos)) L.Offer(Value, Pos, LabelValue(Value));
+      return true;
+    });
+  }
+  L.Arrange();
+  return L;
+}
+
+TChartAxis::TLabelsDrawn TChartAxis::LabelsDrawn(const TAxisLabelLayout& Layout) const {
+  std::int32_t GaveWay = 0;
+  for (const TAxisLabel& L : Layout.GetLabels())
+    if (L.Moved && !L.Kept) ++GaveWay;
+  return {Layout.Offered(), Layout.KeptCount(), Layout.AllFit(), GaveWay};
+}
+
+double TChartAxis::LabelStepThatFits(double Shortest, double Start, const std::function<double(double)>& Next,
+                                     const std::function<TLabelsDrawn(double)>& Drawn) {
+  // The first step from Start whose labels fit (an end label moved inside the panel may give
+  // way rather than rule out its step)...
   double Inc = Start;
   TLabelsDrawn D;
+  double Most = Start;  // the shortest step that draws the most labels
+  std::int32_t MostDrawn = -1;
   for (std::int32_t N = 0; N < 100; ++N) {
-    D = DateTimeLabelsDrawn(Inc);
+    D = Drawn(Inc);
+    if (D.Drawn > MostDrawn) Most = Inc, MostDrawn = D.Drawn;
     const double After = Next(Inc);
-    if (D.Drawn + D.EndsGaveWay == D.Labels || !(After > Inc) || !std::isfinite(After)) break;
+    if (D.Fit || !(After > Inc) || !std::isfinite(After)) break;
     Inc = After;
   }
-  // ... unless a longer step draws as many labels, every one of them (its end labels too)...
-  for (double Longer = Inc; D.EndsGaveWay > 0;) {
+  // ... unless a longer step draws as many labels with none giving way...
+  for (double Longer = Inc; D.Fit && D.GaveWay > 0;) {
     const double After = Next(Longer);
     if (!(After > Longer) || !std::isfinite(After)) break;
     Longer = After;
-    const TLabelsDrawn L = DateTimeLabelsDrawn(Longer);
+    const TLabelsDrawn L = Drawn(Longer);
     if (L.Drawn < D.Drawn) break;
-    if (L.Drawn == L.Labels) {
+    if (L.Fit && L.GaveWay == 0) {
       Inc = Longer;
       D = L;
     }
   }
-  if (D.Drawn >= 2) return Inc;
+  const std::int32_t Count = D.Drawn;
+  if (Count >= 2) return Inc;
   // ... and where that draws fewer than two, the longest shorter step of which two or more are
-  // drawn (the others give way: TLabelWalk::KeepApart); where none does, a step that draws one
-  // rather than none.
-  double Two = 0, One = 0;
+  // drawn (the others give way); where none does, a step that draws one rather than none.
+  double Shorter = 0;
   std::int32_t N = 0;
   for (double S = Shortest; S < Inc && N < 100; S = Next(S), ++N) {
-    const std::int32_t Drawn = DateTimeLabelsDrawn(S).Drawn;
-    if (Drawn >= 2) Two = S;
-    if (Drawn >= 1) One = S;
+    const std::int32_t D = Drawn(S).Drawn;
+    if (D >= 2) Shorter = S;
+    if (D > MostDrawn) Most = S, MostDrawn = D;
+    if (!(Next(S) > S)) break;
   }
-  if (Two > 0) return Two;
-  return D.Drawn == 0 && One > 0 ? One : Inc;
+  if (Shorter > 0) return Shorter;
+  return Count < MostDrawn ? Most : Inc;
 }
 
 void TChartAxis::DoDefaultLabels(TLabelWalk& W) {
-  // Date-time value labels: those their layout draws (a label that gives way keeps its tick).
-  std::vector<bool> Shown;
-  if (W.KeepApart) Shown = DateTimeLabelsDrawn(W.Inc).Shown;
-  std::size_t Index = 0;
   ForEachDefaultLabel(W.Inc, W.Step, [&](double Value) {
-    const bool Labelled = !W.KeepApart || (Index < Shown.size() && Shown[Index]);
-    ++Index;
-    InternalDrawLabel(W, Value, Labelled);
+    InternalDrawLabel(W, Value);
     return true;
   });
 }
@@ -783,36 +799,56 @@ bool TChartAxis::LogWalkEnds(double& Lowest, double& Start) const {
 }
 
 template <class TVisit>
-void TChartAxis::ForEachLogLabel(double Lowest, double Start, TVisit&& Visit) const {
+void TChartAxis::ForEachLogLabel(double Lowest, double Start, double Between, TVisit&& Visit) const {
   // A base below 1 walks by its inverse so that values still grow.
   const double Growth = LogGrowth();
-  bool Counted = false;
-  double Value = Start;
-  // Powers equal to an end within the tolerance of the logarithms (a ratio, not a difference:
-  // ends of 1e-13 lie far less than a difference of 1e-12 apart).
-  const double Top = IMaximum * (1 + 1e-12);
-  const double Bottom = Lowest * (1 - 1e-12);
-  // Never more ticks than the axis has pixels: over more decades, every k-th decade.
-  const double Stride = LogStride(Start);
-  for (std::int32_t N = 0; Value <= Top && std::isfinite(Value) && N < MaxWalkSteps; ++N) {
-    if (Value >= Bottom) {
-      Visit(Value, 0.0);
-      Counted = true;
+  if (Between == 0) {
+    bool Counted = false;
+    double Value = Start;
+    // Powers equal to an end within the tolerance of the logarithms (a ratio, not a difference:
+    // ends of 1e-13 lie far less than a difference of 1e-12 apart).
+    const double Top = IMaximum * (1 + 1e-12);
+    const double Bottom = Lowest * (1 - 1e-12);
+    // Never more ticks than the axis has pixels: over more decades, every k-th decade.
+    const double Stride = LogStride(Start);
+    for (std::int32_t N = 0; Value <= Top && std::isfinite(Value) && N < MaxWalkSteps; ++N) {
+      if (Value >= Bottom) {
+        Visit(Value, 0.0);
+        Counted = true;
+      }
+      Value *= Stride;
     }
-    Value *= Stride;
+    if (Counted) return;
+    // The range lies inside one decade: its multiples of a tenth of the decade (for base 10).
+    Between = 1 / Growth;
   }
-  if (Counted) return;
-  // The range lies inside one decade: its multiples of a tenth of the decade (for base 10).
-  const double Step = Start / Growth;
-  if (!(Step > 0) || !std::isfinite(Step)) return;
-  const double StepTop = IMaximum + LabelEndTolerance(IMaximum, Step);
-  const double StepBottom = Lowest - LabelEndTolerance(Lowest, Step);
-  // (A large base puts the minimum many steps above the decade's start.)
-  const double First = std::max(0.0, std::floor((StepBottom - Start) / Step));
-  for (std::int32_t N = 0; N < MaxWalkSteps; ++N) {
-    const double V = Start + (First + N) * Step;
-    if (V > StepTop) break;
-    if (V >= StepBottom) Visit(V, Step);
+  // Each decade from Start's up: its power and the multiples of Between times its power that lie
+  // in it (the next power starts the next decade).
+  double Power = Start;
+  for (std::int32_t D = 0; D < MaxWalkSteps; ++D, Power *= Growth) {
+    const double Step = Between * Power;
+    if (!(Step > 0) || !std::isfinite(Step)) return;
+    const double StepTop = IMaximum + LabelEndTolerance(IMaximum, Step);
+    const double StepBottom = Lowest - LabelEndTolerance(Lowest, Step);
+    if (Power > StepTop) return;
+    const double Next = Power * Growth * (1 - 1e-12);
+    if (Between < 1) {
+      // (A large base puts the minimum many steps above the decade's start.)
+      const double First = std::max(0.0, std::floor((StepBottom - Power) / Step));
+      for (std::int32_t N = 0; N < MaxWalkSteps; ++N) {
+        const double V = Power + (First + N) * Step;
+        if (V > StepTop || V >= Next) break;
+        if (V >= StepBottom) Visit(V, Step);
+      }
+    } else {
+      if (Power >= StepBottom) Visit(Power, Step);
+      const double First = std::max(1.0, std::floor(StepBottom / Step));
+      for (std::int32_t N = 0; N < MaxWalkSteps; ++N) {
+        const double V = (First + N) * Step;
+        if (V > StepTop || V >= Next) break;
+        if (V > Power && V >= StepBottom) Visit(V, Step);
+      }
+    }
   }
 }
 
@@ -846,30 +882,6 @@ TChartAxis::TLabelTexts TChartAxis::LogLabelTexts(const std::vector<double>& Val
   return T;
 }
 
-std::vector<bool> TChartAxis::LogLabelsShown(const std::vector<double>& Values) {
-  std::vector<bool> Shown(Values.size(), true);
-  if (!IsLabelsVisible()) return Shown;
-  // From the top end, where the range is read; labels on alternate rows keep clear of the last
-  // label of their own row.
-  TLabelFit Rows[2] = {TLabelFit(*this), TLabelFit(*this)};
-  std::size_t Row = 0;
-  for (std::size_t I = Values.size(); I-- > 0;) {
-    const double V = ShownLabelValue(Values[I]);
-    const std::int32_t At = CalcPosValue(V);
-    if (!LabelOnAxis(At)) continue;
-    TLabelFit& Fit = Rows[Row];
-    const std::int32_t Size = LabelSizeAlongAxis(LabelValue(V));
-    // Where the label is drawn: a label at an end moves inside the panel (KeepLabelInside).
-    const std::int32_t Pos = At + Round(LabelShiftInside(static_cast<float>(At), Size / 2.0f, GetLabelsAngle()));
-    std::int32_t Half = 0;
-    Shown[I] = !Fit.Blocked(Pos) && Fit.Fits(Pos, Size, Half);
-    if (!Shown[I]) continue;
-    Fit.Take(Pos, Half);
-    if (GetLabelsAlternate()) Row = 1 - Row;
-  }
-  return Shown;
-}
-
 void TChartAxis::DoDefaultLogLabels(TLabelWalk& W) {
   double Lowest, Start;
   if (!LogWalkEnds(Lowest, Start)) return;
@@ -881,20 +893,53 @@ void TChartAxis::DoDefaultLogLabels(TLabelWalk& W) {
     const double Below = Start >= IMinimum ? std::pow(Base, std::log(IMinimum) / std::log(Base) - 1) : Start;
     if (Below < IMinimum) Tick.push_back(CalcPosValue(Below));
   }
-  const TLogLabels L = LogLabelValues(Lowest, Start);
+  const TLogLabels L = LogLabels(Lowest, Start);
   TValueScope<TLabelTexts> Texts(ILabelTexts, LogLabelTexts(L.Values, L.Step));
-  const std::vector<bool> Shown = LogLabelsShown(L.Values);
-  for (std::size_t I = 0; I < L.Values.size(); ++I) InternalDrawLabel(W, L.Values[I], Shown[I]);
+  for (double V : L.Values) InternalDrawLabel(W, V);
+  // The top end is read first: the labels are decided from it down.
+  W.Reverse = true;
   if (Minor && Start > IMaximum) Tick.push_back(CalcPosValue(Start));
 }
 
-TChartAxis::TLogLabels TChartAxis::LogLabelValues(double Lowest, double Start) const {
+TChartAxis::TLogLabels TChartAxis::LogLabelValues(double Lowest, double Start, double Between) const {
   TLogLabels Result;
-  ForEachLogLabel(Lowest, Start, [&Result](double V, double Step) {
+  Result.Between = Between;
+  ForEachLogLabel(Lowest, Start, Between, [&Result](double V, double Step) {
     Result.Values.push_back(V);
-    Result.Step = Step;
+    if (Step > 0 && (Result.Step == 0 || Step < Result.Step)) Result.Step = Step;
   });
   return Result;
+}
+
+TChartAxis::TLogLabels TChartAxis::LogLabels(double Lowest, double Start) {
+  const double Growth = LogGrowth();
+  // Over two decades or more, the powers; over less, their multiples too.
+  const double Decades = std::log(IMaximum / Lowest) / std::log(Growth);
+  if (!(Decades < 2 - 1e-9)) return LogLabelValues(Lowest, Start, 0);
+  // From the multiples of a tenth of each decade's power (for base 10), as a range within one
+  // decade is labelled, along the 1-2-5 ladder up to the powers alone.
+  const double Least = 1 / Growth;
+  if (GetLabelsGridIgnoresLabelSize() || !ChartCanvas()) return LogLabelValues(Lowest, Start, Least);
+  const double Between = LabelStepThatFits(
+      // (Past the power itself, a step of 2 or 5 powers would put the decade's power and its
+      // multiples unevenly apart: the powers alone follow.)
+      Least, Least, [Growth](double K) { return K >= 1 ? Growth : std::min(ZelNextStep(K), Growth); },
+      [&](double K) { return LabelsDrawn(LogLabelsLayout(LogLabelValues(Lowest, Start, K))); });
+  // (A step of a whole decade is the powers alone, each read by its own leading digit.)
+  return LogLabelValues(Lowest, Start, Between >= Growth ? 0 : Between);
+}
+
+TAxisLabelLayout TChartAxis::LogLabelsLayout(const TLogLabels& L) {
+  TAxisLabelLayout Layout = LabelLayout(false);
+  TValueScope<TLabelTexts> Texts(ILabelTexts, LogLabelTexts(L.Values, L.Step));
+  // The labels DoDefaultLogLabels offers (InternalDrawLabel), decided from the top end down.
+  for (double V : L.Values) {
+    const double Shown = ShownLabelValue(V);
+    const std::int32_t Pos = CalcPosValue(Shown);
+    if (LabelOnAxis(Pos)) Layout.Offer(Shown, Pos, LabelValue(Shown));
+  }
+  Layout.Arrange(true);
+  return Layout;
 }
 
 void TChartAxis::DoCustomLabels(TLabelWalk& W) {
@@ -956,7 +1001,7 @@ void TChartAxis::DoSeriesLabels(TLabelWalk& W, std::vector<TDrawnLabel>* Drawn) 
     std::unordered_set<std::int32_t> Ticked;
     if (!Drawn) Ticked.insert(Tick.begin(), Tick.end());
     for (TChartSeries* S : ISeriesList) {
-      TLabelFit Fit(*this);
+      TLabelFit Fit(GetLabelsSeparation());
       // One point: its tick and, when it fits, its label. False when it has no label on the axis.
       auto Visit = [&](std::int32_t I, std::int32_t& Pos) -> bool {
         double Value = 0;
@@ -972,22 +1017,25 @@ void TChartAxis::DoSeriesLabels(TLabelWalk& W, std::vector<TDrawnLabel>* Drawn) 
         // No text (not even trimmed) fits inside the previous label's room: nothing is measured.
         if (Fit.Blocked(Pos)) return true;
         std::int32_t Half = 0;
-        auto Fits = [&]() { return Fit.Fits(Pos, LabelSizeAlongAxis(Text), Half); };
+        // The walk's room from its last label, and the label laid out clear of the labels drawn
+        // (those of the other series too) when it is drawn.
+        auto Fits = [&]() {
+          if (Text.empty() || !Fit.Fits(Pos, LabelSizeAlongAxis(Text), Half)) return false;
+          return Drawn || HadTick || W.Layout.Add(Value, Pos, Text);
+        };
         bool Ok = Fits();
         if (!Ok && Trim) {
           while (!Ok && !Text.empty()) {
             DropLastChar(Text);
             Ok = Fits();
           }
-          if (Text.empty()) Ok = false;
         }
         if (!Ok) return true;
         if (!HadTick) {
-          if (Drawn) {
+          if (Drawn)
             Drawn->push_back({Pos, Text});
-          } else {
-            AddTickAndSaveLabel(W, Value, Pos, Text, nullptr);
-          }
+          else if (FTickOnLabelsOnly)
+            Tick.push_back(Pos);
         }
         Fit.Take(Pos, Half);
         return true;
@@ -1080,96 +1128,164 @@ void TChartAxis::DoCustomItems(TLabelWalk& W) {
   }
 }
 
-// --- one label ---
+// --- the layout and one label ---
 
-void TChartAxis::DrawThisLabel(TLabelWalk& W, std::int32_t Index, double, std::int32_t Pos, const String& Text,
-                               TCustomTextShape* Format) {
+TLabelExtent TChartAxis::MeasureLabel(const String& Text, TCustomTextShape* Format) {
+  TLabelExtent E;
   TCanvas3D* C = ChartCanvas();
-  if (!C) return;
+  if (!C || !FParentChart) return E;
   TCustomTextShape* F = Format ? Format : FAxisItems->GetFormat();
-  if (ChartHoverHighlight() && Index >= 0) {
+  C->AssignFont(F->GetFont());
+  E.LineHeight = C->TextHeight("W");
+  {
+    // The box the format takes around this text, measured on the format, which keeps its own
+    // text and bounds.
+    const String OwnText = F->GetText();
+    const TRectF OwnBounds = F->ShapeBounds;
+    TRestoreOnExit Restore([&] {
+      F->InternalSetText(OwnText);
+      F->ShapeBounds = OwnBounds;
+    });
+    F->InternalSetText(Text);
+    F->CalcBounds(FParentChart);
+    E.Width = Round(F->GetWidth());
+    E.Height = Round(F->GetHeight());
+    E.Lines = F->GetTextFormat() == TTextFormat::ttfNormal ? CountLines(Text) : std::max(1, F->INumLines);
+  }
+  C->AssignFont(F->GetFont());
+  std::int32_t Lines = 1;
+  E.TextWidth = ChartMultiLineTextWidth(Text, Lines);
+  return E;
+}
+
+TAxisLabelGeometry TChartAxis::LabelGeometry(bool Drawing) {
+  TAxisLabelGeometry G;
+  G.Horizontal = FHorizontal;
+  G.OtherSide = FOtherSide;
+  G.Depth = IDepthAxis;
+  G.Align = GetLabelsAlign();
+  G.Position = GetLabelsPosition();
+  G.Angle = GetLabelsAngle();
+  G.Exponent = GetLabelsExponent();
+  G.Alternate = GetLabelsAlternate();
+  G.Separation = GetLabelsSeparation();
+  G.Line = FPosLabels;
+  G.Z = IZPos;
+  // The logarithmic value labels are decided from the first offered, which stays (the top
+  // end's), and so are date-time value labels on alternate rows (the rows of the labels after an
+  // end label drawn follow it); custom items and the depth axis' labels are drawn as they are
+  // placed. Elsewhere a label moved inside the panel at an end gives way to the others.
+  G.EndsGiveWay = !(DateTimeValueLabels() && GetLabelsAlternate()) && !LogValueWalk();
+  G.KeepAll = IDepthAxis || !FAxisItems->GetAuto();
+  TCanvas3D* C = ChartCanvas();
+  if (!C || !FParentChart) return G;
+  const bool View3D = ChartView3D();
+  G.Panel = FParentChart->GetChartBounds();
+  G.ShiftInside = !View3D;
+  if (View3D) G.Project = [C](float X, float Y, std::int32_t Z) { return C->Calculate3DPosition(X, Y, static_cast<float>(Z)); };
+  C->AssignFont(GetLabelsFont());
+  G.Space = C->TextWidth(" ");
+  if (IDepthAxis) {
+    G.DepthX = FOtherSide ? FPosLabels : FPosLabels - C->TextWidth("W") / 2 - 2;
+    G.DepthY = DepthAxisPos();
+    if (ChartOrthogonal()) G.DepthShift = C->TextHeight("W") / 2;
+  }
+  if (Drawing) {
+    // The band holds centred labels and those aligned to its far side.
+    const TAxisLabelAlign Align = GetLabelsAlign();
+    if (Align == TAxisLabelAlign::alCenter || (!FHorizontal && Align == TAxisLabelAlign::alOpposite)) G.Band = SizeLabels();
+    // The second row of a vertical axis lies as far out as the room of its labels.
+    if (G.Alternate && !FHorizontal) G.AlternateRoom = MaxLabelsWidth();
+    // (Where the labels took their room from the chart rectangle: a custom axis lies where the
+    // program puts it.)
+    G.KeepWhole = !View3D && ILabelsRoomTaken;
+    if (FShape && FShape->GetVisible() && !FShape->GetTransparent() && !View3D) {
+      G.ClipToBack = true;
+      G.Clip = FShape->ShapeBounds;
+    }
+  }
+  return G;
+}
+
+TAxisLabelLayout TChartAxis::LabelLayout(bool Drawing) {
+  return TAxisLabelLayout(LabelGeometry(Drawing),
+                          [this](const String& Text, TCustomTextShape* Format) { return MeasureLabel(Text, Format); });
+}
+
+void TChartAxis::DrawLaidLabels(TLabelWalk& W) {
+  std::vector<std::int32_t> Refused;
+  for (const TAxisLabel& L : W.Layout.GetLabels())
+    if (L.Kept && !DrawThisLabel(W.Layout, L) && !L.Format && L.Item >= 0) Refused.push_back(L.Item);
+  // (From the last, so that the indexes of the others stay.)
+  for (auto It = Refused.rbegin(); It != Refused.rend(); ++It) FAxisItems->Delete(*It);
+}
+
+bool TChartAxis::DrawThisLabel(const TAxisLabelLayout& Layout, const TAxisLabel& Label) {
+  TCanvas3D* C = ChartCanvas();
+  if (!C || !FParentChart) return false;
+  TCustomTextShape* F = Label.Format ? Label.Format : FAxisItems->GetFormat();
+  TAxisLabel L = Label;
+  if (ChartHoverHighlight() && L.Item >= 0) {
     TZelSelected* Sel = FAxisItems->ExistingSelected();
-    if (Sel && Sel->GetHover() && Sel->GetHover()->GetVisible() && Index == Sel->GetHoverIndex()) {
+    if (Sel && Sel->GetHover() && Sel->GetHover()->GetVisible() && L.Item == Sel->GetHoverIndex()) {
+      // The label under the mouse, in the hover format, where it was laid out.
       F = Sel->GetHover();
       F->GetFont()->SetSize(GetLabelsFont()->GetSize());
+      L.Extent = MeasureLabel(L.Text, F);
+      Layout.Place(L, L.Outer);
     }
   }
   C->AssignFont(F->GetFont());
   C->SetBackMode(TCanvasBackMode::cbmTransparent);
-  if (IDepthAxis) {
-    C->SetTextAlign(DepthAxisAlign());
-    if (ChartOrthogonal()) Pos += C->TextHeight("W") / 2;
-    const std::int32_t Line = FOtherSide ? FPosLabels : FPosLabels - C->TextWidth("W") / 2 - 2;
-    DrawAxisLabel(Line, DepthAxisPos(), GetLabelsAngle(), Text, F, Pos);
-    return;
+  String Text = L.Text;
+  F->SetText(Text);
+  F->CalcBounds(FParentChart);
+  TRectF R = L.Box;
+  TRectF Covered = L.Covered;
+  if (ChartView3D()) {
+    const TPointF P = C->Calculate3DPosition(R.Left, R.Top, static_cast<float>(L.Z));
+    if (!IDepthAxis) Covered.Offset(P.X - R.Left, P.Y - R.Top);
+    R = TRectF(P.X, P.Y, P.X + R.Width(), P.Y + R.Height());
   }
-  std::int32_t Line = FPosLabels;
-  if (GetLabelsAlternate()) {
-    if (!W.Alternate) {
-      if (!FHorizontal && W.AlternateRoom < 0) W.AlternateRoom = MaxLabelsWidth();
-      Line = InflateAxisPos(Line, FHorizontal ? C->TextHeight("W") : W.AlternateRoom);
+  if (OnDrawLabel) {
+    std::int32_t X = L.X, Y = L.Y, Z = L.Z;
+    bool DrawLabel = true;
+    OnDrawLabel(this, X, Y, Z, Text, DrawLabel);
+    if (!DrawLabel) return false;
+    if (Text != L.Text) F->SetText(Text);
+  }
+  if (L.Item >= 0 && L.Item < FAxisItems->GetCount()) FAxisItems->Get(L.Item)->SetLabelRect(Covered);
+  C->SetTextAlign(L.TextAlign);
+  const std::int32_t Angle = Layout.GetGeometry().Angle;
+  const std::size_t EPos = GetLabelsExponent() ? Text.find_first_of("Ee") : String::npos;
+  if (EPos != String::npos) {
+    const String Mantissa = Text.substr(0, EPos);
+    const String Power = Text.substr(EPos + 1);
+    const std::int32_t Horiz = L.TextAlign & ZelTextAlignCenter;
+    float TX = (Horiz == ZelTextAlignCenter) ? (R.Left + R.Right) / 2 : (Horiz == ZelTextAlignRight ? R.Right : R.Left);
+    float TY = R.Top;
+    if (!F->GetTransparent()) {
+      TX += F->GetMargins()->GetLeft();
+      TY += F->GetMargins()->GetTop();
     }
-    W.Alternate = !W.Alternate;
+    C->TextOut3D(Round(TX), Round(TY), L.Z, Mantissa);
+    const std::int32_t MW = C->TextWidth(Mantissa);
+    TZelFont* Font = F->GetFont();
+    const float OldSize = Font->GetSize();
+    C->AssignFontSize(Font, OldSize * 0.75f);
+    const std::int32_t PW = C->TextWidth(Power);
+    float PX;
+    if (Horiz == ZelTextAlignCenter)
+      PX = TX + (MW + 1) / 2.0f + PW / 2.0f;
+    else
+      PX = TX + MW + 1;
+    C->TextOut3D(Round(PX), Round(TY - L.Extent.LineHeight / 2.0f + 2), L.Z, Power);
+    C->AssignFont(Font);
+    return true;
   }
-  if (FHorizontal)
-    DrawAxisLabel(&W, Pos, Line, GetLabelsAngle(), Text, F, 0);
-  else
-    DrawAxisLabel(&W, Line, Pos, GetLabelsAngle(), Text, F, 0);
-}
-
-float TChartAxis::LabelShiftInside(float Centre, float Half, std::int32_t Angle) const {
-  // A label at an end of the axis that would cross the panel's edge moves along the axis until
-  // it is whole; the others stay where their ticks are. (A label turned by other than a right
-  // angle, or drawn in 3D or on the depth axis, stays as it is.)
-  if (IDepthAxis || !FParentChart || ChartView3D() || Angle % 90 != 0) return 0;
-  const TRectF Panel = FParentChart->GetChartBounds();
-  if (!(Panel.Width() > 0) || !(Panel.Height() > 0)) return 0;
-  // (Text is drawn on whole pixels, up to one pixel off its box: the box keeps one pixel in.)
-  const float Lo = (FHorizontal ? Panel.Left : Panel.Top) + 1;
-  const float Hi = (FHorizontal ? Panel.Right : Panel.Bottom) - 1;
-  float Shift = 0;
-  if (Centre + Half > Hi) Shift = Hi - (Centre + Half);
-  if (Centre - Half + Shift < Lo) Shift = Lo - (Centre - Half);
-  return Shift;
-}
-
-bool TChartAxis::KeepLabelInside(TRectF& R, std::int32_t Angle) const {
-  // The label turns about its box's centre.
-  const bool Turned = Angle == 90 || Angle == 270;
-  const float Centre = FHorizontal ? (R.Left + R.Right) / 2 : (R.Top + R.Bottom) / 2;
-  const float Half = (FHorizontal != Turned ? R.Width() : R.Height()) / 2;
-  const float Shift = LabelShiftInside(Centre, Half, Angle);
-  if (FHorizontal) {
-    R.Left += Shift;
-    R.Right += Shift;
-  } else {
-    R.Top += Shift;
-    R.Bottom += Shift;
-  }
-  return Shift != 0;
-}
-
-std::int32_t TChartAxis::LabelHalfRoom(std::int32_t Size) const {
-  return (Size + Trunc(Size * 0.02 * GetLabelsSeparation())) / 2;
-}
-
-bool TChartAxis::TLabelFit::Blocked(std::int32_t Pos) const {
-  if (FSeparation == 0 || !FHavePrevious) return false;
-  return (Pos > FPreviousPos ? Pos - FPreviousPos - FPreviousHalf : FPreviousPos - FPreviousHalf - Pos) < 0;
-}
-
-bool TChartAxis::TLabelFit::Fits(std::int32_t Pos, std::int32_t Size, std::int32_t& Half) const {
-  // The first label keeps its room too, so that the next one keeps clear of it as of any other.
-  Half = FAxis->LabelHalfRoom(Size);
-  if (FSeparation == 0 || !FHavePrevious) return true;
-  if (Pos > FPreviousPos) return Pos - Half >= FPreviousPos + FPreviousHalf;
-  return Pos + Half <= FPreviousPos - FPreviousHalf;
-}
-
-void TChartAxis::TLabelFit::Take(std::int32_t Pos, std::int32_t Half) {
-  FHavePrevious = true;
-  FPreviousPos = Pos;
-  FPreviousHalf = Half;
+  F->ShapeBounds = R;
+  F->Draw(FParentChart, R, Angle, L.Z);
+  return true;
 }
 
 std::int32_t TChartAxis::LabelSizeAlongAxis(const String& Text) const {
@@ -1184,176 +1300,35 @@ std::int32_t TChartAxis::LabelSizeAlongAxis(const String& Text) const {
 }
 
 bool TChartAxis::LabelsClear(const TRectF& A, const TRectF& B) const {
-  // Across the axis the boxes may touch (labels on alternate lines); along it they keep the
-  // room the series labels keep, and never touch: text is drawn on whole pixels, up to a pixel
-  // off its box, so the boxes keep two pixels apart.
-  const bool Apart = FHorizontal ? (A.Bottom <= B.Top || B.Bottom <= A.Top)
-                                 : (A.Right <= B.Left || B.Right <= A.Left);
-  if (Apart) return true;
-  const float CentreA = FHorizontal ? (A.Left + A.Right) / 2 : (A.Top + A.Bottom) / 2;
-  const float CentreB = FHorizontal ? (B.Left + B.Right) / 2 : (B.Top + B.Bottom) / 2;
-  const float SizeA = FHorizontal ? A.Width() : A.Height();
-  const float SizeB = FHorizontal ? B.Width() : B.Height();
-  const float Distance = std::fabs(CentreA - CentreB);
-  return Distance >= (SizeA + SizeB) / 2 + 2 &&
-         Distance >= LabelHalfRoom(Round(SizeA)) + LabelHalfRoom(Round(SizeB));
-}
-
-bool TChartAxis::LabelKeepsClear(const TLabelWalk& W, const TRectF& Covered, bool Moved) const {
-  for (const TRectF& Other : Moved || W.KeepApart ? W.Drawn : W.Moved)
-    if (!LabelsClear(Covered, Other)) return false;
-  return true;
+  return TAxisLabelLayout::LabelsClear(A, B, FHorizontal, GetLabelsSeparation());
 }
 
 void TChartAxis::DrawAxisLabel(std::int32_t X, std::int32_t Y, std::int32_t Angle, const String& St,
                                TCustomTextShape* Format, std::int32_t Z) {
-  DrawAxisLabel(nullptr, X, Y, Angle, St, Format, Z);
-}
-
-void TChartAxis::DrawAxisLabel(TLabelWalk* Walk, std::int32_t X, std::int32_t Y, std::int32_t Angle,
-                               const String& St, TCustomTextShape* Format, std::int32_t Z) {
-  TCanvas3D* C = ChartCanvas();
-  if (!C || !FParentChart) return;
-  const std::int32_t H = C->TextHeight("W");
-  Angle %= 360;
-  if (Angle < 0) Angle += 360;
-
-  // The line the labels' band starts from, across the axis: y on horizontal axes, x on vertical
-  // ones (the depth axis' labels start at its label line).
-  const std::int32_t BandStart = IDepthAxis ? FPosLabels : FHorizontal ? Y : X;
-  std::int32_t Align;
-  const TAxisLabelAlign LA = GetLabelsAlign();
-  const bool Centred = LA == TAxisLabelAlign::alCenter;
-  if (Centred) {
-    Align = ZelTextAlignCenter;
-  } else if (FHorizontal || LA == TAxisLabelAlign::alDefault) {
-    if (FHorizontal)
-      Align = FOtherSide ? ZelTextAlignCenter + ZelTextAlignBottom : ZelTextAlignCenter;
-    else
-      Align = FOtherSide ? ZelTextAlignLeft : ZelTextAlignRight;
-  } else if (FOtherSide) {
-    Align = ZelTextAlignRight;
-    X += SizeLabels();
+  if (!ChartCanvas() || !FParentChart) return;
+  // One label placed from (X, Y) (at depth Z on the depth axis) as a walk's label is placed from
+  // its tick and line.
+  TAxisLabelGeometry G = LabelGeometry(false);
+  const TAxisLabelAlign Align = GetLabelsAlign();
+  if (Align == TAxisLabelAlign::alCenter || (!FHorizontal && Align == TAxisLabelAlign::alOpposite)) G.Band = SizeLabels();
+  G.Angle = Angle;
+  G.Position = TAxisLabelsPosition::lpAtTick;
+  std::int32_t Pos;
+  if (IDepthAxis) {
+    G.DepthX = X;
+    G.DepthY = Y;
+    G.DepthShift = 0;
+    Pos = Z;
   } else {
-    Align = ZelTextAlignLeft;
-    X -= SizeLabels();
+    G.Line = FHorizontal ? Y : X;
+    Pos = FHorizontal ? X : Y;
   }
-  if (!FHorizontal && !IDepthAxis) Y -= H / 2;
-  std::int32_t ZC = IDepthAxis ? Z : IZPos;
-
-  String Text = St;
-  TCustomTextShape* F = Format ? Format : FAxisItems->GetFormat();
-  F->SetText(Text);
-  F->CalcBounds(FParentChart);
-  const std::int32_t W = Round(F->GetWidth());
-  const std::int32_t HH = Round(F->GetHeight());
-  const std::int32_t Lines = F->GetTextFormat() == TTextFormat::ttfNormal ? CountLines(Text) : std::max(1, F->INumLines);
-
-  const bool Exponent = GetLabelsExponent();
-  std::int32_t ShiftX = 0, Down = 0;
-  if (Exponent) {
-    if (FHorizontal) {
-      ShiftX = Round(W * 0.1);
-      Down = HH / 2;
-    } else {
-      Down = HH / 8;
-    }
-  }
-  Y -= FHorizontal ? H : Round(H * 0.5 * (Lines + 1));
-
-  float Left = static_cast<float>(X - ShiftX);
-  float Top = static_cast<float>(Y + H + Down);
-  if (Align & ZelTextAlignBottom) Top -= static_cast<float>(H * Lines);
-  const std::int32_t Horiz = Align & ZelTextAlignCenter;
-  if (Horiz == ZelTextAlignCenter)
-    Left -= W / 2.0f;
-  else if (Horiz == ZelTextAlignRight)
-    Left -= static_cast<float>(W);
-  TRectF R(Left, Top, Left + W, Top + HH);
-  if (Angle == 90 || Angle == 270) {
-    if (!FHorizontal) {
-      // Turned about its centre, the label fills the band of its text height beside the line.
-      const float L = static_cast<float>(X) - W / 2.0f + (FOtherSide ? HH : -HH) / 2.0f;
-      R = TRectF(L, static_cast<float>(Y), L + W, static_cast<float>(Y) + HH);
-    } else {
-      // On whole pixels: the text is drawn from the whole pixel of its box's top and turned about
-      // the box's centre, so a box on a half pixel would put the text half a pixel along the axis
-      // (this way or that, as the half rounds), over its neighbour.
-      if (FOtherSide) {
-        R.Bottom = static_cast<float>(Round(Y + HH * 1.5 - W / 2.0));
-        R.Top = R.Bottom - HH;
-      } else {
-        R.Top = static_cast<float>(Round(Y + HH * 0.75 + W / 2.0));
-        R.Bottom = R.Top + HH;
-      }
-    }
-  }
-  if (Centred) {
-    // The label's box (rotated about its centre) sits in the middle of its band, on whichever
-    // side of the chart the band lies; labels alternating between two rows use half the band.
-    const std::int32_t Band = GetLabelsAlternate() ? SizeLabels() / 2 : SizeLabels();
-    const float Mid = static_cast<float>(InflateAxisPos(BandStart, Band / 2));
-    if (FHorizontal && !IDepthAxis) {
-      const float Shift = Mid + Down - (R.Top + R.Bottom) / 2;
-      R.Top += Shift;
-      R.Bottom += Shift;
-    } else {
-      const float Shift = Mid - (R.Left + R.Right) / 2;
-      R.Left += Shift;
-      R.Right += Shift;
-    }
-  }
-  const bool Moved = KeepLabelInside(R, Angle);
-  // The box the label covers on the panel: turned a right angle, about its centre.
-  TRectF Covered = R;
-  if (Angle == 90 || Angle == 270) {
-    const float CX = (R.Left + R.Right) / 2, CY = (R.Top + R.Bottom) / 2;
-    const float HalfW = R.Height() / 2, HalfH = R.Width() / 2;
-    Covered = TRectF(CX - HalfW, CY - HalfH, CX + HalfW, CY + HalfH);
-  }
-  if (Walk && !LabelKeepsClear(*Walk, Covered, Moved)) return;
-  if (ChartView3D()) {
-    const TPointF P = C->Calculate3DPosition(R.Left, R.Top, static_cast<float>(ZC));
-    R = TRectF(P.X, P.Y, P.X + R.Width(), P.Y + R.Height());
-  }
-  if (OnDrawLabel) {
-    bool DrawLabel = true;
-    OnDrawLabel(this, X, Y, ZC, Text, DrawLabel);
-    if (!DrawLabel) return;
-    if (Text != St) F->SetText(Text);
-  }
-  if (FShape && FShape->GetVisible() && !FShape->GetTransparent() && !ChartView3D() &&
-      !RectangleContains(FShape->ShapeBounds, R))
-    return;
-  if (Walk) Walk->Keep(Covered, Moved);
-  C->SetTextAlign(Align);
-  const std::size_t EPos = Exponent ? Text.find_first_of("Ee") : String::npos;
-  if (EPos != String::npos) {
-    const String Mantissa = Text.substr(0, EPos);
-    const String Power = Text.substr(EPos + 1);
-    float TX = (Horiz == ZelTextAlignCenter) ? (R.Left + R.Right) / 2 : (Horiz == ZelTextAlignRight ? R.Right : R.Left);
-    float TY = R.Top;
-    if (!F->GetTransparent()) {
-      TX += F->GetMargins()->GetLeft();
-      TY += F->GetMargins()->GetTop();
-    }
-    C->TextOut3D(Round(TX), Round(TY), ZC, Mantissa);
-    const std::int32_t MW = C->TextWidth(Mantissa);
-    TZelFont* Font = F->GetFont();
-    const float OldSize = Font->GetSize();
-    C->AssignFontSize(Font, OldSize * 0.75f);
-    const std::int32_t PW = C->TextWidth(Power);
-    float PX;
-    if (Horiz == ZelTextAlignCenter)
-      PX = TX + (MW + 1) / 2.0f + PW / 2.0f;
-    else
-      PX = TX + MW + 1;
-    C->TextOut3D(Round(PX), Round(TY - H / 2.0f + 2), ZC, Power);
-    C->AssignFont(Font);
-    return;
-  }
-  F->ShapeBounds = R;
-  F->Draw(FParentChart, R, Angle, ZC);
+  TAxisLabelLayout Layout(G, [this](const String& Text, TCustomTextShape* F) { return MeasureLabel(Text, F); });
+  Layout.Offer(0, Pos, St, Format ? Format : FAxisItems->GetFormat());
+  TAxisLabel& L = Layout.GetLabels().front();
+  Layout.Place(L, false);
+  L.Item = -1;
+  DrawThisLabel(Layout, L);
 }
 
 }  // namespace zel

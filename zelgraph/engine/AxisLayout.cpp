@@ -63,8 +63,9 @@ std::int32_t TChartAxis::InternalCalcDepthPosValue(double Value) const {
 }
 
 double TChartAxis::InternalCalcPosPoint(std::int32_t Value) const {
+  // The axis' ends are its end values exactly (the arithmetic may miss them by a rounding error).
+  const bool StartIsMin = FHorizontal != FInverted;
   if (FLogarithmic) {
-    const bool StartIsMin = FHorizontal != FInverted;
     if (Value == IStartPos) return StartIsMin ? IMinimum : IMaximum;
     if (Value == IEndPos) return StartIsMin ? IMaximum : IMinimum;
     if (IRangeLogZero || IAxisSize == 0) return IMinimum;
@@ -73,6 +74,8 @@ double TChartAxis::InternalCalcPosPoint(std::int32_t Value) const {
     return LogValueAt(FHorizontal ? T : IRangeLog - T);
   }
   if (IAxisSize <= 0) return 0;
+  if (Value == IStartPos) return StartIsMin ? IMinimum : IMaximum;
+  if (Value == IEndPos) return StartIsMin ? IMaximum : IMinimum;
   const double Offset = FInverted ? static_cast<double>(IEndPos) - Value : static_cast<double>(Value) - IStartPos;
   if (IRangeHalved) {
     // In halves: the half distance from an end, added to the half end, stays finite on the axis.
@@ -262,6 +265,21 @@ std::int32_t TChartAxis::SizeLabels() {
   return Result;
 }
 
+std::int32_t TChartAxis::LabelsRoom() {
+  FLabels->IHeightFactor = 0;
+  std::int32_t S = SizeLabels();
+  if (const TAxisCalcPosLabels* Hook = ChartCalcPosLabels(); Hook && *Hook) S = (*Hook)(this, S);
+  return std::max(S, ILabelsRoomAtLeast);
+}
+
+bool TChartAxis::LabelsNeedMoreRoom() {
+  if (!ILabelsRoomTaken || !GetLabels()) return false;
+  const std::int32_t Need = LabelsRoom();
+  if (Need <= ILabelsRoom) return false;
+  ILabelsRoomAtLeast = Need;
+  return true;
+}
+
 void TChartAxis::AssignToSub(TChartAxis* Sub) {
   Sub->FHorizontal = FHorizontal;
   Sub->FOtherSide = FOtherSide;
@@ -296,12 +314,14 @@ void TChartAxis::CalcRect(TRectF& R, bool InflateChartRectangle) {
     InflateAxisRect(R, InternalCalcSize(FAxisTitle, FAxisTitle->GetAngle(), FAxisTitle->GetCaption(), FTitleSize));
     FPosTitle = GetRectangleEdge(R);
   }
+  ILabelsRoomTaken = true;
   if (GetLabels()) {
-    FLabels->IHeightFactor = 0;
-    std::int32_t S = SizeLabels();
-    if (const TAxisCalcPosLabels* Hook = ChartCalcPosLabels(); Hook && *Hook) S = (*Hook)(this, S);
+    const std::int32_t S = ILabelsRoom = LabelsRoom();
+    // The labels' line lies their whole room in from the edge, also where the rectangle keeps
+    // less than that (a narrow chart): the labels stay whole inside the chart.
+    const std::int32_t Edge = GetRectangleEdge(R);
     InflateAxisRect(R, S);
-    FPosLabels = GetRectangleEdge(R);
+    FPosLabels = InflateAxisPos(Edge, -S);
   }
   const std::int32_t S = ChartWallSize(this) + SizeTickAxis(GetLabelsPosition() == TAxisLabelsPosition::lpAtTick);
   if (S > 0) InflateAxisRect(R, S);

@@ -260,9 +260,26 @@ void TCustomAxisPanel::InternalDraw(const TRectF& UserRectangle) {
   }
   for (TChartSeries* S : std::vector<TChartSeries*>(FSeriesList->GetList()))
     if (S->GetActive()) S->BeforeCalcAxis();
-  CalcAxisRect();
-  SetSeriesZPositions();
-  CalcSeriesRect();
+  {
+    // The axes take the room of their labels from the chart rectangle; where the labels drawn on
+    // the final layout (the axes' lengths and ends laid out) need more, the axes take it again.
+    const TRectF Before = ChartRect;
+    for (TChartAxis* A : FAxes->GetList()) {
+      A->ILabelsRoomAtLeast = 0;
+      A->ILabelsRoomTaken = false;
+    }
+    for (int Round = 0;; ++Round) {
+      CalcAxisRect();
+      SetSeriesZPositions();
+      CalcSeriesRect();
+      bool More = false;
+      for (TChartAxis* A : FAxes->GetList())
+        if (A->IsVisible && A->LabelsNeedMoreRoom()) More = true;
+      if (!More || Round == 2) break;
+      ChartRect = Before;
+      ReCalcWidthHeight();
+    }
+  }
   if (!IsEmbedded && !FullRotation) C->Projection(FWidth3D, GetChartBounds(), ChartRect);
   DrawAxesSeries();
   DrawTitlesAndLegend(false);
@@ -1124,8 +1141,9 @@ bool TCustomAxisPanel::CheckMouseAxes(std::int32_t X, std::int32_t Y) {
     if (!Sel || !Sel->GetHover() || !Sel->GetHover()->GetVisible()) continue;
     std::int32_t Hit = -1;
     const std::vector<TRectF> Rects = A->LabelItemRects();
+    // (An item whose label was not drawn has no rectangle.)
     for (std::size_t I = 0; I < Rects.size(); ++I)
-      if (Rects[I].Contains(P)) {
+      if (!Rects[I].IsEmpty() && Rects[I].Contains(P)) {
         Hit = static_cast<std::int32_t>(I);
         break;
       }

@@ -145,7 +145,7 @@ double TChartAxis::CalcIncrement() {
   }
   double Result = CalcXYIncrement(Size);
   if (GetLabelsAlternate()) Result = FLogarithmic ? Result / FLogarithmicBase : Result * 0.5;
-  return SetDateTimeLabelsIncrement(DateTimeLabelsIncrement(Result));
+  return ValueLabelsIncrement(SetDateTimeLabelsIncrement(DateTimeLabelsIncrement(Result)));
 }
 
 double TChartAxis::CalcXYIncrement(std::int32_t MaxLabelSize) {
@@ -213,18 +213,7 @@ double TChartAxis::CalcLabelsIncrement(std::int32_t MaxNumLabels) {
   } else {
     Step = std::fabs(RangeOver(MaxNumLabels + 1.0));
     if (FLogarithmic) Step = RoundLogPower(Step);
-    if (IRange >= 1.1 && Step < 1 && FParentChart) {
-      // A series of few points on its non-mandatory axis gets no fractional step.
-      for (std::int32_t I = 0; I < FParentChart->SeriesCount(); ++I) {
-        auto* S = dynamic_cast<TChartSeries*>(FParentChart->GetSeries(I));
-        if (!S || !S->GetActive()) continue;
-        const bool NotMandatory = FHorizontal ? S->YMandatory : !S->YMandatory;
-        if (NotMandatory && SeriesAssociated(S) && S->Count() <= MaxNumLabels) {
-          Step = 1;
-          break;
-        }
-      }
-    }
+    if (IRange >= 1.1 && Step < 1 && FewPointsOnAxis(MaxNumLabels)) Step = 1;
   }
   // (A range among the subnormals divides to 0, whose power is 0 too, and a range that is not a
   // number to no step: neither would ever grow.)
@@ -263,6 +252,18 @@ double TChartAxis::SmallestIncrement() const {
       std::max({FinestLabelStep * Magnitude, UlpsTolerance(Magnitude), std::numeric_limits<double>::min()});
   if (MinAxisIncrement < std::fabs(IRange) && MinAxisIncrement >= Finest) return MinAxisIncrement;
   return ZelNextStep(Finest);
+}
+
+bool TChartAxis::FewPointsOnAxis(std::int32_t MaxNumLabels) const {
+  if (!FParentChart) return false;
+  // A series of few points on its non-mandatory axis gets no fractional step.
+  for (std::int32_t I = 0; I < FParentChart->SeriesCount(); ++I) {
+    auto* S = dynamic_cast<TChartSeries*>(FParentChart->GetSeries(I));
+    if (!S || !S->GetActive()) continue;
+    const bool NotMandatory = FHorizontal ? S->YMandatory : !S->YMandatory;
+    if (NotMandatory && SeriesAssociated(S) && S->Count() <= MaxNumLabels) return true;
+  }
+  return false;
 }
 
 double TChartAxis::RangeOver(double Divisor) const {

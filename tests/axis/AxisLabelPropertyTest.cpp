@@ -1,0 +1,228 @@
+// Axes on random ranges from a fixed seed, one test per kind of axis (linear, logarithmic,
+// date-time, custom items, depth): every side, charts 160 to 1,600 pixels each way, screen
+// ratios 1 and 2, with and without the legend. Each chart is painted on a recording canvas that
+// measures texts with the platform's font engine, and the labels drawn must keep the rules of
+// AxisLabelInvariants.h. Ranges are mostly those met every day (magnitudes 1e-6 to 1e9, dates
+// 1970 to 2100), the rest anywhere in the doubles and in years 1 to 9999.
+//
+// Each failing case prints one line: its class, the case, what broke, and how to replay it.
+//   ZEL_AXIS_CASE=17    runs case 17 alone (with --gtest_filter=AxisLabelProperty.<Kind>) and
+//                       lists its labels and items;
+//   ZEL_AXIS_CASES=5000 runs more cases than the default;
+//   ZEL_AXIS_TRACE=1    prints each case before it is painted (a case that hangs is the last).
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "axis/AxisLabelInvariants.h"
+#include "platform/SysUtils.h"
+#include "zelgraph/engine/Axis.h"
+#include "zelgraph/engine/AxisItems.h"
+
+namespace zel::axistest {
+namespace {
+
+// splitmix64: the same numbers on every platform and standard library.
+class TRandom {
+ public:
+  explicit TRandom(std::uint64_t Seed) : FState(Seed) {}
+  std::uint64_t Next() {
+    std::uint64_t Z = (FState += 0x9E3779B97F4A7C15ull);
+    Z = (Z ^ (Z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    Z = (Z ^ (Z >> 27)) * 0x94D049BB133111EBull;
+    return Z ^ (Z >> 31);
+  }
+  double Uniform() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
+  double Uniform(double A, double B) { return A + (B - A) * Uniform(); }
+  int Int(int A, int B) { return A + static_cast<int>(Next() % static_cast<std::uint64_t>(B - A + 1)); }
+  bool Chance(double P) { return Uniform() < P; }
+  // Log-uniform between A and B (both positive).
+  double Spread(double A, double B) { return std::exp(Uniform(std::log(A), std::log(B))); }
+  template <class T, std::size_t N>
+  const T& Pick(const T (&List)[N]) {
+    return List[Next() % N];
+  }
+
+ private:
+  std::uint64_t FState;
+};
+
+constexpr std::uint64_t Seed = 0x2A3C5E7091B3D5F7ull;
+
+constexpr double Max = DBL_MAX;
+
+struct TRange {
+  double Lo, Hi;
+};
+
+// A range of the magnitude 10^Exponent: across zero, or away from it by a relative span of
+// 10^Relative.
+TRange RangeAt(TRandom& R, double Exponent, double Relative) {
+  const double Magnitude = std::pow(10.0, Exponent);
+  if (R.Chance(0.2)) return {-Magnitude * R.Uniform(0.05, 1), Magnitude * R.Uniform(0.05, 1)};
+  const double Centre = (R.Chance(0.5) ? -1 : 1) * Magnitude * R.Uniform(1, 10);
+  const double Span = std::fabs(Centre) * std::pow(10.0, Relative);
+  const double Lo = Centre - Span * R.Uniform();
+  return {Lo, Lo + Span};
+}
+
+TAxisCase MakeCase(TKind Kind, int Index) {
+  TRandom R(Seed ^ (static_cast<std::uint64_t>(Kind) << 40) ^ (static_cast<std::uint64_t>(Index) * 0x9E3779B97F4A7C15ull));
+  TAxisCase C;
+  C.Kind = Kind;
+  const double Side = R.Uniform();
+  C.Side = Side < 0.35 ? TSide::Left : Side < 0.7 ? TSide::Bottom : Side < 0.85 ? TSide::Right : TSide::Top;
+  C.Width = static_cast<int>(std::round(R.Spread(160, 1600)));
+  C.Height = static_cast<int>(std::round(R.Spread(160, 1600)));
+  C.Ratio = R.Chance(0.5) ? 1.0f : 2.0f;
+  C.Legend = R.Chance(0.5);
+  C.SetByHand = R.Chance(0.35);
+  const double U = R.Uniform();
+  switch (Kind) {
+    case TKind::Linear: {
+      TRange Range{0, 1};
+      if (U < 0.7) {
+        Range = RangeAt(R, R.Uniform(-6, 9), R.Uniform(-6, 0.3));
+      } else if (U < 0.9) {
+        // Anywhere in the doubles; now and then a span finer than the digits labels can show.
+        Range = RangeAt(R, R.Uniform(-300, 300), R.Chance(0.15) ? R.Uniform(-15, -9) : R.Uniform(-9, 0.3));
+      } else {
+        const TRange Extremes[] = {
+            {-Max, Max},       {0, Max},          {-Max, -Max / 2},      {Max / 3, Max},       {-1e308, 1e308},
+            {1e-300, 3e-300},  {-6.99e-25, -6.03e-25}, {-6.26e-149, 5.77e-149}, {1.09e251, 1.81e251},
+            {1e9, 1e9 + 1e-6}, {1, 1 + 4 * DBL_EPSILON}, {5, 5},       {0, 1e-310},          {4.9e-324, 1e-320},
+            {-1e-320, 1e-320}, {0, 0},            {-2.2531e-4, -2.2480e-4}, {695, 2850},      {-8.03e7, -7.67e7}};
+        Range = R.Pick(Extremes);
+      }
+      C.Lo = Range.Lo;
+      C.Hi = Range.Hi;
+      break;
+    }
+    case TKind::Logarithmic: {
+      // Within two decades nearly half the time.
+      const double Decades = R.Chance(0.45) ? R.Uniform(0.02, 2) : R.Uniform(2, 12);
+      if (U < 0.7) {
+        C.Lo = std::pow(10.0, R.Uniform(-6, 8));
+      } else if (U < 0.9) {
+        C.Lo = std::pow(10.0, R.Uniform(-305, 295));
+      } else {
+        const TRange Extremes[] = {{4.75e-286, 7.13e-285}, {1e-300, 1e300}, {22.9, 113},    {3.7e74, 8.1e74},
+                                   {1e-14, 5e-13},         {1e-323, 1e-310}, {1, Max},      {0.5, 0.5000001}};
+        const TRange& E = R.Pick(Extremes);
+        C.Lo = E.Lo;
+        C.Hi = E.Hi;
+      }
+      if (U < 0.9) C.Hi = std::min(C.Lo * std::pow(10.0, Decades), Max);
+      C.ZeroInData = R.Chance(0.1);
+      break;
+    }
+    case TKind::DateTime: {
+      const double First = EncodeDate(1, 1, 1), Last = EncodeDate(9999, 12, 31) + 1 - Ms;
+      const bool Everyday = U < 0.8;
+      double Lo = Everyday ? R.Uniform(EncodeDate(1970, 1, 1), EncodeDate(2100, 12, 31)) : R.Uniform(First, Last);
+      // From a whole day or hour now and then, as data often starts.
+      const double Whole = R.Uniform();
+      if (Whole < 0.15)
+        Lo = std::floor(Lo);
+      else if (Whole < 0.3)
+        Lo = std::floor(Lo * 24) / 24;
+      const double Span = R.Spread(2 * Ms, Everyday ? 100 * 365.25 : 2000 * 365.25);
+      // Now and then from the calendar's first day or up to its last millisecond.
+      if (U > 0.92) Lo = R.Chance(0.5) ? First : Last - Span;
+      double Hi = Lo + Span;
+      if (Hi > Last) {
+        Hi = Last;
+        Lo = std::max(First, Last - Span);
+      }
+      C.Lo = Lo;
+      C.Hi = Hi;
+      break;
+    }
+    case TKind::CustomItems: {
+      // Items where a program puts them: on multiples of a round step, some too close for their
+      // texts; values the default format writes whole.
+      const TRange Range = RangeAt(R, R.Uniform(-1, 6), R.Uniform(-3, 0.3));
+      C.Lo = Range.Lo;
+      C.Hi = Range.Hi;
+      const double Raw = (C.Hi - C.Lo) / R.Int(2, 40);
+      double Step = std::pow(10.0, std::ceil(std::log10(Raw)));
+      if (Step / 5 >= Raw) Step /= 5;
+      else if (Step / 2 >= Raw) Step /= 2;
+      Step = std::max(Step, 0.01);
+      for (double K = std::ceil(C.Lo / Step); K * Step <= C.Hi && C.Items.size() < 60; ++K)
+        C.Items.push_back(K * Step == 0 ? 0 : K * Step);
+      if (C.Items.empty()) C.Items.push_back(std::round((C.Lo + C.Hi) / 2));
+      break;
+    }
+    case TKind::Depth:
+      C.Series = R.Int(2, 14);
+      C.SetByHand = false;
+      break;
+  }
+  return C;
+}
+
+int EnvInt(const char* Name, int Default) {
+  const char* V = std::getenv(Name);
+  return V && *V ? std::atoi(V) : Default;
+}
+
+// Runs Count cases of Kind (or the one ZEL_AXIS_CASE names), printing a line for each finding.
+void RunCases(TKind Kind, int Count) {
+  const ::testing::TestInfo* Info = ::testing::UnitTest::GetInstance()->current_test_info();
+  const String Test = String(Info->test_suite_name()) + "." + Info->name();
+  const int Only = EnvInt("ZEL_AXIS_CASE", -1);
+  const bool Trace = EnvInt("ZEL_AXIS_TRACE", 0) != 0;
+  int First = 0, End = EnvInt("ZEL_AXIS_CASES", Count);
+  if (Only >= 0) First = Only, End = Only + 1;
+  std::map<TFault, int> ByFault;
+  int Failed = 0;
+  for (int I = First; I < End; ++I) {
+    const TAxisCase C = MakeCase(Kind, I);
+    if (Trace) {
+      std::printf("case %d: %s\n", I, C.Describe().c_str());
+      std::fflush(stdout);
+    }
+    TPainted P = Paint(C);
+    const std::vector<TFinding> Found = CheckLabels(C, P);
+    if (Only >= 0 && P.Axis && P.Canvas) {
+      std::printf("%s case %d: %s\n  axis %s .. %s, pixels %d .. %d\n  drawn:", Test.c_str(), I, C.Describe().c_str(),
+                  Num(P.Axis->IMinimum).c_str(), Num(P.Axis->IMaximum).c_str(), P.Axis->IStartPos, P.Axis->IEndPos);
+      for (const zeltest::TDrawnText& D : zeltest::FontMeasuredTexts(*P.Canvas, LabelColor))
+        std::printf(" \"%s\" %g,%g..%g,%g |", D.Text.c_str(), D.Box.Left, D.Box.Top, D.Box.Right, D.Box.Bottom);
+      std::printf("\n  items:");
+      for (std::int32_t J = 0; J < P.Axis->GetItems()->GetCount(); ++J)
+        std::printf(" \"%s\" %s |", P.Axis->GetItems()->Get(J)->GetText().c_str(),
+                    Num(P.Axis->GetItems()->Get(J)->GetValue()).c_str());
+      std::printf("\n");
+    }
+    for (const TFinding& F : Found) {
+      ++ByFault[F.Fault];
+      std::printf("[%s] %s case %d: %s: %s | replay: ZEL_AXIS_CASE=%d build/test/tests/test_axis --gtest_filter=%s\n",
+                  FaultName(F.Fault), Test.c_str(), I, C.Describe().c_str(), F.Detail.c_str(), I, Test.c_str());
+    }
+    if (!Found.empty()) ++Failed;
+  }
+  std::fflush(stdout);
+  String Summary;
+  for (TFault F : AllFaults)
+    if (ByFault.count(F)) Summary += String(Summary.empty() ? "" : ", ") + FaultName(F) + " " + std::to_string(ByFault[F]);
+  EXPECT_EQ(Failed, 0) << Failed << " of " << (End - First) << " " << KindName(Kind) << " axes break a rule (" << Summary
+                       << "); each is listed above with its replay";
+}
+
+TEST(AxisLabelProperty, Linear) { RunCases(TKind::Linear, 160); }
+TEST(AxisLabelProperty, Logarithmic) { RunCases(TKind::Logarithmic, 120); }
+TEST(AxisLabelProperty, DateTime) { RunCases(TKind::DateTime, 160); }
+TEST(AxisLabelProperty, CustomItems) { RunCases(TKind::CustomItems, 50); }
+TEST(AxisLabelProperty, Depth) { RunCases(TKind::Depth, 30); }
+
+}  // namespace
+}  // namespace zel::axistest

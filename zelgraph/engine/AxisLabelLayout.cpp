@@ -1,0 +1,309 @@
+// The layout of an axis' labels: their boxes, their rows, their moves inside the panel and which
+// of them are drawn.
+#include "zelgraph/engine/AxisLabelLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Math.h"
+#include "zelgraph/canvas/Canvas.h"
+#include "zelgraph/engine/Axis.h"
+
+namespace zel {
+
+TAxisLabelLayout::TAxisLabelLayout(const TAxisLabelGeometry& Geometry, TLabelMeasure Measure)
+    : FGeometry(Geometry), FMeasure(std::move(Measure)) {
+  FGeometry.Angle %= 360;
+  if (FGeometry.Angle < 0) FGeometry.Angle += 360;
+  FAlternateRoom = std::max(0, FGeometry.AlternateRoom);
+  // The first row of a vertical axis is its outer one.
+  FOuter = !FGeometry.Horizontal;
+}
+
+TAxisLabel TAxisLabelLayout::Measured(double Value, std::int32_t Pos, const String& Text, TCustomTextShape* Format,
+                                      std::int32_t Item) const {
+  TAxisLabel L;
+  L.Value = Value;
+  L.Text = Text;
+  L.Format = Format;
+  L.Item = Item;
+  if (FMeasure) L.Extent = FMeasure(Text, Format);
+  // A label before or after its tick lies half its width from it.
+  const std::int32_t Half = L.Extent.TextWidth / 2;
+  if (FGeometry.Position == TAxisLabelsPosition::lpAfterTick)
+    Pos = SaturateInt(static_cast<double>(Pos) + Half);
+  else if (FGeometry.Position != TAxisLabelsPosition::lpAtTick)
+    Pos = SaturateInt(static_cast<double>(Pos) - Half);
+  L.Pos = Pos;
+  return L;
+}
+
+void TAxisLabelLayout::Offer(double Value, std::int32_t Pos, const String& Text, TCustomTextShape* Format,
+                             std::int32_t Item) {
+  FLabels.push_back(Measured(Value, Pos, Text, Format, Item));
+}
+
+bool TAxisLabelLayout::Add(double Value, std::int32_t Pos, const String& Text, TCustomTextShape* Format,
+                           std::int32_t Item) {
+  TAxisLabel L = Measured(Value, Pos, Text, Format, Item);
+  Place(L, FOuter);
+  L.Decided = true;
+  L.Kept = Keeps(L);
+  if (!L.Kept) return false;
+  FKept.push_back(FLabels.size());
+  FLabels.push_back(std::move(L));
+  FOuter = !FOuter;
+  return true;
+}
+
+std::int32_t TAxisLabelLayout::Inflate(std::int32_t Value, std::int32_t Amount) const {
+  const bool Outwards = FGeometry.Horizontal ? !FGeometry.OtherSide : FGeometry.OtherSide;  // bottom and right grow
+  return SaturateInt(Outwards ? static_cast<double>(Value) + Amount : static_cast<double>(Value) - Amount);
+}
+
+float TAxisLabelLayout::ShiftInside(float Centre, float Half) const {
+  // A label at an end of the axis that would cross the panel's edge moves along the axis until
+  // it is whole; the others stay where their ticks are. (A label turned by other than a right
+  // angle, or drawn in 3D or on the depth axis, stays as it is.)
+  const TAxisLabelGeometry& G = FGeometry;
+  if (G.Depth || !G.ShiftInside || G.Angle % 90 != 0) return 0;
+  if (!(G.Panel.Width() > 0) || !(G.Panel.Height() > 0)) return 0;
+  // (Text is drawn on whole pixels, up to one pixel off its box: the box keeps one pixel in.)
+  const float Lo = (G.Horizontal ? G.Panel.Left : G.Panel.Top) + 1;
+  const float Hi = (G.Horizontal ? G.Panel.Right : G.Panel.Bottom) - 1;
+  float Shift = 0;
+  if (Centre + Half > Hi) Shift = Hi - (Centre + Half);
+  if (Centre - Half + Shift < Lo) Shift = Lo - (Centre - Half);
+  return Shift;
+}
+
+void TAxisLabelLayout::Place(TAxisLabel& L, bool Outer) const {
+  const TAxisLabelGeometry& G = FGeometry;
+  const TLabelExtent& E = L.Extent;
+  const std::int32_t H = E.LineHeight;
+  const std::int32_t Angle = G.Angle;
+  L.Outer = Outer;
+  // The point the label is placed from: its tick along the axis and its row's line across it
+  // (the depth axis' labels: their line and height, at their depth).
+  std::int32_t X, Y;
+  if (G.Depth) {
+    X = G.DepthX;
+    Y = G.DepthY;
+    L.Z = SaturateInt(static_cast<double>(L.Pos) + G.DepthShift);
+  } else {
+    std::int32_t Line = G.Line;
+    if (G.Alternate && Outer) Line = Inflate(Line, G.Horizontal ? H : FAlternateRoom);
+    X = G.Horizontal ? L.Pos : Line;
+    Y = G.Horizontal ? Line : L.Pos;
+    L.Z = G.Z;
+  }
+  // The line the labels' band starts from, across the axis: y on horizontal axes, x on vertical
+  // ones (the depth axis' labels start at its label line).
+  const std::int32_t BandStart = G.Depth ? G.Line : G.Horizontal ? Y : X;
+  std::int32_t Align;
+  const bool Centred = G.Align == TAxisLabelAlign::alCenter;
+  if (Centred) {
+    Align = ZelTextAlignCenter;
+  } else if (G.Horizontal || G.Align == TAxisLabelAlign::alDefault) {
+    if (G.Horizontal)
+      Align = G.OtherSide ? ZelTextAlignCenter + ZelTextAlignBottom : ZelTextAlignCenter;
+    else
+      Align = G.OtherSide ? ZelTextAlignLeft : ZelTextAlignRight;
+  } else if (G.OtherSide) {
+    Align = ZelTextAlignRight;
+    X = SaturateInt(static_cast<double>(X) + G.Band);
+  } else {
+    Align = ZelTextAlignLeft;
+    X = SaturateInt(static_cast<double>(X) - G.Band);
+  }
+  if (!G.Horizontal && !G.Depth) Y -= H / 2;
+  const std::int32_t W = E.Width;
+  const std::int32_t HH = E.Height;
+  const std::int32_t Lines = std::max(1, E.Lines);
+  std::int32_t ShiftX = 0, Down = 0;
+  if (G.Exponent) {
+    if (G.Horizontal) {
+      ShiftX = Round(W * 0.1);
+      Down = HH / 2;
+    } else {
+      Down = HH / 8;
+    }
+  }
+  Y -= G.Horizontal ? H : Round(H * 0.5 * (Lines + 1));
+  L.X = X;
+  L.Y = Y;
+  L.TextAlign = Align;
+
+  float Left = static_cast<float>(X - ShiftX);
+  float Top = static_cast<float>(Y + H + Down);
+  if (Align & ZelTextAlignBottom) Top -= static_cast<float>(H * Lines);
+  const std::int32_t Horiz = Align & ZelTextAlignCenter;
+  if (Horiz == ZelTextAlignCenter)
+    Left -= W / 2.0f;
+  else if (Horiz == ZelTextAlignRight)
+    Left -= static_cast<float>(W);
+  TRectF R(Left, Top, Left + W, Top + HH);
+  const bool Turned = Angle == 90 || Angle == 270;
+  if (Turned) {
+    if (!G.Horizontal) {
+      // Turned about its centre, the label fills the band of its text height beside the line.
+      const float Lt = static_cast<float>(X) - W / 2.0f + (G.OtherSide ? HH : -HH) / 2.0f;
+      R = TRectF(Lt, static_cast<float>(Y), Lt + W, static_cast<float>(Y) + HH);
+    } else {
+      // On whole pixels: the text is drawn from the whole pixel of its box's top and turned about
+      // the box's centre, so a box on a half pixel would put the text half a pixel along the axis
+      // (this way or that, as the half rounds), over its neighbour.
+      if (G.OtherSide) {
+        R.Bottom = static_cast<float>(Round(Y + HH * 1.5 - W / 2.0));
+        R.Top = R.Bottom - HH;
+      } else {
+        R.Top = static_cast<float>(Round(Y + HH * 0.75 + W / 2.0));
+        R.Bottom = R.Top + HH;
+      }
+    }
+  }
+  if (Centred) {
+    // The label's box (rotated about its centre) sits in the middle of its band, on whichever
+    // side of the chart the band lies; labels alternating between two rows use half the band.
+    const std::int32_t Band = G.Alternate ? G.Band / 2 : G.Band;
+    const float Mid = static_cast<float>(Inflate(BandStart, Band / 2));
+    if (G.Horizontal && !G.Depth) {
+      const float Shift = Mid + Down - (R.Top + R.Bottom) / 2;
+      R.Top += Shift;
+      R.Bottom += Shift;
+    } else {
+      const float Shift = Mid - (R.Left + R.Right) / 2;
+      R.Left += Shift;
+      R.Right += Shift;
+    }
+  }
+  // At an end of the axis the label moves inside the panel; it turns about its box's centre.
+  {
+    const float Centre = G.Horizontal ? (R.Left + R.Right) / 2 : (R.Top + R.Bottom) / 2;
+    const float Half = (G.Horizontal != Turned ? R.Width() : R.Height()) / 2;
+    const float Shift = ShiftInside(Centre, Half);
+    if (G.Horizontal) {
+      R.Left += Shift;
+      R.Right += Shift;
+    } else {
+      R.Top += Shift;
+      R.Bottom += Shift;
+    }
+    L.Moved = Shift != 0;
+  }
+  L.Box = R;
+  // The box the label covers on the panel: turned a right angle, about its centre.
+  TRectF Covered = R;
+  if (Turned) {
+    const float CX = (R.Left + R.Right) / 2, CY = (R.Top + R.Bottom) / 2;
+    const float HalfW = R.Height() / 2, HalfH = R.Width() / 2;
+    Covered = TRectF(CX - HalfW, CY - HalfH, CX + HalfW, CY + HalfH);
+  }
+  if (G.Depth && G.Project) {
+    // The depth axis' labels lie at their own depths: they are compared where they are seen.
+    const TPointF P = G.Project(R.Left, R.Top, L.Z);
+    Covered.Offset(P.X - R.Left, P.Y - R.Top);
+  }
+  L.Covered = Covered;
+}
+
+std::int32_t TAxisLabelLayout::HalfRoom(std::int32_t Size, std::int32_t Separation) {
+  return (Size + Trunc(Size * 0.02 * Separation)) / 2;
+}
+
+bool TAxisLabelLayout::LabelsClear(const TRectF& A, const TRectF& B, bool Horizontal, std::int32_t Separation) {
+  // Across the axis the boxes may touch (labels on alternate lines); along it they keep the
+  // room the series labels keep, and never touch: text is drawn on whole pixels, up to a pixel
+  // off its box, so the boxes keep two pixels apart.
+  const bool Apart = Horizontal ? (A.Bottom <= B.Top || B.Bottom <= A.Top) : (A.Right <= B.Left || B.Right <= A.Left);
+  if (Apart) return true;
+  const float CentreA = Horizontal ? (A.Left + A.Right) / 2 : (A.Top + A.Bottom) / 2;
+  const float CentreB = Horizontal ? (B.Left + B.Right) / 2 : (B.Top + B.Bottom) / 2;
+  const float SizeA = Horizontal ? A.Width() : A.Height();
+  const float SizeB = Horizontal ? B.Width() : B.Height();
+  const float Distance = std::fabs(CentreA - CentreB);
+  return Distance >= (SizeA + SizeB) / 2 + 2 &&
+         Distance >= HalfRoom(Round(SizeA), Separation) + HalfRoom(Round(SizeB), Separation);
+}
+
+bool TAxisLabelLayout::Keeps(const TAxisLabel& L) const {
+  const TAxisLabelGeometry& G = FGeometry;
+  // Drawn whole: inside the opaque back of the band, and inside the panel (where nothing turns
+  // the box other than by a right angle or projects it).
+  if (G.ClipToBack && !RectangleContains(G.Clip, L.Box)) return false;
+  if (G.KeepWhole && !G.Project && G.Angle % 90 == 0 && !RectangleContains(G.Panel, L.Covered)) return false;
+  if (G.KeepAll) return true;
+  for (std::size_t K : FKept) {
+    const TRectF& Other = FLabels[K].Covered;
+    // The depth axis' labels lie along no one direction of the panel: they only never overlap.
+    const bool Clear = G.Depth ? !L.Covered.IntersectsWith(Other)
+                               : LabelsClear(L.Covered, Other, G.Horizontal, G.Separation);
+    if (!Clear) return false;
+  }
+  return true;
+}
+
+void TAxisLabelLayout::Arrange(bool Reverse) {
+  // The second row of a vertical axis lies beyond the widest label.
+  if (FGeometry.AlternateRoom < 0) {
+    std::int32_t Widest = 0;
+    for (const TAxisLabel& L : FLabels) Widest = std::max(Widest, L.Extent.TextWidth);
+    FAlternateRoom = Widest + FGeometry.Space;
+  }
+  // Which labels move inside the panel does not depend on their row.
+  std::vector<std::size_t> Order;
+  for (std::size_t I = 0; I < FLabels.size(); ++I) {
+    const std::size_t K = Reverse ? FLabels.size() - 1 - I : I;
+    if (FLabels[K].Decided) continue;
+    Place(FLabels[K], false);
+    Order.push_back(K);
+  }
+  if (FGeometry.EndsGiveWay)
+    std::stable_partition(Order.begin(), Order.end(), [this](std::size_t I) { return !FLabels[I].Moved; });
+  for (std::size_t I : Order) {
+    TAxisLabel& L = FLabels[I];
+    if (FGeometry.Alternate) Place(L, FOuter);
+    L.Decided = true;
+    L.Kept = Keeps(L);
+    if (!L.Kept) continue;
+    FKept.push_back(I);
+    FOuter = !FOuter;
+  }
+}
+
+std::int32_t TAxisLabelLayout::KeptCount() const { return static_cast<std::int32_t>(FKept.size()); }
+
+bool TAxisLabelLayout::AllFit() const {
+  const bool EndsGiveWay = FGeometry.EndsGiveWay;
+  return std::all_of(FLabels.begin(), FLabels.end(),
+                     [EndsGiveWay](const TAxisLabel& L) { return L.Kept || (EndsGiveWay && L.Moved); });
+}
+
+std::int32_t TAxisLabelLayout::WidestKept() const {
+  std::int32_t Widest = 0;
+  for (std::size_t K : FKept) Widest = std::max(Widest, FLabels[K].Extent.TextWidth);
+  return Widest;
+}
+
+// --- the fit test of the series walk ---
+
+bool TLabelFit::Blocked(std::int32_t Pos) const {
+  if (FSeparation == 0 || !FHavePrevious) return false;
+  return (Pos > FPreviousPos ? Pos - FPreviousPos - FPreviousHalf : FPreviousPos - FPreviousHalf - Pos) < 0;
+}
+
+bool TLabelFit::Fits(std::int32_t Pos, std::int32_t Size, std::int32_t& Half) const {
+  // The first label keeps its room too, so that the next one keeps clear of it as of any other.
+  Half = TAxisLabelLayout::HalfRoom(Size, FSeparation);
+  if (FSeparation == 0 || !FHavePrevious) return true;
+  if (Pos > FPreviousPos) return Pos - Half >= FPreviousPos + FPreviousHalf;
+  return Pos + Half <= FPreviousPos - FPreviousHalf;
+}
+
+void TLabelFit::Take(std::int32_t Pos, std::int32_t Half) {
+  FHavePrevious = true;
+  FPreviousPos = Pos;
+  FPreviousHalf = Half;
+}
+
+}  // namespace zel
