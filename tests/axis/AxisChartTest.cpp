@@ -1297,6 +1297,11 @@ TEST_F(AxisChartTest, DepthAxisSetVeryWideNamesNoSeriesByAWrappedIndex) {
     S->AddXY(1, 1);
   }
   Chart->SetView3D(true);
+  // (The depth axis' labels lie right of the chart rectangle, and only those whole inside the
+  // chart and clear of each other are drawn: a margin holds them, and a deep view keeps the
+  // three apart.)
+  Chart->SetMarginRight(35);
+  Chart->SetChart3DPercent(100);
   TChartDepthAxis* D = Chart->GetDepthAxis();
   D->SetVisible(true);
   struct TCase {

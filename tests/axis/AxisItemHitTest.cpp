@@ -3,6 +3,7 @@
 // (7-pixel characters, 12-pixel lines).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -66,7 +67,11 @@ TEST(AxisItemHit, TheHoverFindsAnItemOverTheTextItsLabelShows) {
     Chart->SetBufferedDisplay(false);
     Chart->Draw(&Canvas, TRectF(0, 0, 800, 400));
 
-    const std::vector<zeltest::TDrawnText> Drawn = zeltest::DrawnTexts(Canvas, LabelColor);
+    // (In the order of the items' values, as the cases list them: along the axis from its minimum.)
+    std::vector<zeltest::TDrawnText> Drawn = zeltest::DrawnTexts(Canvas, LabelColor);
+    std::sort(Drawn.begin(), Drawn.end(), [&C](const zeltest::TDrawnText& P, const zeltest::TDrawnText& Q) {
+      return C.Horizontal ? P.Box.Left < Q.Box.Left : P.Box.Top > Q.Box.Top;
+    });
     ASSERT_EQ(Drawn.size(), C.Values.size());
     const std::vector<TRectF> Rects = A->LabelItemRects();
     ASSERT_EQ(Rects.size(), C.Values.size());
@@ -85,6 +90,51 @@ TEST(AxisItemHit, TheHoverFindsAnItemOverTheTextItsLabelShows) {
         EXPECT_EQ(Sel->GetHoverIndex(), static_cast<std::int32_t>(I)) << X;
       }
     }
+  }
+}
+
+// Custom items too close for their labels: the label of the item decided later (the lower value)
+// gives way, its item keeps its tick and loses the rectangle of an earlier drawing where it was
+// drawn, and the hover over its tick finds no label there; moved apart, both are drawn and found.
+TEST(AxisItemHit, AnItemWhoseLabelGaveWayIsNotHit) {
+  TOwned<TFlatTestPanel> Chart(Create<TFlatTestPanel>(nullptr));
+  Chart->SetView3D(false);
+  auto* Series = Create<TChartSeries>(nullptr);
+  Chart->AddSeries(Series);
+  Series->AddXY(0, 0);
+  Series->AddXY(100, 100);
+  TChartAxis* B = Chart->GetBottomAxis();
+  B->GetLabelsFont()->SetColor(LabelColor);
+  B->SetMinMax(0, 100);
+  TAxisItem* Low = B->GetItems()->Add(40, "forty");
+  B->GetItems()->Add(60, "sixty");
+  Chart->GetHover()->SetVisible(true);
+  TZelSelected* Sel = B->GetLabelsObject()->GetSelected();
+  Sel->GetHover()->SetVisible(true);
+  Chart->SetBufferedDisplay(false);
+  for (const double LowAt : {40.0, 58.0, 20.0}) {
+    SCOPED_TRACE(LowAt);
+    Low->SetValue(LowAt);
+    Sel->SetHoverIndex(-1);
+    TRecordingCanvas Canvas(800, 400);
+    Chart->SetBounds(0, 0, 800, 400);
+    Chart->Draw(&Canvas, TRectF(0, 0, 800, 400));
+    const bool Apart = LowAt != 58;
+    std::vector<String> Drawn;
+    for (const zeltest::TDrawnText& D : zeltest::DrawnTexts(Canvas, LabelColor)) Drawn.push_back(D.Text);
+    const std::vector<String> Expected = Apart ? std::vector<String>{"sixty", "forty"} : std::vector<String>{"sixty"};
+    EXPECT_EQ(Drawn, Expected);
+    EXPECT_EQ(B->GetItems()->GetCount(), 2);
+    EXPECT_EQ(B->Tick.size(), 2u);
+    const std::vector<TRectF> Rects = B->LabelItemRects();
+    EXPECT_EQ(Rects[0].IsEmpty(), !Apart);
+    EXPECT_FALSE(Rects[1].IsEmpty());
+    // Over the low item's tick, on the labels' line: its own label, or none (the high one's label
+    // lies clear of its tick).
+    const std::int32_t Y = Round((Rects[1].Top + Rects[1].Bottom) / 2);
+    const std::int32_t X = B->CalcPosValue(LowAt) - (Apart ? 0 : 16);
+    EXPECT_EQ(Chart->CheckMouseAxes(X, Y), Apart);
+    EXPECT_EQ(Sel->GetHoverIndex(), Apart ? 0 : -1);
   }
 }
 

@@ -59,6 +59,23 @@ TAxisCase SetByHand(TAxisCase C) {
   return C;
 }
 
+// Custom items without texts of their own at the multiples of Step over Lo .. Hi (the axis' ends
+// set by hand).
+TAxisCase CustomItems(TSide Side, double Lo, double Hi, double Step, int Width, int Height, float Ratio, bool Legend) {
+  TAxisCase C = SetByHand(Numbers(Side, Lo, Hi, Width, Height, Ratio, Legend));
+  C.Kind = TKind::CustomItems;
+  for (double K = std::ceil(Lo / Step); K * Step <= Hi; ++K) C.Items.push_back(K * Step);
+  return C;
+}
+
+// The depth axis of a 3D chart with Series titled series.
+TAxisCase Depth(int Series, int Width, int Height, float Ratio, bool Legend) {
+  TAxisCase C = Numbers(TSide::Bottom, 0, 1, Width, Height, Ratio, Legend);
+  C.Kind = TKind::Depth;
+  C.Series = Series;
+  return C;
+}
+
 const double Hour = 1.0 / 24;
 
 String Texts(const std::vector<TLabel>& Labels) {
@@ -78,6 +95,27 @@ std::vector<double> Values(const TPainted& P, const std::vector<TLabel>& Labels)
         break;
       }
   return R;
+}
+
+// Items too close for their labels: each keeps its tick, the labels that gave way are not drawn
+// and keep no rectangle, and the labels drawn are a few of them, every one in its item's
+// rectangle.
+void ExpectSomeItemsGiveWay(const TPainted& P, const std::vector<TLabel>& Labels) {
+  TAxisItems* Items = P.Axis->GetItems();
+  EXPECT_EQ(P.Axis->Tick.size(), static_cast<std::size_t>(Items->GetCount()));
+  EXPECT_GE(Labels.size(), 2u) << Texts(Labels);
+  EXPECT_LT(Labels.size(), static_cast<std::size_t>(Items->GetCount())) << Texts(Labels);
+  const std::vector<TRectF> Rects = P.Axis->LabelItemRects();
+  EXPECT_EQ(std::count_if(Rects.begin(), Rects.end(), [](const TRectF& R) { return !R.IsEmpty(); }),
+            static_cast<std::ptrdiff_t>(Labels.size()));
+}
+
+// The depth axis' items are its labels drawn (At least of them).
+std::function<void(const TPainted&, const std::vector<TLabel>&)> DepthLabelsDrawn(std::size_t AtLeast) {
+  return [AtLeast](const TPainted& P, const std::vector<TLabel>& Labels) {
+    EXPECT_GE(Labels.size(), AtLeast) << Texts(Labels);
+    EXPECT_EQ(P.Axis->GetItems()->GetCount(), static_cast<std::int32_t>(Labels.size())) << Texts(Labels);
+  };
 }
 
 // Labels on the first day of a month at midnight, and on the quarters' starts or the first of
@@ -194,6 +232,18 @@ const TExample Examples[] = {
                << Items->Get(static_cast<std::int32_t>(J))->GetText();
        }
      }},
+    // Custom items, which the program places, and the depth axis' labels: those too close to a
+    // label decided before them (from the axis' maximum down; on the depth axis overlapping or
+    // touching) give way, and a depth label that would cross the chart's edge is not drawn.
+    {"CustomItemsTooCloseOnTheBottom", CustomItems(TSide::Bottom, 2362.480150969391, 2377.1100210270743, 1, 428, 618, 1, true),
+     {}, ExpectSomeItemsGiveWay},
+    {"CustomItemsTooCloseOnTheLeft", CustomItems(TSide::Left, 1943.2024893380128, 2039.0980259843145, 5, 1063, 325, 1, true),
+     {}, ExpectSomeItemsGiveWay},
+    {"CustomItemsTooCloseAtRatioTwo", CustomItems(TSide::Right, -1487.8502613617175, -1035.8469823562023, 20, 262, 280, 2, true),
+     {}, ExpectSomeItemsGiveWay},
+    {"DepthLabelsTouching", Depth(3, 904, 173, 1, true), {}, DepthLabelsDrawn(2)},
+    {"DepthLabelsOverlappingAndPastTheEdge", Depth(14, 847, 223, 2, false), {}, DepthLabelsDrawn(2)},
+    {"DepthLabelsAllPastTheEdge", Depth(2, 622, 449, 2, false), {}, DepthLabelsDrawn(0)},
 };
 
 // (A failing row names itself by its name.)

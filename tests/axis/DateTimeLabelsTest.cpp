@@ -341,21 +341,25 @@ TEST_F(DateTimeLabelsTest, PointValueLabelsDrawnDuringTheirWalkLeaveItsSeriesAlo
 
 // Custom axis items with no text show their value: on a date-time axis, where the default format
 // would write two neighbouring items alike, they take the first format that tells them apart
-// (items with a text of their own keep it); a format the program sets stays as it is.
+// (items with a text of their own keep it); a format the program sets stays as it is. Items too
+// close for their labels keep their ticks, and their labels give way to those decided before
+// them, from the axis' maximum down: ten items a minute or a second apart on a 3-day axis lie
+// within two pixels, and the last one's label alone is drawn.
 TEST_F(DateTimeLabelsTest, CustomItemsMadeFromTheirValueReadApart) {
   const double Hour = 1.0 / 24;
   struct TCase {
     double From, Step;
     int Count;
     const char* SetFormat;
-    const char* First;
+    int Drawn;
+    const char* First;  // the first label drawn along the axis
   };
   const TCase Cases[] = {
-      {0, 6 * Hour, 12, "", "2024-03-15 00:00"},       // dates repeat: the time joins them
-      {0, 1, 4, "", "2024-03-15"},                     // dates differ: as they are
-      {Hour, 1.0 / 1440, 10, "", "2024-03-15 01:00"},     // minutes: the date with the time
-      {Hour, 1.0 / 86400, 10, "", "2024-03-15 01:00:00"},  // seconds: and with seconds
-      {0, 6 * Hour, 12, "dd", "15"},                   // set by the program: repeats and all
+      {0, 6 * Hour, 12, "", 12, "2024-03-15 00:00"},            // dates repeat: the time joins them
+      {0, 1, 4, "", 4, "2024-03-15"},                           // dates differ: as they are
+      {Hour, 1.0 / 1440, 10, "", 1, "2024-03-15 01:09"},        // minutes: the date with the time
+      {Hour, 1.0 / 86400, 10, "", 1, "2024-03-15 01:00:09"},    // seconds: and with seconds
+      {0, 6 * Hour, 12, "dd", 12, "15"},                        // set by the program: repeats and all
   };
   TChartAxis* B = Chart->GetBottomAxis();
   AddSpan(3);
@@ -365,13 +369,24 @@ TEST_F(DateTimeLabelsTest, CustomItemsMadeFromTheirValueReadApart) {
     B->SetDateTimeFormat(C.SetFormat);
     B->GetItems()->Clear();
     for (int I = 0; I < C.Count; ++I) B->GetItems()->Add(Start + C.From + I * C.Step, String());
-    B->GetItems()->Add(Start + 2.5, "mark");
-    Paint(1280, 300);
+    B->GetItems()->Add(Start + 2.875, "mark");
+    // (Wide enough for twelve labels of a date and a time: 6 hours are some 200 pixels.)
+    Paint(2560, 300);
+    std::vector<zeltest::TDrawnText> Drawn = zeltest::DrawnTexts(*Canvas, BottomColor);
+    std::sort(Drawn.begin(), Drawn.end(),
+              [](const zeltest::TDrawnText& P, const zeltest::TDrawnText& Q) { return P.Box.Left < Q.Box.Left; });
     std::vector<String> T;
-    for (const zeltest::TDrawnText& D : zeltest::DrawnTexts(*Canvas, BottomColor))
-      if (D.Text != "mark") T.push_back(D.Text);
-    ASSERT_EQ(T.size(), static_cast<std::size_t>(C.Count)) << Joined(T);
+    bool Mark = false;
+    for (const zeltest::TDrawnText& D : Drawn) {
+      if (D.Text == "mark")
+        Mark = true;
+      else
+        T.push_back(D.Text);
+    }
+    EXPECT_TRUE(Mark);
+    ASSERT_EQ(T.size(), static_cast<std::size_t>(C.Drawn)) << Joined(T);
     EXPECT_EQ(T.front(), C.First) << Joined(T);
+    EXPECT_EQ(B->Tick.size(), static_cast<std::size_t>(C.Count) + 1);
     if (String(C.SetFormat).empty())
       EXPECT_EQ(FirstRepeat(T), "") << Joined(T);
     else

@@ -190,6 +190,10 @@ void TAxisItems::InitCalcRect() {
 
 TRectF TAxisItems::RectOf(std::int32_t Index) const { return Get(Index)->GetLabelRect(); }
 
+void TAxisItems::ClearLabelRects() {
+  for (std::int32_t I = 0; I < GetCount(); ++I) Get(I)->SetLabelRect(TRectF(0, 0, 0, 0));
+}
+
 std::vector<TRectF> TChartAxis::LabelItemRects() {
   std::vector<TRectF> Result;
   for (std::int32_t I = 0; I < FAxisItems->GetCount(); ++I) Result.push_back(FAxisItems->RectOf(I));

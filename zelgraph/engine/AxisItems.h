@@ -119,6 +119,8 @@ class TAxisItems : public TObjectList<TAxisItem> {
   // The rectangle item Index's label covered in the last drawing (its GetLabelRect): empty when
   // it was not drawn.
   TRectF RectOf(std::int32_t Index) const;
+  // Empties every item's label rectangle (before a drawing gives those it draws theirs).
+  void ClearLabelRects();
 
   bool GetAuto() const { return FAuto; }
   void SetAuto(bool Value) { FAuto = Value; }

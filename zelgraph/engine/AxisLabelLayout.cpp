@@ -11,6 +11,13 @@
 
 namespace zel {
 
+namespace {
+TRectF InflatedBy(TRectF R, float Amount) {
+  R.Inflate(Amount, Amount);
+  return R;
+}
+}  // namespace
+
 TAxisLabelLayout::TAxisLabelLayout(const TAxisLabelGeometry& Geometry, TLabelMeasure Measure)
     : FGeometry(Geometry), FMeasure(std::move(Measure)) {
   FGeometry.Angle %= 360;
@@ -229,14 +236,16 @@ bool TAxisLabelLayout::LabelsClear(const TRectF& A, const TRectF& B, bool Horizo
 bool TAxisLabelLayout::Keeps(const TAxisLabel& L) const {
   const TAxisLabelGeometry& G = FGeometry;
   // Drawn whole: inside the opaque back of the band, and inside the panel (where nothing turns
-  // the box other than by a right angle or projects it).
+  // the box other than by a right angle, and nothing projects it but the depth axis' own
+  // projection, which its boxes already hold).
   if (G.ClipToBack && !RectangleContains(G.Clip, L.Box)) return false;
-  if (G.KeepWhole && !G.Project && G.Angle % 90 == 0 && !RectangleContains(G.Panel, L.Covered)) return false;
-  if (G.KeepAll) return true;
+  if (G.KeepWhole && (G.Depth || !G.Project) && G.Angle % 90 == 0 && !RectangleContains(G.Panel, L.Covered))
+    return false;
   for (std::size_t K : FKept) {
     const TRectF& Other = FLabels[K].Covered;
-    // The depth axis' labels lie along no one direction of the panel: they only never overlap.
-    const bool Clear = G.Depth ? !L.Covered.IntersectsWith(Other)
+    // The depth axis' labels lie along no one direction of the panel: they only never overlap
+    // nor touch (text is drawn on whole pixels, up to a pixel off its box: two pixels apart).
+    const bool Clear = G.Depth ? !InflatedBy(L.Covered, 1).IntersectsWith(InflatedBy(Other, 1))
                                : LabelsClear(L.Covered, Other, G.Horizontal, G.Separation);
     if (!Clear) return false;
   }

@@ -47,8 +47,6 @@ struct TAxisLabelGeometry {
   // after them, and the labels fit without them. Otherwise the labels are decided in the order
   // offered (the first stays) and fit when every one is drawn.
   bool EndsGiveWay = true;
-  // No label gives way to another (custom items, which the program places; the depth axis').
-  bool KeepAll = false;
   // The line the labels' band starts from, across the axis (FPosLabels), and the band's size
   // (SizeLabels: centred and opposite labels lie in it).
   std::int32_t Line = 0;
@@ -58,7 +56,8 @@ struct TAxisLabelGeometry {
   std::int32_t AlternateRoom = -1;
   std::int32_t Space = 0;
   // The panel: a label at an end of the axis moves along the axis until it lies whole inside it
-  // (ShiftInside), and a label that does not lie whole inside it is not drawn (KeepWhole).
+  // (ShiftInside), and a label that does not lie whole inside it is not drawn (KeepWhole; in 3D
+  // only the depth axis' labels, whose boxes are laid out where they are seen).
   TRectF Panel{0, 0, 0, 0};
   bool ShiftInside = false;
   bool KeepWhole = false;

@@ -1105,7 +1105,9 @@ void TChartAxis::DoSeriesTitleLabels(TLabelWalk& W) {
       const std::int32_t Index = SaturateInt(static_cast<double>(K));
       String Text = ChartSeriesTitleLegend(Index);
       if (E && *E) (*E)(this, nullptr, Index, Text);
-      AddTickAndSaveLabel(W, Value, Pos, Text, nullptr);
+      // (A depth with no series, or one the event left without a text, shows no label: nothing
+      // that would keep its neighbours away, and no item.)
+      if (!Text.empty()) AddTickAndSaveLabel(W, Value, Pos, Text, nullptr);
     }
     if (K == To) break;  // (no step past the largest int64)
   }
@@ -1114,17 +1116,31 @@ void TChartAxis::DoSeriesTitleLabels(TLabelWalk& W) {
 void TChartAxis::DoCustomItems(TLabelWalk& W) {
   // The texts measured for the items' room (MaxLabelsWidth).
   TValueScope<TLabelTexts> Texts(ILabelTexts, CustomItemsLabelTexts());
+  // Only the labels this drawing draws keep a rectangle (DrawThisLabel gives it).
+  FAxisItems->ClearLabelRects();
+  // Each item on the axis has its tick (in the list's order).
+  std::vector<std::int32_t> Order;
+  Order.reserve(static_cast<std::size_t>(FAxisItems->GetCount()));
   for (std::int32_t I = 0; I < FAxisItems->GetCount(); ++I) {
     TAxisItem* Item = FAxisItems->Get(I);
     if (!CustomItemOnAxis(Item)) continue;
-    const double Value = Item->GetValue();
-    const std::int32_t Pos = CalcPosValue(Value);
+    const std::int32_t Pos = CalcPosValue(Item->GetValue());
     Item->SetLabelPos(Pos);
     if (!FTickOnLabelsOnly) Tick.push_back(Pos);
+    Order.push_back(I);
+  }
+  // Their labels give way as the other walks' do: offered along the axis from its maximum down,
+  // the first kept (of items at one value, the first in the list), and the labels moved inside
+  // the panel at an end decided after the others. A label that gives way leaves its item and
+  // its tick.
+  std::stable_sort(Order.begin(), Order.end(), [this](std::int32_t A, std::int32_t B) {
+    return FAxisItems->Get(A)->GetValue() > FAxisItems->Get(B)->GetValue();
+  });
+  for (const std::int32_t I : Order) {
+    TAxisItem* Item = FAxisItems->Get(I);
     TCustomTextShape* Format = Item->ActiveFormat();
-    if (Format->GetVisible()) {
-      AddTickAndSaveLabel(W, Value, Pos, CustomItemText(Item), Format, I);
-    }
+    if (Format->GetVisible())
+      AddTickAndSaveLabel(W, Item->GetValue(), Item->GetLabelPos(), CustomItemText(Item), Format, I);
   }
 }
 
@@ -1173,10 +1189,9 @@ TAxisLabelGeometry TChartAxis::LabelGeometry(bool Drawing) {
   G.Z = IZPos;
   // The logarithmic value labels are decided from the first offered, which stays (the top
   // end's), and so are date-time value labels on alternate rows (the rows of the labels after an
-  // end label drawn follow it); custom items and the depth axis' labels are drawn as they are
-  // placed. Elsewhere a label moved inside the panel at an end gives way to the others.
+  // end label drawn follow it). Elsewhere (custom items and the depth axis' labels too) a label
+  // moved inside the panel at an end gives way to the others.
   G.EndsGiveWay = !(DateTimeValueLabels() && GetLabelsAlternate()) && !LogValueWalk();
-  G.KeepAll = IDepthAxis || !FAxisItems->GetAuto();
   TCanvas3D* C = ChartCanvas();
   if (!C || !FParentChart) return G;
   const bool View3D = ChartView3D();
@@ -1197,8 +1212,9 @@ TAxisLabelGeometry TChartAxis::LabelGeometry(bool Drawing) {
     // The second row of a vertical axis lies as far out as the room of its labels.
     if (G.Alternate && !FHorizontal) G.AlternateRoom = MaxLabelsWidth();
     // (Where the labels took their room from the chart rectangle: a custom axis lies where the
-    // program puts it.)
-    G.KeepWhole = !View3D && ILabelsRoomTaken;
+    // program puts it. In 3D the depth axis' labels, laid out where they are seen: those of the
+    // deepest series reach furthest out.)
+    G.KeepWhole = (!View3D && ILabelsRoomTaken) || IDepthAxis;
     if (FShape && FShape->GetVisible() && !FShape->GetTransparent() && !View3D) {
       G.ClipToBack = true;
       G.Clip = FShape->ShapeBounds;
