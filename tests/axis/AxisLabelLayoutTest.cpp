@@ -125,6 +125,46 @@ TEST(AxisLabelLayout, ALabelCutByThePanelIsNotDrawn) {
   EXPECT_FLOAT_EQ(L.GetLabels()[0].Covered.Right, 30);
 }
 
+// The depth axis' labels lie at their own depths, each seen where the projection puts it (here one
+// pixel right and down for each pixel of depth): two of them keep apart when their boxes, as seen,
+// neither overlap nor touch, with two pixels between (text is drawn on whole pixels), and one that
+// would cross the panel's edge is not drawn where the layout keeps its labels whole.
+TEST(AxisLabelLayout, DepthLabelsKeepTwoPixelsApartAndWholeInsideThePanel) {
+  struct TCase {
+    std::int32_t Depth;  // of the second label, the first at 0
+    std::int32_t PanelRight;
+    bool Kept;
+  };
+  const TCase Cases[] = {
+      {12, 1000, false},  // 12-pixel lines: touching
+      {13, 1000, false},  // a pixel between
+      {14, 1000, true},   // two
+      {-14, 1000, true},
+      {-13, 1000, false},
+      {40, 1000, true},
+      {40, 150, false},  // "2000", centred at 100 + 40, reaches 154
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(std::to_string(C.Depth) + " px deep, panel to " + std::to_string(C.PanelRight));
+    TAxisLabelGeometry G;
+    G.Depth = true;
+    G.Position = TAxisLabelsPosition::lpAtTick;
+    G.DepthX = 100;
+    G.DepthY = 200;
+    G.Panel = TRectF(0, 0, static_cast<float>(C.PanelRight), 600);
+    G.KeepWhole = true;
+    G.Project = [](float X, float Y, std::int32_t Z) {
+      return TPointF(X + static_cast<float>(Z), Y + static_cast<float>(Z));
+    };
+    TAxisLabelLayout L(G, FixedMetrics);
+    L.Offer(1, 0, "1000");
+    L.Offer(2, C.Depth, "2000");
+    L.Arrange();
+    ASSERT_TRUE(L.GetLabels()[0].Kept);
+    EXPECT_EQ(L.GetLabels()[1].Kept, C.Kept);
+  }
+}
+
 // --- charts ---
 
 class AxisLabelLayoutChart : public ::testing::Test {
