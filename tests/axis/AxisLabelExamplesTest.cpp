@@ -179,6 +179,12 @@ const TExample Examples[] = {
      }},
     // Labels outside a narrow chart.
     {"NarrowChartWithTheLegend", Numbers(TSide::Left, -8.03e7, -7.67e7, 184, 300, 2, true), {}, {}},
+    // The legend's values leave a right axis less room than its labels take: the labels' band
+    // starts inside the chart, not past its left edge.
+    {"NarrowChartWithTheLegendOnTheRight", Numbers(TSide::Right, -8.03e7, -7.67e7, 184, 300, 2, true), {}, {}},
+    {"NarrowChartDatesOnTheRight",
+     SetByHand(Dates(TSide::Right, EncodeDate(2610, 3, 17) + 0.3416, EncodeDate(2610, 3, 19) + 0.0131, 168, 1472, true)), {},
+     {}},
     // The axis' items say what is drawn.
     {"ItemsAreTheLabelsDrawn", Dates(TSide::Bottom, EncodeDate(2024, 3, 15), EncodeDate(2024, 3, 16), 320, 240), {},
      [](const TPainted& P, const std::vector<TLabel>& L) {
