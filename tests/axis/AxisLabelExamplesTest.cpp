@@ -177,6 +177,11 @@ const TExample Examples[] = {
        for (std::size_t I = 3; I + 1 < V.size(); ++I)
          EXPECT_NEAR(V[I] - V[I - 1], V[2] - V[1], 1e-9 * V[I]) << Texts(L);
      }},
+    // Exponent labels many steps from zero lie on the multiples of their step.
+    {"ExponentLabelsOnTheirSteps", Numbers(TSide::Bottom, -1.005862227655423e-277, -1.0058620945677249e-277, 1119, 799),
+     {}, {}},
+    {"ExponentLabelsOnTheirStepsOnALeftAxis",
+     Numbers(TSide::Left, -1.4415851760540388e-136, -1.441585019620111e-136, 361, 216, 2, true), {}, {}},
     // Labels outside a narrow chart.
     {"NarrowChartWithTheLegend", Numbers(TSide::Left, -8.03e7, -7.67e7, 184, 300, 2, true), {}, {}},
     // The legend's values leave a right axis less room than its labels take: the labels' band

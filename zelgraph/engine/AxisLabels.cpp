@@ -671,10 +671,10 @@ namespace {
 // is that rung).
 double LadderStepAtLeast(double Value) {
   if (!(Value > 0) || !std::isfinite(Value)) return Value;
-  const double Power = std::pow(10.0, std::floor(std::log10(Value)));
-  for (const double M : {1.0, 2.0, 5.0})
-    if (M * Power >= Value * (1 - 1e-9)) return M * Power;
-  return 10 * Power;
+  // (The first rung above the double just below the least one taken: rungs are the doubles
+  // nearest to them, as ZelNextStep gives them.)
+  const double Below = std::nextafter(Value * (1 - 1e-9), 0.0);
+  return Below > 0 ? ZelNextStep(Below) : Value;
 }
 
 }  // namespace
