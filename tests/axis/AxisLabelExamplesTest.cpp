@@ -224,5 +224,36 @@ TEST_P(AxisLabelExamples, Named) {
 INSTANTIATE_TEST_SUITE_P(Row, AxisLabelExamples, ::testing::ValuesIn(Examples),
                          [](const ::testing::TestParamInfo<TExample>& I) { return String(I.param.Name); });
 
+// Axes at the calendar's ends, their ends rounded out past it (automatic) or set there: no label
+// names a value outside the calendar ("0000-00-00"), however the end's tolerance or the rounding
+// to whole milliseconds moves a label.
+TEST(AxisLabelCalendarEnds, NoLabelNamesAValueOutsideTheCalendar) {
+  const double Last = EncodeDate(9999, 12, 31) + 1 - Ms, First = EncodeDate(1, 1, 1);
+  struct TRow {
+    double Lo, Hi;
+    int Width;
+    bool ByHand;
+  };
+  const TRow Rows[] = {{2958464.820720888, Last, 302, false}, {2958464.820720888, Last, 302, true},
+                       {Last - 2.2, Last, 640, false},         {Last - 9.7, Last, 900, false},
+                       {Last - 0.4, Last, 500, false},         {First, First + 1.3, 302, false},
+                       {First, First + 5.5, 640, false},       {First - 0.99, First + 2.5, 640, true},
+                       {First - 1 + 1e-7, First + 9, 400, true}};
+  for (const TRow& R : Rows) {
+    for (const TSide Side : {TSide::Bottom, TSide::Left}) {
+      TAxisCase C = Dates(Side, R.Lo, R.Hi, R.Width, 300, true);
+      C.SetByHand = R.ByHand;
+      SCOPED_TRACE(C.Describe());
+      const TPainted P = Paint(C);
+      ASSERT_TRUE(P.Error.empty()) << P.Error;
+      TAxisItems* Items = P.Axis->GetItems();
+      for (std::int32_t I = 0; I < Items->GetCount(); ++I) {
+        EXPECT_TRUE(IsCalendarDate(Items->Get(I)->GetValue())) << Items->Get(I)->GetText();
+        EXPECT_NE(Items->Get(I)->GetText().rfind("0000", 0), 0u) << Items->Get(I)->GetText();
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zel::axistest

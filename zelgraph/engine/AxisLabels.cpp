@@ -451,8 +451,10 @@ TChartAxis::TLabelEnds TChartAxis::ValueLabelEnds(double Inc, TDateTimeStep Step
   // only: a value past it has no text that names it. (An axis mostly past it labels where the
   // numbers fall.)
   double Lo = IMinimum, Hi = IMaximum;
-  if (IAxisDateTime) CalendarPart(Lo, Hi);
-  const double Top = std::min(Hi + LabelEndTolerance(Hi, Inc), Largest);
+  const bool Calendar = IAxisDateTime && CalendarPart(Lo, Hi);
+  // (Nor does an end's tolerance take a label past the calendar's ends.)
+  double Top = std::min(Hi + LabelEndTolerance(Hi, Inc), Largest);
+  if (Calendar) Top = std::min(Top, CalendarLast);
   TLabelEnds Ends;
   if (IAxisDateTime && FExactDateTime && Step >= dsDay && Step <= dsYear) {
     // A step the axis takes by itself starts on its unit's own boundaries (quarters, whole
@@ -474,6 +476,7 @@ TChartAxis::TLabelEnds TChartAxis::ValueLabelEnds(double Inc, TDateTimeStep Step
     if (!(Ends.First < Was)) break;
   }
   Ends.Limit = std::max(Lo - LabelEndTolerance(Lo, Inc), -Largest);
+  if (Calendar) Ends.Limit = std::max(Ends.Limit, CalendarFirst);
   return Ends;
 }
 
