@@ -177,6 +177,17 @@ const TExample Examples[] = {
        for (std::size_t I = 3; I + 1 < V.size(); ++I)
          EXPECT_NEAR(V[I] - V[I - 1], V[2] - V[1], 1e-9 * V[I]) << Texts(L);
      }},
+    // A fine step over values about 1 or more: more decimals, not the wider exponent form.
+    {"FineStepOverValuesAboutOne", SetByHand(Numbers(TSide::Bottom, 2.9999999999, 3.0000000001, 260, 300)), {},
+     [](const TPainted&, const std::vector<TLabel>& L) {
+       ASSERT_GE(L.size(), 2u) << Texts(L);
+       for (const TLabel& X : L) EXPECT_EQ(X.Text.find_first_of("Ee"), String::npos) << Texts(L);
+     }},
+    {"FineStepOverLargeValues", SetByHand(Numbers(TSide::Left, 1234.5678901, 1234.5678905, 400, 300)), {},
+     [](const TPainted&, const std::vector<TLabel>& L) {
+       ASSERT_GE(L.size(), 2u) << Texts(L);
+       for (const TLabel& X : L) EXPECT_EQ(X.Text.find_first_of("Ee"), String::npos) << Texts(L);
+     }},
     // Exponent labels many steps from zero lie on the multiples of their step.
     {"ExponentLabelsOnTheirSteps", Numbers(TSide::Bottom, -1.005862227655423e-277, -1.0058620945677249e-277, 1119, 799),
      {}, {}},

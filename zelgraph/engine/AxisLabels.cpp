@@ -519,10 +519,16 @@ TChartAxis::TLabelTexts TChartAxis::ReadableLabels(double Inc, TDateTimeStep Ste
     Previous = std::move(Text);
     return !Alike;
   });
-  if (!Alike && !(Big > 0 && FormatFloat(FAxisValuesFormat, Big) == "0")) return T;
+  // (Values below the default format's last decimal, a thousandth, have no digit of their own in
+  // its texts: they read as 0 or 0.001.)
+  const bool Small = Big > 0 && Big < 1e-3;
+  if (!Alike && !Small) return T;
   const std::int32_t Decimals = std::max(0, -Trunc(std::floor(std::log10(Quantum) + 1e-9)));
-  // Very small values read better as exponents than as a run of zeros.
-  if (Decimals > 6)
+  // Very small values read better as exponents than as a run of zeros. Larger ones (a fine step
+  // over values of a thousandth or more) lead with few zeros or none: their exponent form would
+  // only add its "E" and power to the same digits, and take more room along the axis than the
+  // labels need.
+  if (Decimals > 6 && Small)
     T.Exponent = true;
   else
     T.Format = "#,##0." + String(Decimals, '#');
