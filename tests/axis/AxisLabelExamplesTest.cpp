@@ -215,8 +215,30 @@ const TExample Examples[] = {
        for (std::size_t I = 3; I + 1 < V.size(); ++I)
          EXPECT_NEAR(V[I] - V[I - 1], V[2] - V[1], 1e-9 * V[I]) << Texts(L);
      }},
+    // A fine step over values about 1 or more: more decimals, not the wider exponent form.
+    {"FineStepOverValuesAboutOne", SetByHand(Numbers(TSide::Bottom, 2.9999999999, 3.0000000001, 260, 300)), {},
+     [](const TPainted&, const std::vector<TLabel>& L) {
+       ASSERT_GE(L.size(), 2u) << Texts(L);
+       for (const TLabel& X : L) EXPECT_EQ(X.Text.find_first_of("Ee"), String::npos) << Texts(L);
+     }},
+    {"FineStepOverLargeValues", SetByHand(Numbers(TSide::Left, 1234.5678901, 1234.5678905, 400, 300)), {},
+     [](const TPainted&, const std::vector<TLabel>& L) {
+       ASSERT_GE(L.size(), 2u) << Texts(L);
+       for (const TLabel& X : L) EXPECT_EQ(X.Text.find_first_of("Ee"), String::npos) << Texts(L);
+     }},
+    // Exponent labels many steps from zero lie on the multiples of their step.
+    {"ExponentLabelsOnTheirSteps", Numbers(TSide::Bottom, -1.005862227655423e-277, -1.0058620945677249e-277, 1119, 799),
+     {}, {}},
+    {"ExponentLabelsOnTheirStepsOnALeftAxis",
+     Numbers(TSide::Left, -1.4415851760540388e-136, -1.441585019620111e-136, 361, 216, 2, true), {}, {}},
     // Labels outside a narrow chart.
     {"NarrowChartWithTheLegend", Numbers(TSide::Left, -8.03e7, -7.67e7, 184, 300, 2, true), {}, {}},
+    // The legend's values leave a right axis less room than its labels take: the labels' band
+    // starts inside the chart, not past its left edge.
+    {"NarrowChartWithTheLegendOnTheRight", Numbers(TSide::Right, -8.03e7, -7.67e7, 184, 300, 2, true), {}, {}},
+    {"NarrowChartDatesOnTheRight",
+     SetByHand(Dates(TSide::Right, EncodeDate(2610, 3, 17) + 0.3416, EncodeDate(2610, 3, 19) + 0.0131, 168, 1472, true)), {},
+     {}},
     // The axis' items say what is drawn.
     {"ItemsAreTheLabelsDrawn", Dates(TSide::Bottom, EncodeDate(2024, 3, 15), EncodeDate(2024, 3, 16), 320, 240), {},
      [](const TPainted& P, const std::vector<TLabel>& L) {
@@ -262,6 +284,37 @@ TEST_P(AxisLabelExamples, Named) {
 
 INSTANTIATE_TEST_SUITE_P(Row, AxisLabelExamples, ::testing::ValuesIn(Examples),
                          [](const ::testing::TestParamInfo<TExample>& I) { return String(I.param.Name); });
+
+// Axes at the calendar's ends, their ends rounded out past it (automatic) or set there: no label
+// names a value outside the calendar ("0000-00-00"), however the end's tolerance or the rounding
+// to whole milliseconds moves a label.
+TEST(AxisLabelCalendarEnds, NoLabelNamesAValueOutsideTheCalendar) {
+  const double Last = EncodeDate(9999, 12, 31) + 1 - Ms, First = EncodeDate(1, 1, 1);
+  struct TRow {
+    double Lo, Hi;
+    int Width;
+    bool ByHand;
+  };
+  const TRow Rows[] = {{2958464.820720888, Last, 302, false}, {2958464.820720888, Last, 302, true},
+                       {Last - 2.2, Last, 640, false},         {Last - 9.7, Last, 900, false},
+                       {Last - 0.4, Last, 500, false},         {First, First + 1.3, 302, false},
+                       {First, First + 5.5, 640, false},       {First - 0.99, First + 2.5, 640, true},
+                       {First - 1 + 1e-7, First + 9, 400, true}};
+  for (const TRow& R : Rows) {
+    for (const TSide Side : {TSide::Bottom, TSide::Left}) {
+      TAxisCase C = Dates(Side, R.Lo, R.Hi, R.Width, 300, true);
+      C.SetByHand = R.ByHand;
+      SCOPED_TRACE(C.Describe());
+      const TPainted P = Paint(C);
+      ASSERT_TRUE(P.Error.empty()) << P.Error;
+      TAxisItems* Items = P.Axis->GetItems();
+      for (std::int32_t I = 0; I < Items->GetCount(); ++I) {
+        EXPECT_TRUE(IsCalendarDate(Items->Get(I)->GetValue())) << Items->Get(I)->GetText();
+        EXPECT_NE(Items->Get(I)->GetText().rfind("0000", 0), 0u) << Items->Get(I)->GetText();
+      }
+    }
+  }
+}
 
 }  // namespace
 }  // namespace zel::axistest

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 #include "zelgraph/constants/Constants.h"
 #include "zelgraph/engine/Axis.h"
@@ -49,6 +51,33 @@ TEST(AxisScale, NextStepClimbsTheOneTwoFiveLadder) {
   for (auto [In, Out] : Exact) EXPECT_EQ(ZelNextStep(In), Out) << In;
   // below the normal range the ladder still climbs
   for (double Tiny : {4.9e-324, 1e-310}) EXPECT_GT(ZelNextStep(Tiny), Tiny);
+}
+
+// Each rung of the ladder is the double nearest to it, at every decade: a rung a few units in the
+// last place off (a power of ten built by repeated multiplication) puts labels many steps from
+// zero off the multiples they name.
+TEST(AxisScale, LadderRungsAreTheNearestDoublesAtEveryDecade) {
+  const auto Nearest = [](int M, int E) {
+    const std::string Text = std::to_string(M) + "e" + std::to_string(E);
+    return std::strtod(Text.c_str(), nullptr);
+  };
+  double Rung = ZelNextStep(std::nextafter(Nearest(1, -300), 0.0));
+  for (int E = -300; E <= 300; ++E) {
+    for (int M : {1, 2, 5}) {
+      const double Expected = Nearest(M, E);
+      ASSERT_EQ(Rung, Expected) << M << "e" << E << " climbing";
+      EXPECT_EQ(ZelDecimalStep(M, E), Expected) << M << "e" << E;
+      // A value a hair below a rung, or anywhere in the gap below it, climbs to it.
+      EXPECT_EQ(ZelNextStep(std::nextafter(Expected, 0.0)), Expected) << M << "e" << E;
+      EXPECT_EQ(ZelNextStep(Expected * 0.9), Expected) << M << "e" << E;
+      Rung = ZelNextStep(Rung);
+    }
+  }
+  // Past the doubles' range: infinity above, and the ladder still climbs among the subnormals.
+  EXPECT_EQ(ZelNextStep(5e307), 1e308);
+  EXPECT_EQ(ZelNextStep(1e308), INFINITY);
+  EXPECT_EQ(ZelDecimalStep(2, 308), INFINITY);
+  EXPECT_EQ(ZelDecimalStep(1, -330), 0);
 }
 
 TEST(AxisScale, NumericIncrement) {

@@ -915,8 +915,11 @@ class TChartAxis : public TCollectionItem {
 
 // Inner lies inside Outer, edges included.
 bool RectangleContains(const TRectF& Outer, const TRectF& Inner);
-// The next step of the 1-2-5 ladder above Value (1 for an infinite or non-positive value).
+// The next step of the 1-2-5 ladder above Value (1 for an infinite or non-positive value): the
+// double nearest to that rung, at any decade.
 double ZelNextStep(double Value);
+// The double nearest to Mantissa x 10^Exponent (0 or infinity past the doubles' range).
+double ZelDecimalStep(std::int32_t Mantissa, std::int32_t Exponent);
 // The next step a set date-time increment (in days) grows to when its labels do not fit:
 // milliseconds 1-2-5 below a second, the date-time steps up to a year, doubled from a year on.
 double NextSetDateTimeStep(double Step);

@@ -451,8 +451,10 @@ TChartAxis::TLabelEnds TChartAxis::ValueLabelEnds(double Inc, TDateTimeStep Step
   // only: a value past it has no text that names it. (An axis mostly past it labels where the
   // numbers fall.)
   double Lo = IMinimum, Hi = IMaximum;
-  if (IAxisDateTime) CalendarPart(Lo, Hi);
-  const double Top = std::min(Hi + LabelEndTolerance(Hi, Inc), Largest);
+  const bool Calendar = IAxisDateTime && CalendarPart(Lo, Hi);
+  // (Nor does an end's tolerance take a label past the calendar's ends.)
+  double Top = std::min(Hi + LabelEndTolerance(Hi, Inc), Largest);
+  if (Calendar) Top = std::min(Top, CalendarLast);
   TLabelEnds Ends;
   if (IAxisDateTime && FExactDateTime && Step >= dsDay && Step <= dsYear) {
     // A step the axis takes by itself starts on its unit's own boundaries (quarters, whole
@@ -474,6 +476,7 @@ TChartAxis::TLabelEnds TChartAxis::ValueLabelEnds(double Inc, TDateTimeStep Step
     if (!(Ends.First < Was)) break;
   }
   Ends.Limit = std::max(Lo - LabelEndTolerance(Lo, Inc), -Largest);
+  if (Calendar) Ends.Limit = std::max(Ends.Limit, CalendarFirst);
   return Ends;
 }
 
@@ -516,10 +519,16 @@ TChartAxis::TLabelTexts TChartAxis::ReadableLabels(double Inc, TDateTimeStep Ste
     Previous = std::move(Text);
     return !Alike;
   });
-  if (!Alike && !(Big > 0 && FormatFloat(FAxisValuesFormat, Big) == "0")) return T;
+  // (Values below the default format's last decimal, a thousandth, have no digit of their own in
+  // its texts: they read as 0 or 0.001.)
+  const bool Small = Big > 0 && Big < 1e-3;
+  if (!Alike && !Small) return T;
   const std::int32_t Decimals = std::max(0, -Trunc(std::floor(std::log10(Quantum) + 1e-9)));
-  // Very small values read better as exponents than as a run of zeros.
-  if (Decimals > 6)
+  // Very small values read better as exponents than as a run of zeros. Larger ones (a fine step
+  // over values of a thousandth or more) lead with few zeros or none: their exponent form would
+  // only add its "E" and power to the same digits, and take more room along the axis than the
+  // labels need.
+  if (Decimals > 6 && Small)
     T.Exponent = true;
   else
     T.Format = "#,##0." + String(Decimals, '#');
@@ -671,10 +680,10 @@ namespace {
 // is that rung).
 double LadderStepAtLeast(double Value) {
   if (!(Value > 0) || !std::isfinite(Value)) return Value;
-  const double Power = std::pow(10.0, std::floor(std::log10(Value)));
-  for (const double M : {1.0, 2.0, 5.0})
-    if (M * Power >= Value * (1 - 1e-9)) return M * Power;
-  return 10 * Power;
+  // (The first rung above the double just below the least one taken: rungs are the doubles
+  // nearest to them, as ZelNextStep gives them.)
+  const double Below = std::nextafter(Value * (1 - 1e-9), 0.0);
+  return Below > 0 ? ZelNextStep(Below) : Value;
 }
 
 }  // namespace

@@ -317,11 +317,16 @@ void TChartAxis::CalcRect(TRectF& R, bool InflateChartRectangle) {
   ILabelsRoomTaken = true;
   if (GetLabels()) {
     const std::int32_t S = ILabelsRoom = LabelsRoom();
-    // The labels' line lies their whole room in from the edge, also where the rectangle keeps
-    // less than that (a narrow chart): the labels stay whole inside the chart.
+    // The labels' line lies their whole room in from the edge. Where the rectangle keeps less
+    // than that (a narrow chart, its width taken by the legend), the labels' band starts no
+    // further out than the rectangle's other side, as the band of an axis on the near side (left,
+    // top) starts at its own edge: the labels stay whole inside the chart.
     const std::int32_t Edge = GetRectangleEdge(R);
+    const bool Outwards = FHorizontal ? !FOtherSide : FOtherSide;  // bottom and right grow
+    const std::int32_t Near = FHorizontal ? Round(R.Top) : Round(R.Left);
     InflateAxisRect(R, S);
     FPosLabels = InflateAxisPos(Edge, -S);
+    if (Outwards) FPosLabels = std::max(FPosLabels, std::min(Near, Edge));
   }
   const std::int32_t S = ChartWallSize(this) + SizeTickAxis(GetLabelsPosition() == TAxisLabelsPosition::lpAtTick);
   if (S > 0) InflateAxisRect(R, S);

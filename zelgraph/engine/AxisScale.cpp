@@ -1,30 +1,46 @@
 // The axis scale: the ends of one drawing, their rounding, the logarithmic terms and the step
 // between labels (numeric, logarithmic and date-time).
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <system_error>
 
 #include "zelgraph/engine/Axis.h"
 #include "zelgraph/engine/Series.h"
 
 namespace zel {
 
+double ZelDecimalStep(std::int32_t Mantissa, std::int32_t Exponent) {
+  // Read from its decimal text, which rounds once, correctly: a power of ten built by repeated
+  // multiplication (or pow) and then times the mantissa gathers an error at each rounding, and
+  // labels that are many such steps from zero drift off the multiples they name.
+  char Text[32];
+  char* End = std::to_chars(Text, Text + sizeof Text, Mantissa).ptr;
+  *End++ = 'e';
+  End = std::to_chars(End, Text + sizeof Text, Exponent).ptr;
+  double Result = 0;
+  if (std::from_chars(Text, End, Result).ec == std::errc::result_out_of_range)
+    return Exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+  return Result;
+}
+
 double ZelNextStep(double Value) {
-  // Callers pass positive steps; anything else (0, negative, NaN) restarts the ladder at 1
-  // instead of recursing without end. One decade per call, scaling the result back as the value
-  // was scaled: 0.04 gives 0.05 and 0.07 gives 0.1 exactly (a scale accumulated over several
-  // decades first would give neighbours of them).
+  // Callers pass positive steps; anything else (0, negative, NaN) restarts the ladder at 1.
   if (std::isinf(Value) || !(Value > 0)) return 1;
-  // Below the normal range the decades lose their digits: the step is taken where they have
-  // them and brought back (to the nearest value there is, and never below the one given).
-  if (Value < std::numeric_limits<double>::min())
-    return std::max(ZelNextStep(Value * 1e300) * 1e-300, std::nextafter(Value, INFINITY));
-  if (Value >= 10) return 10 * ZelNextStep(Value * 0.1);
-  if (Value < 1) return 0.1 * ZelNextStep(Value * 10);
-  if (Value < 2) return 2;
-  if (Value < 5) return 5;
-  return 10;
+  // The decade Value lies in (10^E <= Value < 10^(E+1), as doubles: the logarithm may be a
+  // rounding error off at a decade's start), then its first rung above Value. Below the normal
+  // range a rung may round to Value itself or below: the next decade's rungs follow.
+  std::int32_t E = static_cast<std::int32_t>(std::floor(std::log10(Value)));
+  if (ZelDecimalStep(1, E) > Value)
+    --E;
+  else if (ZelDecimalStep(1, E + 1) <= Value)
+    ++E;
+  for (std::int32_t Decade = E; Decade <= E + 1; ++Decade)
+    for (const std::int32_t M : {2, 5, 10})
+      if (const double Rung = ZelDecimalStep(M, Decade); Rung > Value) return Rung;
+  return std::nextafter(Value, std::numeric_limits<double>::infinity());
 }
 
 void TChartAxis::CalcMinMax(double& AMin, double& AMax) {

@@ -119,10 +119,7 @@ bool IsCalendarDate(TDateTime Date) {
 }
 
 bool CalendarPart(double& Lo, double& Hi) {
-  // (Day counts: the calendar's first day runs from just above -693594 up to -693593, as its
-  // time counts back from the day; its last from 2958465 up to just below 2958466.)
-  constexpr double First = -693594 + 1e-6, Last = 2958466 - 1e-6;
-  const double From = std::max(Lo, First), To = std::min(Hi, Last);
+  const double From = std::max(Lo, CalendarFirst), To = std::min(Hi, CalendarLast);
   // (In halves: the whole span may exceed the largest double.)
   if (!(From <= To) || !(0.5 * To - 0.5 * From >= 0.25 * Hi - 0.25 * Lo)) return false;
   Lo = From;

@@ -109,6 +109,12 @@ double OnStepMilliseconds(double Date, double Step);
 
 // Whether Date falls on a day of the calendar (years 1 to 9999).
 bool IsCalendarDate(TDateTime Date);
+// The calendar's first and last instants that labels may name, short of its very ends: day counts
+// of the first day run from just above -693594 up to -693593, as its time counts back from the
+// day; those of the last from 2958465 up to just below 2958466 (whose last millisecond would show
+// as the day after).
+inline constexpr double CalendarFirst = -693594 + 1e-6;
+inline constexpr double CalendarLast = 2958466 - 1e-6;
 // Narrows Lo .. Hi to its part in the calendar, short of its very ends (the last millisecond of
 // 9999-12-31 would show as the day after), where that part is at least half of it; false, Lo and
 // Hi as they are, where it is not.
