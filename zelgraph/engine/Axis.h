@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Collections.h"
@@ -236,6 +237,8 @@ class TChartAxis : public TCollectionItem {
   void CalcMinMax(double& AMin, double& AMax);
   void InternalCalcRange();
   void CalcRoundScales();
+  // The label step: measured, or within a paint the step already measured on the same ends,
+  // pixels and texts (IStepMemo).
   double CalcIncrement();
   double CalcXYIncrement(std::int32_t MaxLabelSize);
   double CalcLabelsIncrement(std::int32_t MaxNumLabels);
@@ -582,6 +585,12 @@ class TChartAxis : public TCollectionItem {
   std::int32_t IEndPos = 0;
   std::int32_t IAxisSize = 0;
   TZelTransform* Transform = nullptr;  // owned
+  // Keeps the label steps of one paint (TAxisStepMemoScope) or forgets them.
+  void KeepLabelSteps(bool Keep) {
+    IStepMemoOn = Keep;
+    IStepMemo.clear();
+    IExtentMemo.clear();
+  }
   TAxisTicks Tick;
 
   // Free notification for components that keep a pointer to this axis (tools), wherever they
@@ -640,6 +649,7 @@ class TChartAxis : public TCollectionItem {
     bool Exponent = false;  // every label in the exponent form
     String Format;          // the fixed form with enough decimals; empty: the axis' own format
     String DateTimeFormat;  // date-time labels' format when the program sets none; empty: the range's default
+    bool operator==(const TLabelTexts&) const = default;
   };
   TLabelTexts ReadableLabels(double Inc, TDateTimeStep Step);
   // The date-time labels of the label step Inc when the program sets no DateTimeFormat: the
@@ -710,6 +720,27 @@ class TChartAxis : public TCollectionItem {
   // Whether a label at Pos is drawn: inside the axis' ends, or anywhere with LabelsOnAxis.
   bool LabelOnAxis(std::int32_t Pos) const;
   TLabelTexts ILabelTexts;
+  // The label step measured anew (CalcIncrement).
+  double MeasureIncrement();
+  // The label steps measured in the paint under way (CalcIncrement), by what each was measured
+  // on: the layouts that choose a step run once per paint for each set of ends, pixels and
+  // texts, however often the room of the labels and their drawing ask. Kept only while
+  // IStepMemoOn (the panel's paint, TAxisStepMemoScope).
+  struct TStepMemo {
+    double Minimum = 0, Maximum = 0;
+    std::int32_t StartPos = 0, EndPos = 0, AxisSize = 0;
+    TLabelTexts Texts;
+    double Inc = 0;
+    std::int32_t Widest = -1;  // the widest label drawn at Inc (MaxLabelsWidth); -1: not measured
+  };
+  std::vector<TStepMemo> IStepMemo;
+  bool IStepMemoOn = false;
+  // The texts of the shared label format measured in this paint (MeasureLabel): the steps tried
+  // lay out many of the same texts.
+  std::unordered_map<String, TLabelExtent> IExtentMemo;
+  // The step measured on the present ends, pixels and texts in this paint (nullptr: none yet, or
+  // no paint under way).
+  TStepMemo* FindStepMemo();
   // True when the value labels come from the default (linear) walk.
   bool DefaultValueWalk() const;
   // The layout of this axis' labels as the drawing places them, its texts measured on the chart's

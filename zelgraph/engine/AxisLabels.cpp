@@ -215,13 +215,19 @@ std::int32_t TChartAxis::MaxLabelsWidth() {
       if (double Lowest, Start; Inc > 0 && Style == TAxisLabelStyle::talValue && LogValueWalk()) {
         // The texts of the labels the logarithmic walk draws.
         if (!LogWalkEnds(Lowest, Start)) return Space;
+        TStepMemo* M = FindStepMemo();
+        if (M && M->Inc == Inc && M->Widest >= 0) return M->Widest + Space;
         const std::int32_t Widest = LogLabelsLayout(LogLabels(Lowest, Start)).WidestKept();
-        return Widest + (C ? C->TextWidth(" ") : 0);
+        if (M && M->Inc == Inc) M->Widest = Widest;
+        return Widest + Space;
       }
       if (Inc > 0 && Style == TAxisLabelStyle::talValue && DefaultValueWalk()) {
-        // The texts of the labels the default walk draws at the step.
+        // The texts of the labels the default walk draws at the step (once in a paint).
+        TStepMemo* M = FindStepMemo();
+        if (M && M->Inc == Inc && M->Widest >= 0) return M->Widest + Space;
         const std::int32_t Widest = DefaultLabelsLayout(Inc).WidestKept();
-        return Widest + (C ? C->TextWidth(" ") : 0);
+        if (M && M->Inc == Inc) M->Widest = Widest;
+        return Widest + Space;
       }
       std::int32_t Result = 0;
       auto Measure = [&](double V) {
@@ -1159,6 +1165,11 @@ TLabelExtent TChartAxis::MeasureLabel(const String& Text, TCustomTextShape* Form
   TLabelExtent E;
   TCanvas3D* C = ChartCanvas();
   if (!C || !FParentChart) return E;
+  // (The shared format's texts once in a paint.)
+  const bool Memo = IStepMemoOn && !Format;
+  if (Memo) {
+    if (const auto Found = IExtentMemo.find(Text); Found != IExtentMemo.end()) return Found->second;
+  }
   TCustomTextShape* F = Format ? Format : FAxisItems->GetFormat();
   C->AssignFont(F->GetFont());
   E.LineHeight = C->TextHeight("W");
@@ -1180,6 +1191,7 @@ TLabelExtent TChartAxis::MeasureLabel(const String& Text, TCustomTextShape* Form
   C->AssignFont(F->GetFont());
   std::int32_t Lines = 1;
   E.TextWidth = ChartMultiLineTextWidth(Text, Lines);
+  if (Memo) IExtentMemo.emplace(Text, E);
   return E;
 }
 

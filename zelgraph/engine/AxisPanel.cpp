@@ -234,6 +234,12 @@ TCustomAxisPanel::~TCustomAxisPanel() {
 
 void TCustomAxisPanel::InternalDraw(const TRectF& UserRectangle) {
   TAutoRepaintScope NoRepaint(this, false);
+  // The axes measure each label step once in this paint (the room of their labels, asked again
+  // as the layout settles, and their drawing take the same steps); forgotten when it ends.
+  for (TChartAxis* A : FAxes->GetList()) A->KeepLabelSteps(true);
+  TRestoreOnExit ForgetLabelSteps([this] {
+    for (TChartAxis* A : FAxes->GetList()) A->KeepLabelSteps(false);
+  });
   TCanvas3D* C = GetCanvas();
   CalcInvertedRotation();
   const bool FullRotation = C->GetSupportsFullRotation();

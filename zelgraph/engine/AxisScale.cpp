@@ -16,8 +16,11 @@ double ZelDecimalStep(std::int32_t Mantissa, std::int32_t Exponent) {
   // Read from its decimal text, which rounds once, correctly: a power of ten built by repeated
   // multiplication (or pow) and then times the mantissa gathers an error at each rounding, and
   // labels that are many such steps from zero drift off the multiples they name.
+  // (Two 32-bit integers and the "e" take at most 23 characters.)
   char Text[32];
-  char* End = std::to_chars(Text, Text + sizeof Text, Mantissa).ptr;
+  const std::to_chars_result M = std::to_chars(Text, Text + sizeof Text - 1, Mantissa);
+  if (M.ec != std::errc()) return std::numeric_limits<double>::quiet_NaN();
+  char* End = M.ptr;
   *End++ = 'e';
   End = std::to_chars(End, Text + sizeof Text, Exponent).ptr;
   double Result = 0;
@@ -129,7 +132,29 @@ void TChartAxis::CalcRoundScales() {
   if (RoundMax || RoundMin) InternalCalcRange();
 }
 
+TChartAxis::TStepMemo* TChartAxis::FindStepMemo() {
+  if (!IStepMemoOn) return nullptr;
+  // (Ends compared bit for bit: a NaN end is never the same, and is measured each time.)
+  for (TStepMemo& M : IStepMemo)
+    if (M.Minimum == IMinimum && M.Maximum == IMaximum && M.StartPos == IStartPos && M.EndPos == IEndPos &&
+        M.AxisSize == IAxisSize && M.Texts == ILabelTexts)
+      return &M;
+  return nullptr;
+}
+
 double TChartAxis::CalcIncrement() {
+  if (const TStepMemo* M = FindStepMemo()) return M->Inc;
+  const double Inc = MeasureIncrement();
+  if (IStepMemoOn) {
+    // (A paint measures a few sets at most; a hook that moves the ends at every call does not
+    // grow the list without end.)
+    if (IStepMemo.size() >= 8) IStepMemo.erase(IStepMemo.begin());
+    IStepMemo.push_back({IMinimum, IMaximum, IStartPos, IEndPos, IAxisSize, ILabelTexts, Inc});
+  }
+  return Inc;
+}
+
+double TChartAxis::MeasureIncrement() {
   if (AutomaticDateTimeSteps()) {
     // Measured with the texts each step's labels take, not those of a walk under way.
     TValueScope<TLabelTexts> Texts(ILabelTexts, TLabelTexts());
