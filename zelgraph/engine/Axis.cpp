@@ -315,9 +315,6 @@ bool TChartAxis::IsCustom() const { return FMaster != nullptr || ChartAxisIndex(
 void TChartAxis::CanvasChanged(TObject*) { Invalidate(); }
 
 void TChartAxis::Invalidate() {
-  // A change made while a paint runs (from an event) is measured again.
-  IStepMemo.clear();
-  IExtentMemo.clear();
   if (FParentChart && !FParentChart->IsDestroying()) FParentChart->Invalidate();
 }
 
