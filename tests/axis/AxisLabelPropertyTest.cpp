@@ -218,6 +218,26 @@ void RunCases(TKind Kind, int Count) {
                        << "); each is listed above with its replay";
 }
 
+// Axes whose labels were thinned unevenly: where the step that fits draws fewer than two, a
+// shorter step's labels gave way at places of their own (-6.8E-25, -6.2E-25: 6e-26 apart), and
+// logarithmic axes within two decades thinned each decade from the top (30,000, 50,000, 70,000,
+// 100,000; 60,000, 100,000). Their labels must step evenly by the rule of nice steps.
+TEST(AxisLabelProperty, ThinnedLabelsStepEvenly) {
+  struct TNamed {
+    TKind Kind;
+    int Index;
+  };
+  const TNamed Named[] = {{TKind::Linear, 37}, {TKind::Logarithmic, 15},
+                          {TKind::Logarithmic, 38},  {TKind::Logarithmic, 86},  {TKind::Logarithmic, 91}};
+  for (const TNamed& N : Named) {
+    const TAxisCase C = MakeCase(N.Kind, N.Index);
+    SCOPED_TRACE(C.Describe());
+    TPainted P = Paint(C);
+    for (const TFinding& F : CheckLabels(C, P))
+      EXPECT_NE(F.Fault, TFault::Step) << KindName(N.Kind) << " case " << N.Index << ": " << F.Detail;
+  }
+}
+
 TEST(AxisLabelProperty, Linear) { RunCases(TKind::Linear, 160); }
 TEST(AxisLabelProperty, Logarithmic) { RunCases(TKind::Logarithmic, 120); }
 TEST(AxisLabelProperty, DateTime) { RunCases(TKind::DateTime, 160); }

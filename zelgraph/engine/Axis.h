@@ -697,16 +697,30 @@ class TChartAxis : public TCollectionItem {
     std::int32_t Drawn = 0;
     bool Fit = false;
     std::int32_t GaveWay = 0;
+    // The labels drawn step evenly (EvenlyThinned): those of a step that fits, or those of a
+    // shorter step thinned to every k-th.
+    bool Even = true;
   };
   // The first step from Start (each next one Next of the last) whose labels, in the texts they
   // take at it and laid out as the drawing lays them out (Drawn), fit, unless a longer step
   // draws as many labels with none giving way; where that draws fewer than two, the longest
-  // step from Shortest up to it of which two or more are drawn (the others give way).
+  // step from Shortest up to it of which two or more are drawn evenly (the others give way, and
+  // those drawn are every k-th: Even); where none is, the step that draws the most labels evenly
+  // (one rather than none).
   double LabelStepThatFits(double Shortest, double Start, const std::function<double(double)>& Next,
                            const std::function<TLabelsDrawn(double)>& Drawn);
   // The labels of the default walk at the label step Inc, in the texts they take at it, laid out.
   TAxisLabelLayout DefaultLabelsLayout(double Inc);
   TLabelsDrawn LabelsDrawn(const TAxisLabelLayout& Layout) const;
+  // Whether the labels a layout of the default walk at step Inc keeps step evenly: every k-th of
+  // the labels offered, k x Inc a step of the walk's own ladder (Next; for months, a calendar
+  // unit of months), on that step's own units: a tenth of it for numbers (k divides 10), its
+  // whole milliseconds, seconds, minutes, hours or days under a month, quarters and whole
+  // multiples of its years from a month on.
+  bool EvenlyThinned(const TAxisLabelLayout& Layout, double Inc, const std::function<double(double)>& Next) const;
+  // The labels of the default walk at step Inc laid out (DefaultLabelsLayout), as LabelsDrawn
+  // counts them, with whether they step evenly on the ladder Next (EvenlyThinned).
+  TLabelsDrawn DefaultLabelsDrawn(double Inc, const std::function<double(double)>& Next);
   // Whether a label at Pos is drawn: inside the axis' ends, or anywhere with LabelsOnAxis.
   bool LabelOnAxis(std::int32_t Pos) const;
   TLabelTexts ILabelTexts;
@@ -770,6 +784,12 @@ class TChartAxis : public TCollectionItem {
   // and, between them, the multiples of the smallest step (1-2-5 times each decade's power)
   // whose labels fit (LabelStepThatFits).
   TLogLabels LogLabels(double Lowest, double Start);
+  // Base 10 within two decades: the lowest decade's labels at the finest step of 1-2-5 times a
+  // tenth of its power, or of its power, whose labels fit, each decade above at the finest step
+  // of its own that is a whole number of the step below and whose labels fit; all of them fit
+  // and step evenly (their least gap a step, every gap and value a whole number of it). No
+  // values where none does with two labels or more.
+  TLogLabels DecadeStepLabels(double Lowest, double Start);
   // The labels of L in the texts they take (LogLabelTexts), laid out from the top end down.
   TAxisLabelLayout LogLabelsLayout(const TLogLabels& L);
   // The texts of the logarithmic walk's Values in the axis' default format: more decimals, or

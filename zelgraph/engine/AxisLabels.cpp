@@ -648,7 +648,7 @@ double TChartAxis::SetDateTimeLabelsIncrement(double Inc) {
   for (std::int32_t N = 0; N < 100 && Shortest < Inc && RangeOver(Shortest) > Pixels; ++N)
     Shortest = NextSetDateTimeStep(Shortest);
   return LabelStepThatFits(std::min(Shortest, Inc), Inc, NextSetDateTimeStep,
-                           [this](double S) { return LabelsDrawn(DefaultLabelsLayout(S)); });
+                           [this](double S) { return DefaultLabelsDrawn(S, NextSetDateTimeStep); });
 }
 
 double TChartAxis::CalendarLabelsIncrement() {
@@ -662,7 +662,7 @@ double TChartAxis::CalendarLabelsIncrement() {
                                                   InternalLabelSize(IMaximum, FHorizontal)) / 2);
   const double Start = std::max(Shortest, CalendarStepAtLeast(RangeOver(Pixels / Least)));
   return LabelStepThatFits(Shortest, Start, NextCalendarStep,
-                           [this](double S) { return LabelsDrawn(DefaultLabelsLayout(S)); });
+                           [this](double S) { return DefaultLabelsDrawn(S, NextCalendarStep); });
 }
 
 namespace {
@@ -683,12 +683,13 @@ double TChartAxis::ValueLabelsIncrement(double Inc) {
   if (IAxisDateTime || !DefaultValueWalk() || CalcLabelStyle() != TAxisLabelStyle::talValue || !IsLabelsVisible() ||
       GetLabelsGridIgnoresLabelSize() || IRangeZero || !(Inc > 0) || !std::isfinite(Inc) || !ChartCanvas())
     return Inc;
-  const auto Drawn = [this](double S) { return LabelsDrawn(DefaultLabelsLayout(S)); };
   if (FDesiredIncrement > 0) {
     // A set increment grows as CalcLabelsIncrement grows it, and never below itself.
     const double Growth = FLogarithmic ? LogGrowth() : 2;
     const double Shortest = std::max(FDesiredIncrement, SmallestIncrement());
-    return LabelStepThatFits(std::min(Shortest, Inc), Inc, [Growth](double S) { return S * Growth; }, Drawn);
+    const auto Grown = [Growth](double S) { return S * Growth; };
+    return LabelStepThatFits(std::min(Shortest, Inc), Inc, Grown,
+                             [this, &Grown](double S) { return DefaultLabelsDrawn(S, Grown); });
   }
   // No step of labels closer than half the smaller of the ends' default texts, nor one that the
   // walk refuses (10000 steps over the range or more).
@@ -702,7 +703,8 @@ double TChartAxis::ValueLabelsIncrement(double Inc) {
                                                           FewPointsOnAxis(static_cast<std::int32_t>(Whole)))
     Shortest = std::max(Shortest, 1.0);
   if (!std::isfinite(Shortest)) return Inc;
-  return LabelStepThatFits(std::min(Shortest, Inc), Inc, ZelNextStep, Drawn);
+  return LabelStepThatFits(std::min(Shortest, Inc), Inc, ZelNextStep,
+                           [this](double S) { return DefaultLabelsDrawn(S, ZelNextStep); });
 }
 
 TAxisLabelLayout TChartAxis::DefaultLabelsLayout(double Inc) {
@@ -734,11 +736,11 @@ double TChartAxis::LabelStepThatFits(double Shortest, double Start, const std::f
   // way rather than rule out its step)...
   double Inc = Start;
   TLabelsDrawn D;
-  double Most = Start;  // the shortest step that draws the most labels
+  double Most = Start;  // the shortest step that draws the most labels evenly
   std::int32_t MostDrawn = -1;
   for (std::int32_t N = 0; N < 100; ++N) {
     D = Drawn(Inc);
-    if (D.Drawn > MostDrawn) Most = Inc, MostDrawn = D.Drawn;
+    if (D.Even && D.Drawn > MostDrawn) Most = Inc, MostDrawn = D.Drawn;
     const double After = Next(Inc);
     if (D.Fit || !(After > Inc) || !std::isfinite(After)) break;
     Inc = After;
@@ -758,17 +760,110 @@ double TChartAxis::LabelStepThatFits(double Shortest, double Start, const std::f
   const std::int32_t Count = D.Drawn;
   if (Count >= 2) return Inc;
   // ... and where that draws fewer than two, the longest shorter step of which two or more are
-  // drawn (the others give way); where none does, a step that draws one rather than none.
+  // drawn, every k-th of them (others giving way at places of their own would step unevenly);
+  // where none is, the step that draws the most evenly: one label rather than none.
   double Shorter = 0;
   std::int32_t N = 0;
   for (double S = Shortest; S < Inc && N < 100; S = Next(S), ++N) {
-    const std::int32_t D = Drawn(S).Drawn;
-    if (D >= 2) Shorter = S;
-    if (D > MostDrawn) Most = S, MostDrawn = D;
+    const TLabelsDrawn L = Drawn(S);
+    if (!L.Even) continue;
+    if (L.Drawn >= 2) Shorter = S;
+    if (L.Drawn > MostDrawn) Most = S, MostDrawn = L.Drawn;
+    if (!(Next(S) > S)) break;
+  }
+  if (Shorter > 0) return Shorter;
+  // Where none is, the longest shorter step of which two or more are drawn however they give
+  // way (two labels rather than one), or else the step that draws the most: one rather than none.
+  N = 0;
+  for (double S = Shortest; S < Inc && N < 100; S = Next(S), ++N) {
+    if (Drawn(S).Drawn >= 2) Shorter = S;
     if (!(Next(S) > S)) break;
   }
   if (Shorter > 0) return Shorter;
   return Count < MostDrawn ? Most : Inc;
+}
+
+namespace {
+
+// The months of a calendar step of months or years (0: none).
+std::int64_t MonthsOfStep(TDateTimeStep Step, double Inc) {
+  switch (Step) {
+    case dsMonth: return 1;
+    case dsMonths2: return 2;
+    case dsMonths3: return 3;
+    case dsMonths4: return 4;
+    case dsMonths6: return 6;
+    case dsYear: return 12 * std::max<std::int64_t>(1, std::llround(Inc / DateTimeStep[dsYear]));
+    default: return 0;
+  }
+}
+
+// Whether a step of Months (a whole multiple of a calendar step of months) is itself one: a
+// month, 2, 3, 4 or 6 of them, or a year times a power of two (the calendar ladder's).
+bool MonthsUnit(std::int64_t Months) {
+  if (Months <= 6) return Months >= 1 && Months != 5;
+  if (Months % 12 != 0) return false;
+  const std::int64_t Years = Months / 12;
+  return (Years & (Years - 1)) == 0;
+}
+
+}  // namespace
+
+bool TChartAxis::EvenlyThinned(const TAxisLabelLayout& Layout, double Inc,
+                               const std::function<double(double)>& Next) const {
+  const std::vector<TAxisLabel>& Labels = Layout.GetLabels();
+  std::vector<std::size_t> Kept;
+  for (std::size_t I = 0; I < Labels.size(); ++I)
+    if (Labels[I].Kept) Kept.push_back(I);
+  if (Kept.size() < 2) return true;
+  // Every k-th label offered, from the first kept on.
+  const std::size_t K = Kept[1] - Kept[0];
+  for (std::size_t I = 2; I < Kept.size(); ++I)
+    if (Kept[I] - Kept[I - 1] != K) return false;
+  if (K == 1) return true;
+  const double Stride = static_cast<double>(K);
+  const TDateTimeStep Step = LabelDateTimeStep(Inc);
+  if (IAxisDateTime && CalendarStep(Step, true) && Step >= dsMonth) {
+    // Months and years: k times the step a calendar unit, the labels on its own boundaries
+    // (quarters' starts, 1 January of a whole multiple of its years).
+    const std::int64_t Months = MonthsOfStep(Step, Inc) * static_cast<std::int64_t>(K);
+    if (!MonthsUnit(Months)) return false;
+    for (std::size_t I : Kept) {
+      int Y, M, D;
+      DecodeDate(Labels[I].Value, Y, M, D);
+      if (Y == 0 || ((std::int64_t(Y) * 12 + (M - 1)) % Months) != 0) return false;
+    }
+    return true;
+  }
+  // A step of the walk's own ladder.
+  const double Thinned = Stride * Inc;
+  double Rung = Inc;
+  for (std::int32_t N = 0; N < 100 && Rung < Thinned * (1 - 1e-9); ++N) {
+    const double After = Next(Rung);
+    if (!(After > Rung) || !std::isfinite(After)) return false;
+    Rung = After;
+  }
+  if (std::fabs(Rung - Thinned) > 1e-9 * Thinned) return false;
+  if (!IAxisDateTime) return 10 % K == 0;  // (values on a tenth of the step)
+  // Fixed date-time steps: not a calendar step of months (fixed days do not fall on month
+  // starts), the labels on the whole milliseconds, seconds, minutes, hours or days of the step.
+  if (const TDateTimeStep Longer = LabelDateTimeStep(Thinned); Longer != dsNone && CalendarStep(Longer, true))
+    return false;
+  const double StepMs = Thinned * 86400000.0;
+  const double Unit = StepMs >= 86400000 * (1 - 1e-9) ? 86400000 : StepMs >= 3600000 * (1 - 1e-9) ? 3600000
+                      : StepMs >= 60000 * (1 - 1e-9) ? 60000 : StepMs >= 1000 * (1 - 1e-9) ? 1000 : 1;
+  for (std::size_t I : Kept) {
+    const double Ms = std::nearbyint(Labels[I].Value * 86400000.0);
+    if (!(std::fabs(Ms) < 1e15) || std::fmod(Ms, Unit) != 0) return false;
+  }
+  return true;
+}
+
+TChartAxis::TLabelsDrawn TChartAxis::DefaultLabelsDrawn(double Inc, const std::function<double(double)>& Next) {
+  const TAxisLabelLayout Layout = DefaultLabelsLayout(Inc);
+  TLabelsDrawn D = LabelsDrawn(Layout);
+  D.Even = EvenlyThinned(Layout, Inc, Next);
+  return D;
 }
 
 void TChartAxis::DoDefaultLabels(TLabelWalk& W) {
@@ -911,6 +1006,84 @@ TChartAxis::TLogLabels TChartAxis::LogLabelValues(double Lowest, double Start, d
   return Result;
 }
 
+namespace {
+
+// Whether ascending Values step evenly: their least gap 1, 2 or 5 times a power of ten, every
+// gap a whole number of it, every value on a tenth of it.
+bool EvenSteps(const std::vector<double>& Values) {
+  if (Values.size() < 2) return true;
+  double Least = std::numeric_limits<double>::infinity();
+  for (std::size_t I = 1; I < Values.size(); ++I) Least = std::min(Least, Values[I] - Values[I - 1]);
+  if (!(Least > 0) || !std::isfinite(Least)) return false;
+  if (std::fabs(LadderStepAtLeast(Least) - Least) > 1e-6 * Least) return false;
+  auto Whole = [](double Ratio) { return std::fabs(Ratio - std::nearbyint(Ratio)) <= 1e-6 * std::max(1.0, std::fabs(Ratio)); };
+  for (std::size_t I = 1; I < Values.size(); ++I)
+    if (!Whole((Values[I] - Values[I - 1]) / Least)) return false;
+  for (double V : Values)
+    if (!Whole(V / (Least / 10))) return false;
+  return true;
+}
+
+}  // namespace
+
+TChartAxis::TLogLabels TChartAxis::DecadeStepLabels(double Lowest, double Start) {
+  // The multiples of a decade's power a step of it takes: 1-2-5 times a tenth of it, of it.
+  constexpr double Multiples[] = {0.1, 0.2, 0.5, 1, 2, 5};
+  std::vector<double> Powers;
+  for (double P = Start; P <= IMaximum * (1 + 1e-12) && Powers.size() < 4; P *= 10) Powers.push_back(P);
+  TLogLabels Best;
+  // The labels of a decade from Power at Step: its multiples of Step from the range's bottom (or
+  // the power) to its top (or the next power), each power exactly itself.
+  auto DecadeValues = [&](double Power, double Step, std::vector<double>& Values) {
+    const double Lo = std::max(Lowest, Power), Hi = std::min(IMaximum, 10 * Power);
+    const double Bottom = Lo - LabelEndTolerance(Lo, Step), Top = Hi + LabelEndTolerance(Hi, Step);
+    const double From = std::ceil(Bottom / Step), To = std::floor(Top / Step);
+    for (double K = From; K <= To && K - From < 1000; ++K) {
+      double V = K * Step;
+      for (double P : {Power, 10 * Power})
+        if (std::fabs(V - P) <= 1e-9 * P) V = P;
+      if (V >= Lowest * (1 - 1e-12) && V <= IMaximum * (1 + 1e-12)) Values.push_back(V);
+    }
+  };
+  auto Fits = [&](const std::vector<double>& Values, double Step) {
+    TLogLabels L;
+    L.Values = Values;
+    L.Step = Step;
+    return LogLabelsLayout(L).AllFit();
+  };
+  for (double First : Multiples) {
+    // The lowest decade at First times a tenth of its power; each decade above at the least
+    // multiple of its own that is a whole number of the step below and whose labels fit.
+    std::vector<double> Values, Steps;
+    bool Ok = true;
+    for (std::size_t D = 0; D < Powers.size() && Ok; ++D) {
+      const double Power = Powers[D];
+      bool Found = false;
+      for (double M : Multiples) {
+        const double Step = M * Power;
+        if (D == 0 ? M != First : (Step < Steps.back() * (1 - 1e-9) ||
+                                   std::fabs(Step / Steps.back() - std::nearbyint(Step / Steps.back())) > 1e-9 * (Step / Steps.back())))
+          continue;
+        std::vector<double> Decade;
+        DecadeValues(Power, Step, Decade);
+        if (!Fits(Decade, Step)) continue;
+        Steps.push_back(Step);
+        for (double V : Decade)
+          if (Values.empty() || V > Values.back() * (1 + 1e-9)) Values.push_back(V);
+        Found = true;
+        break;
+      }
+      Ok = Found;
+    }
+    if (!Ok || Values.size() < 2 || !EvenSteps(Values) || !Fits(Values, Steps.front())) continue;
+    Best.Values = std::move(Values);
+    Best.Step = Steps.front();
+    Best.Between = First / 10;
+    break;
+  }
+  return Best;
+}
+
 TChartAxis::TLogLabels TChartAxis::LogLabels(double Lowest, double Start) {
   const double Growth = LogGrowth();
   // Over two decades or more, the powers; over less, their multiples too.
@@ -924,9 +1097,23 @@ TChartAxis::TLogLabels TChartAxis::LogLabels(double Lowest, double Start) {
       // (Past the power itself, a step of 2 or 5 powers would put the decade's power and its
       // multiples unevenly apart: the powers alone follow.)
       Least, Least, [Growth](double K) { return K >= 1 ? Growth : std::min(ZelNextStep(K), Growth); },
-      [&](double K) { return LabelsDrawn(LogLabelsLayout(LogLabelValues(Lowest, Start, K))); });
+      [&](double K) {
+        // (Labels giving way within a decade would step unevenly: only a step whose labels all
+        // fit counts as drawing more than one.)
+        TLabelsDrawn D = LabelsDrawn(LogLabelsLayout(LogLabelValues(Lowest, Start, K)));
+        D.Even = D.Fit || D.Drawn <= 1;
+        return D;
+      });
   // (A step of a whole decade is the powers alone, each read by its own leading digit.)
-  return LogLabelValues(Lowest, Start, Between >= Growth ? 0 : Between);
+  TLogLabels Uniform = LogLabelValues(Lowest, Start, Between >= Growth ? 0 : Between);
+  // Where that step's labels do not all fit, step unevenly or draw fewer than two, base 10 steps
+  // each decade at a step of its own.
+  if (Growth == 10) {
+    const TAxisLabelLayout Layout = LogLabelsLayout(Uniform);
+    if (!(Layout.AllFit() && Layout.KeptCount() >= 2 && EvenSteps(Uniform.Values)))
+      if (TLogLabels L = DecadeStepLabels(Lowest, Start); L.Values.size() >= 2) return L;
+  }
+  return Uniform;
 }
 
 TAxisLabelLayout TChartAxis::LogLabelsLayout(const TLogLabels& L) {
