@@ -114,6 +114,8 @@ void TChartAxis::CalcRoundScales() {
 }
 
 double TChartAxis::CalcIncrement() {
+  // (The step choice keeps the stride of the default walk's labels it draws at, if any.)
+  IDefaultLabelStep = {};
   if (AutomaticDateTimeSteps()) {
     // Measured with the texts each step's labels take, not those of a walk under way.
     TValueScope<TLabelTexts> Texts(ILabelTexts, TLabelTexts());
