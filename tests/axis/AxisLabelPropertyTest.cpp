@@ -218,6 +218,43 @@ void RunCases(TKind Kind, int Count) {
                        << "); each is listed above with its replay";
 }
 
+// Axes whose labels were thinned unevenly: where the step that fits draws fewer than two, a
+// shorter step's labels gave way at places of their own (-6.8E-25, -6.2E-25: 6e-26 apart;
+// 23:49:23, 23:49:26; 9998-04-01, 9999-07-01), and logarithmic axes within two decades thinned
+// each decade from the top (30,000, 50,000, 70,000, 100,000; 2,000, 3,500; 9E-286, 2E-285,
+// 7E-285) or left most of a decade above without a label (0.02 alone over 0.01 .. 0.027). Their
+// labels must step evenly by the rule of nice steps: every k-th label of a shorter step, from a
+// phase, or each decade at a step of its own; and, where marked, leave enough labels.
+TEST(AxisLabelProperty, ThinnedLabelsStepEvenly) {
+  struct TNamed {
+    TKind Kind;
+    int Index;
+    bool Enough;  // also no "too few" finding
+  };
+  const TNamed Named[] = {
+      {TKind::Linear, 37, false},      {TKind::Linear, 28, true},        {TKind::Logarithmic, 15, false},
+      {TKind::Logarithmic, 38, false}, {TKind::Logarithmic, 86, false},  {TKind::Logarithmic, 91, false},
+      {TKind::Logarithmic, 97, true},  {TKind::Logarithmic, 105, true},  {TKind::Logarithmic, 113, true},
+      {TKind::Logarithmic, 8, true},   {TKind::Logarithmic, 96, true},   {TKind::DateTime, 29, true},
+      {TKind::DateTime, 48, true},     {TKind::DateTime, 69, true},      {TKind::DateTime, 91, true},
+      {TKind::DateTime, 130, true},    {TKind::DateTime, 147, true},     {TKind::DateTime, 156, true},
+      // Two labels only at every other label of a 1 s step (2 s: no step of the ladder's own),
+      // one only at a shorter step's (03:36:00, not "03:36" of a step with one label).
+      {TKind::DateTime, 458, true},    {TKind::DateTime, 594, true},     {TKind::DateTime, 854, true},
+      {TKind::DateTime, 849, true}};
+  for (const TNamed& N : Named) {
+    const TAxisCase C = MakeCase(N.Kind, N.Index);
+    SCOPED_TRACE(C.Describe());
+    TPainted P = Paint(C);
+    for (const TFinding& F : CheckLabels(C, P)) {
+      EXPECT_NE(F.Fault, TFault::Step) << KindName(N.Kind) << " case " << N.Index << ": " << F.Detail;
+      if (N.Enough) {
+        EXPECT_NE(F.Fault, TFault::TooFew) << KindName(N.Kind) << " case " << N.Index << ": " << F.Detail;
+      }
+    }
+  }
+}
+
 TEST(AxisLabelProperty, Linear) { RunCases(TKind::Linear, 160); }
 TEST(AxisLabelProperty, Logarithmic) { RunCases(TKind::Logarithmic, 120); }
 TEST(AxisLabelProperty, DateTime) { RunCases(TKind::DateTime, 160); }

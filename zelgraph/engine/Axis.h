@@ -707,16 +707,55 @@ class TChartAxis : public TCollectionItem {
     std::int32_t Drawn = 0;
     bool Fit = false;
     std::int32_t GaveWay = 0;
+    // The labels drawn step evenly: those of a step that all fit (or one label, or none), or
+    // every k-th of a walk on its even stride (EvenStride).
+    bool Even = true;
+    // The labels drawn lie on whole multiples of the step they are drawn at (k x the walk's).
+    bool Aligned = true;
+  };
+  // A label step of a walk and which of its values are labelled: every Stride-th from the
+  // walk's first (its highest), from the Phase-th on; the others keep their tick alone. A
+  // stride draws a longer step where the step itself would draw fewer than two labels.
+  struct TLabelStep {
+    double Inc = 0;
+    std::int32_t Stride = 1;
+    std::int32_t Phase = 0;
+    // Whether the walk's N-th value (from 0) is labelled.
+    bool Labelled(std::int32_t N) const { return Stride <= 1 || N % Stride == Phase; }
   };
   // The first step from Start (each next one Next of the last) whose labels, in the texts they
   // take at it and laid out as the drawing lays them out (Drawn), fit, unless a longer step
-  // draws as many labels with none giving way; where that draws fewer than two, the longest
-  // step from Shortest up to it of which two or more are drawn (the others give way).
-  double LabelStepThatFits(double Shortest, double Start, const std::function<double(double)>& Next,
-                           const std::function<TLabelsDrawn(double)>& Drawn);
-  // The labels of the default walk at the label step Inc, in the texts they take at it, laid out.
-  TAxisLabelLayout DefaultLabelsLayout(double Inc);
+  // draws as many labels with none giving way. Where that draws fewer than two: of the shorter
+  // steps S from Shortest on, with Strides also every k-th of their labels (k x S a step of the
+  // ladder Next: LabelStrides, at each phase), the longest step k x S whose two or more labels
+  // all fit and step evenly, those on whole multiples of it first; where none is, the step that
+  // draws the most labels evenly (one rather than none).
+  TLabelStep LabelStepThatFits(double Shortest, double Start, const std::function<double(double)>& Next,
+                               const std::function<TLabelsDrawn(const TLabelStep&)>& Drawn, bool Strides);
+  // The strides k > 1 that may thin the default walk at step Inc of the ladder Next, of which
+  // Labels lie on the axis: k x Inc a step of the ladder (for months and years, a calendar unit
+  // of months) and two labels at least.
+  std::vector<std::int32_t> LabelStrides(double Inc, const std::function<double(double)>& Next,
+                                         std::int32_t Labels) const;
+  // The label step of the default walk that CalcIncrement chose (LabelStepThatFits), and the
+  // one the walk at Inc takes: that one where its step is Inc, else every label of Inc.
+  TLabelStep IDefaultLabelStep;
+  TLabelStep DefaultLabelStep(double Inc) const;
+  // Keeps Step as the default walk's (IDefaultLabelStep) and returns its step.
+  double KeepDefaultLabelStep(const TLabelStep& Step);
+  // The labels of the default walk at the label step Step, in the texts they take at its step,
+  // laid out.
+  TAxisLabelLayout DefaultLabelsLayout(const TLabelStep& Step);
   TLabelsDrawn LabelsDrawn(const TAxisLabelLayout& Layout) const;
+  // Whether the labels Values that a walk at Step draws (every Stride-th) step evenly: Stride x
+  // its step a step of the ladder Next, on that step's own units: a tenth of it for numbers
+  // (the stride divides 10), its whole milliseconds, seconds, minutes, hours or days under a
+  // month (and not a month, which fixed days miss), and for months and years a calendar unit
+  // of months with every label on its boundaries. Aligned: on whole multiples of it.
+  void EvenStride(const std::vector<double>& Values, const TLabelStep& Step, TLabelsDrawn& D) const;
+  // The labels of the default walk at Step laid out (DefaultLabelsLayout), as LabelsDrawn
+  // counts them, with whether they step evenly (EvenStride).
+  TLabelsDrawn DefaultLabelsDrawn(const TLabelStep& Step);
   // Whether a label at Pos is drawn: inside the axis' ends, or anywhere with LabelsOnAxis.
   bool LabelOnAxis(std::int32_t Pos) const;
   TLabelTexts ILabelTexts;
@@ -731,6 +770,7 @@ class TChartAxis : public TCollectionItem {
     std::int32_t StartPos = 0, EndPos = 0, AxisSize = 0;
     TLabelTexts Texts;
     double Inc = 0;
+    TLabelStep Step;           // the stride the default walk labels Inc at
     std::int32_t Widest = -1;  // the widest label drawn at Inc (MaxLabelsWidth); -1: not measured
   };
   std::vector<TStepMemo> IStepMemo;
@@ -795,12 +835,28 @@ class TChartAxis : public TCollectionItem {
     std::vector<double> Values;
     double Step = 0;
     double Between = 0;
+    // Values of the walk that keep their tick without a label (StridedLogLabels).
+    std::vector<double> Ticks;
   };
   TLogLabels LogLabelValues(double Lowest, double Start, double Between) const;
   // The logarithmic walk's labels: the powers over two decades or more; over less, the powers
   // and, between them, the multiples of the smallest step (1-2-5 times each decade's power)
   // whose labels fit (LabelStepThatFits).
   TLogLabels LogLabels(double Lowest, double Start);
+  // Base 10 within two decades: the lowest decade's labels at the finest step of 1-2-5 times a
+  // tenth of its power, or of its power, whose labels fit, each decade above at the finest step
+  // of its own that is a whole number of the step below and whose labels fit; all of them fit
+  // and step evenly (their least gap a step, every gap and value a whole number of it). No
+  // values where none does with two labels or more.
+  TLogLabels DecadeStepLabels(double Lowest, double Start);
+  // The multiples of a step S of the 1-2-5 ladder from Lowest to the maximum, every k-th of them
+  // labelled from a phase (k x S on the ladder, k dividing 10), the others ticks: the longest
+  // step k x S whose two labels or more all fit, those on whole multiples of it first. No values
+  // where none does.
+  TLogLabels StridedLogLabels(double Lowest);
+  // The longest stretch of the axis, in pixels, between its ends and the ticks of the labels a
+  // layout keeps.
+  std::int32_t LongestUnlabelled(const TAxisLabelLayout& Layout) const;
   // The labels of L in the texts they take (LogLabelTexts), laid out from the top end down.
   TAxisLabelLayout LogLabelsLayout(const TLogLabels& L);
   // The texts of the logarithmic walk's Values in the axis' default format: more decimals, or

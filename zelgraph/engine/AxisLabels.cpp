@@ -225,7 +225,7 @@ std::int32_t TChartAxis::MaxLabelsWidth() {
         // The texts of the labels the default walk draws at the step (once in a paint).
         TStepMemo* M = FindStepMemo();
         if (M && M->Inc == Inc && M->Widest >= 0) return M->Widest + Space;
-        const std::int32_t Widest = DefaultLabelsLayout(Inc).WidestKept();
+        const std::int32_t Widest = DefaultLabelsLayout(DefaultLabelStep(Inc)).WidestKept();
         if (M && M->Inc == Inc) M->Widest = Widest;
         return Widest + Space;
       }
@@ -513,9 +513,15 @@ TChartAxis::TLabelTexts TChartAxis::ReadableLabels(double Inc, TDateTimeStep Ste
     T.Exponent = true;
     return T;
   }
-  // More decimals only when the format would write two neighbouring labels alike, or every
-  // value of the range as 0 (very small values, a single label).
-  bool Alike = false, Any = false;
+  // More decimals only when the format would write two neighbouring labels alike, every value
+  // of the range as 0 (very small values, a single label), or a label without its step's last
+  // digit (a single label: 0.0015 read as "0.002").
+  const std::size_t Dot = FAxisValuesFormat.find('.');
+  const std::int32_t Shown = Dot == String::npos ? 0 : static_cast<std::int32_t>(std::count_if(
+                                                           FAxisValuesFormat.begin() + static_cast<std::ptrdiff_t>(Dot),
+                                                           FAxisValuesFormat.end(), [](char C) { return C == '#' || C == '0'; }));
+  const double Scale = std::pow(10.0, Shown);
+  bool Alike = false, Any = false, Dropped = false;
   String Previous;
   ForEachDefaultLabel(Inc, Step, [&](double V) {
     const double R = T.Quantum > 0 ? std::nearbyint(V / T.Quantum) * T.Quantum : V;
@@ -523,12 +529,13 @@ TChartAxis::TLabelTexts TChartAxis::ReadableLabels(double Inc, TDateTimeStep Ste
     Alike = Any && Text == Previous;
     Any = true;
     Previous = std::move(Text);
+    if (Quantum * Scale < 1 - 1e-9 && std::fabs(R * Scale - std::nearbyint(R * Scale)) > 1e-6) Dropped = true;
     return !Alike;
   });
   // (Values below the default format's last decimal, a thousandth, have no digit of their own in
   // its texts: they read as 0 or 0.001.)
   const bool Small = Big > 0 && Big < 1e-3;
-  if (!Alike && !Small) return T;
+  if (!Alike && !Dropped && !Small) return T;
   const std::int32_t Decimals = std::max(0, -Trunc(std::floor(std::log10(Quantum) + 1e-9)));
   // Very small values read better as exponents than as a run of zeros. Larger ones (a fine step
   // over values of a thousandth or more) lead with few zeros or none: their exponent form would
@@ -662,8 +669,8 @@ double TChartAxis::SetDateTimeLabelsIncrement(double Inc) {
   double Shortest = std::max(FDesiredIncrement, DateTimeStep[dsMicrosecond]);
   for (std::int32_t N = 0; N < 100 && Shortest < Inc && RangeOver(Shortest) > Pixels; ++N)
     Shortest = NextSetDateTimeStep(Shortest);
-  return LabelStepThatFits(std::min(Shortest, Inc), Inc, NextSetDateTimeStep,
-                           [this](double S) { return LabelsDrawn(DefaultLabelsLayout(S)); });
+  return KeepDefaultLabelStep(LabelStepThatFits(std::min(Shortest, Inc), Inc, NextSetDateTimeStep,
+                                                [this](const TLabelStep& S) { return DefaultLabelsDrawn(S); }, true));
 }
 
 double TChartAxis::CalendarLabelsIncrement() {
@@ -676,8 +683,8 @@ double TChartAxis::CalendarLabelsIncrement() {
   const std::int32_t Least = std::max(1, std::min(InternalLabelSize(IMinimum, FHorizontal),
                                                   InternalLabelSize(IMaximum, FHorizontal)) / 2);
   const double Start = std::max(Shortest, CalendarStepAtLeast(RangeOver(Pixels / Least)));
-  return LabelStepThatFits(Shortest, Start, NextCalendarStep,
-                           [this](double S) { return LabelsDrawn(DefaultLabelsLayout(S)); });
+  return KeepDefaultLabelStep(LabelStepThatFits(Shortest, Start, NextCalendarStep,
+                                                [this](const TLabelStep& S) { return DefaultLabelsDrawn(S); }, true));
 }
 
 namespace {
@@ -698,12 +705,12 @@ double TChartAxis::ValueLabelsIncrement(double Inc) {
   if (IAxisDateTime || !DefaultValueWalk() || CalcLabelStyle() != TAxisLabelStyle::talValue || !IsLabelsVisible() ||
       GetLabelsGridIgnoresLabelSize() || IRangeZero || !(Inc > 0) || !std::isfinite(Inc) || !ChartCanvas())
     return Inc;
-  const auto Drawn = [this](double S) { return LabelsDrawn(DefaultLabelsLayout(S)); };
   if (FDesiredIncrement > 0) {
     // A set increment grows as CalcLabelsIncrement grows it, and never below itself.
     const double Growth = FLogarithmic ? LogGrowth() : 2;
     const double Shortest = std::max(FDesiredIncrement, SmallestIncrement());
-    return LabelStepThatFits(std::min(Shortest, Inc), Inc, [Growth](double S) { return S * Growth; }, Drawn);
+    return KeepDefaultLabelStep(LabelStepThatFits(std::min(Shortest, Inc), Inc, [Growth](double S) { return S * Growth; },
+                                                  [this](const TLabelStep& S) { return DefaultLabelsDrawn(S); }, true));
   }
   // No step of labels closer than half the smaller of the ends' default texts, nor one that the
   // walk refuses (10000 steps over the range or more).
@@ -717,16 +724,19 @@ double TChartAxis::ValueLabelsIncrement(double Inc) {
                                                           FewPointsOnAxis(static_cast<std::int32_t>(Whole)))
     Shortest = std::max(Shortest, 1.0);
   if (!std::isfinite(Shortest)) return Inc;
-  return LabelStepThatFits(std::min(Shortest, Inc), Inc, ZelNextStep, Drawn);
+  return KeepDefaultLabelStep(LabelStepThatFits(std::min(Shortest, Inc), Inc, ZelNextStep,
+                                                [this](const TLabelStep& S) { return DefaultLabelsDrawn(S); }, true));
 }
 
-TAxisLabelLayout TChartAxis::DefaultLabelsLayout(double Inc) {
+TAxisLabelLayout TChartAxis::DefaultLabelsLayout(const TLabelStep& S) {
   TAxisLabelLayout L = LabelLayout(false);
-  const TDateTimeStep Step = LabelDateTimeStep(Inc);
-  TValueScope<TLabelTexts> Texts(ILabelTexts, ReadableLabels(Inc, Step));
+  const TDateTimeStep Step = LabelDateTimeStep(S.Inc);
+  TValueScope<TLabelTexts> Texts(ILabelTexts, ReadableLabels(S.Inc, Step));
   // The labels DoDefaultLabels offers (InternalDrawLabel).
   if (IsLabelsVisible()) {
-    ForEachDefaultLabel(Inc, Step, [&](double Value) {
+    std::int32_t N = 0;
+    ForEachDefaultLabel(S.Inc, Step, [&](double Value) {
+      if (!S.Labelled(N++)) return true;
       const std::int32_t Pos = CalcPosValue(Value);
       if (LabelOnAxis(Pos)) L.Offer(Value, Pos, LabelValue(Value));
       return true;
@@ -743,17 +753,19 @@ TChartAxis::TLabelsDrawn TChartAxis::LabelsDrawn(const TAxisLabelLayout& Layout)
   return {Layout.Offered(), Layout.KeptCount(), Layout.AllFit(), GaveWay};
 }
 
-double TChartAxis::LabelStepThatFits(double Shortest, double Start, const std::function<double(double)>& Next,
-                                     const std::function<TLabelsDrawn(double)>& Drawn) {
+TChartAxis::TLabelStep TChartAxis::LabelStepThatFits(double Shortest, double Start,
+                                                     const std::function<double(double)>& Next,
+                                                     const std::function<TLabelsDrawn(const TLabelStep&)>& Drawn,
+                                                     bool Strides) {
   // The first step from Start whose labels fit (an end label moved inside the panel may give
   // way rather than rule out its step)...
   double Inc = Start;
   TLabelsDrawn D;
-  double Most = Start;  // the shortest step that draws the most labels
+  double Most = Start;  // the shortest step that draws the most labels evenly
   std::int32_t MostDrawn = -1;
   for (std::int32_t N = 0; N < 100; ++N) {
-    D = Drawn(Inc);
-    if (D.Drawn > MostDrawn) Most = Inc, MostDrawn = D.Drawn;
+    D = Drawn({Inc});
+    if (D.Even && D.Drawn > MostDrawn) Most = Inc, MostDrawn = D.Drawn;
     const double After = Next(Inc);
     if (D.Fit || !(After > Inc) || !std::isfinite(After)) break;
     Inc = After;
@@ -763,7 +775,7 @@ double TChartAxis::LabelStepThatFits(double Shortest, double Start, const std::f
     const double After = Next(Longer);
     if (!(After > Longer) || !std::isfinite(After)) break;
     Longer = After;
-    const TLabelsDrawn L = Drawn(Longer);
+    const TLabelsDrawn L = Drawn({Longer});
     if (L.Drawn < D.Drawn) break;
     if (L.Fit && L.GaveWay == 0) {
       Inc = Longer;
@@ -771,24 +783,201 @@ double TChartAxis::LabelStepThatFits(double Shortest, double Start, const std::f
     }
   }
   const std::int32_t Count = D.Drawn;
-  if (Count >= 2) return Inc;
-  // ... and where that draws fewer than two, the longest shorter step of which two or more are
-  // drawn (the others give way); where none does, a step that draws one rather than none.
-  double Shorter = 0;
+  if (Count >= 2) return {Inc};
+  // ... and where that draws fewer than two, a shorter step S, or every k-th of its labels
+  // (Strides): the longest step k x S whose two or more labels all fit and step evenly, those
+  // on whole multiples of it before the others (labels giving way wherever the layout drops
+  // them would step unevenly).
+  struct TThinned {
+    double Long;
+    double Inc;
+    std::int32_t Stride;
+  };
+  std::vector<TThinned> Thinned;
   std::int32_t N = 0;
   for (double S = Shortest; S < Inc && N < 100; S = Next(S), ++N) {
-    const std::int32_t D = Drawn(S).Drawn;
-    if (D >= 2) Shorter = S;
-    if (D > MostDrawn) Most = S, MostDrawn = D;
+    const TLabelsDrawn L = Drawn({S});
+    if (L.Even && L.Drawn > MostDrawn) Most = S, MostDrawn = L.Drawn;
+    if (L.Fit && L.Drawn >= 1) Thinned.push_back({S, S, 1});
+    if (Strides)
+      for (const std::int32_t K : LabelStrides(S, Next, L.Labels)) Thinned.push_back({K * S, S, K});
     if (!(Next(S) > S)) break;
   }
-  if (Shorter > 0) return Shorter;
-  return Count < MostDrawn ? Most : Inc;
+  // (The longest shorter than the step that fits first, then the shortest from it on; of equal
+  // ones the least stride, the fewest ticks.)
+  const auto Longer = [Inc](const TThinned& T) { return T.Long >= Inc * (1 - 1e-9); };
+  std::stable_sort(Thinned.begin(), Thinned.end(), [&Longer](const TThinned& A, const TThinned& B) {
+    if (Longer(A) != Longer(B)) return Longer(B);
+    if (std::fabs(A.Long - B.Long) > 1e-9 * B.Long) return Longer(A) ? A.Long < B.Long : A.Long > B.Long;
+    return A.Stride < B.Stride;
+  });
+  std::optional<TLabelStep> Unaligned, One, OneUnaligned;
+  for (const TThinned& T : Thinned) {
+    for (std::int32_t Phase = 0; Phase < T.Stride; ++Phase) {
+      const TLabelStep Step{T.Inc, T.Stride, Phase};
+      const TLabelsDrawn L = Drawn(Step);
+      if (L.Fit && L.Even && L.Drawn == 1) {
+        if (L.Aligned && !One) One = Step;
+        if (!OneUnaligned) OneUnaligned = Step;
+      }
+      if (!(L.Fit && L.Even && L.Drawn >= 2)) continue;
+      if (L.Aligned) return Step;
+      if (!Unaligned) Unaligned = Step;
+    }
+  }
+  if (Unaligned) return *Unaligned;
+  // Where none is, one label rather than none: that of the first of them that draws one (in
+  // the texts of a step shorter than the one that fits, which name it to the axis' own grain).
+  if (One) return *One;
+  if (OneUnaligned) return *OneUnaligned;
+  return {Count < MostDrawn ? Most : Inc};
+}
+
+namespace {
+
+// The months of a calendar step of months or years (0: none).
+std::int64_t MonthsOfStep(TDateTimeStep Step, double Inc) {
+  switch (Step) {
+    case dsMonth: return 1;
+    case dsMonths2: return 2;
+    case dsMonths3: return 3;
+    case dsMonths4: return 4;
+    case dsMonths6: return 6;
+    case dsYear: return 12 * std::max<std::int64_t>(1, std::llround(Inc / DateTimeStep[dsYear]));
+    default: return 0;
+  }
+}
+
+// Whether a step of Months (a whole multiple of a calendar step of months) is itself one: a
+// month, 2, 3, 4 or 6 of them, or a year times a power of two (the calendar ladder's).
+bool MonthsUnit(std::int64_t Months) {
+  if (Months <= 6) return Months >= 1 && Months != 5;
+  if (Months % 12 != 0) return false;
+  const std::int64_t Years = Months / 12;
+  return (Years & (Years - 1)) == 0;
+}
+
+// The strides that thin a walk of Labels values to every k-th: two labels need k + 1 values.
+constexpr std::int32_t MostStride = 100;
+
+// The fixed date-time steps a walk may be thinned to, in milliseconds: the calendar ladder's
+// (CalendarStepAtLeast) and the steps between its rungs into which a minute, an hour or a day
+// divides whole (2 and 20 s, 2 and 20 min, 3, 4 and 8 h), and 5, 10 and 14 days.
+constexpr double ThinnedDateTimeUnits[] = {
+    1,        2,        5,        10,       20,       50,       100,       200,       500,
+    1e3,      2e3,      5e3,      10e3,     15e3,     20e3,     30e3,      60e3,      120e3,
+    300e3,    600e3,    900e3,    1200e3,   1800e3,   3600e3,   7200e3,    10800e3,   14400e3,
+    21600e3,  28800e3,  43200e3,  86400e3,  2 * 86400e3, 3 * 86400e3, 5 * 86400e3, 7 * 86400e3,
+    10 * 86400e3, 14 * 86400e3, 15 * 86400e3};
+
+}  // namespace
+
+std::vector<std::int32_t> TChartAxis::LabelStrides(double Inc, const std::function<double(double)>& Next,
+                                                   std::int32_t Labels) const {
+  std::vector<std::int32_t> Result;
+  const std::int32_t Most = std::min(Labels - 1, MostStride);
+  const TDateTimeStep Step = LabelDateTimeStep(Inc);
+  if (IAxisDateTime && CalendarStep(Step, true) && Step >= dsMonth) {
+    // Months and years: k times the step's months a calendar unit of them.
+    const std::int64_t Months = MonthsOfStep(Step, Inc);
+    for (std::int32_t K = 2; K <= Most; ++K)
+      if (MonthsUnit(Months * K)) Result.push_back(K);
+    return Result;
+  }
+  if (IAxisDateTime) {
+    // Fixed date-time steps: the units above Inc that are whole multiples of it.
+    const double Ms = Inc * 86400000.0;
+    for (const double Unit : ThinnedDateTimeUnits) {
+      const double K = std::nearbyint(Unit / Ms);
+      if (K > Most) break;
+      if (K >= 2 && std::fabs(K * Ms - Unit) <= 1e-6 * Unit) Result.push_back(static_cast<std::int32_t>(K));
+    }
+    return Result;
+  }
+  // The steps of the ladder above Inc that are whole multiples of it.
+  double Rung = Inc;
+  for (std::int32_t N = 0; N < 100; ++N) {
+    const double After = Next(Rung);
+    if (!(After > Rung) || !std::isfinite(After)) break;
+    Rung = After;
+    const double K = std::nearbyint(Rung / Inc);
+    if (K > Most) break;
+    if (K >= 2 && std::fabs(K * Inc - Rung) <= 1e-9 * Rung) Result.push_back(static_cast<std::int32_t>(K));
+  }
+  return Result;
+}
+
+TChartAxis::TLabelStep TChartAxis::DefaultLabelStep(double Inc) const {
+  if (IDefaultLabelStep.Inc == Inc && IDefaultLabelStep.Stride > 1) return IDefaultLabelStep;
+  return {Inc};
+}
+
+double TChartAxis::KeepDefaultLabelStep(const TLabelStep& Step) {
+  IDefaultLabelStep = Step;
+  return Step.Inc;
+}
+
+void TChartAxis::EvenStride(const std::vector<double>& Values, const TLabelStep& Step, TLabelsDrawn& D) const {
+  D.Aligned = true;
+  if (Step.Stride <= 1) {
+    // The step's own labels: even where they all fit (or one is drawn, or none).
+    D.Even = D.Fit || D.Drawn <= 1;
+    return;
+  }
+  const std::int32_t K = Step.Stride;
+  const double Long = K * Step.Inc;
+  const TDateTimeStep Calendar = LabelDateTimeStep(Step.Inc);
+  if (IAxisDateTime && CalendarStep(Calendar, true) && Calendar >= dsMonth) {
+    // Months and years: k times the step a calendar unit, the labels on its own boundaries
+    // (quarters' starts, 1 January of a whole multiple of its years).
+    const std::int64_t Months = MonthsOfStep(Calendar, Step.Inc) * K;
+    D.Even = MonthsUnit(Months);
+    for (double V : Values) {
+      int Y, M, Day;
+      DecodeDate(V, Y, M, Day);
+      if (Y == 0 || ((std::int64_t(Y) * 12 + (M - 1)) % Months) != 0) D.Even = D.Aligned = false;
+    }
+    return;
+  }
+  if (!IAxisDateTime) {
+    // Numbers: on a tenth of the longer step (the stride divides 10).
+    D.Even = 10 % K == 0;
+    for (double V : Values)
+      if (std::fabs(V / Long - std::nearbyint(V / Long)) > 1e-6) D.Aligned = false;
+    return;
+  }
+  // Fixed date-time steps: not a calendar step of months (fixed days do not fall on month
+  // starts), the labels on the whole milliseconds, seconds, minutes, hours or days of the step.
+  D.Even = true;
+  if (const TDateTimeStep Longer = LabelDateTimeStep(Long); Longer != dsNone && CalendarStep(Longer, true))
+    D.Even = false;
+  const double StepMs = std::nearbyint(Long * 86400000.0);
+  const double Unit = StepMs >= 86400000 ? 86400000 : StepMs >= 3600000 ? 3600000
+                      : StepMs >= 60000 ? 60000 : StepMs >= 1000 ? 1000 : 1;
+  for (double V : Values) {
+    const double Ms = std::nearbyint(V * 86400000.0);
+    if (!(std::fabs(Ms) < 1e15) || std::fmod(Ms, Unit) != 0) D.Even = false;
+    if (!(StepMs >= 1) || std::fmod(Ms, StepMs) != 0) D.Aligned = false;
+  }
+}
+
+TChartAxis::TLabelsDrawn TChartAxis::DefaultLabelsDrawn(const TLabelStep& Step) {
+  const TAxisLabelLayout Layout = DefaultLabelsLayout(Step);
+  TLabelsDrawn D = LabelsDrawn(Layout);
+  std::vector<double> Values;
+  if (Step.Stride > 1)
+    for (const TAxisLabel& L : Layout.GetLabels())
+      if (L.Kept) Values.push_back(L.Value);
+  EvenStride(Values, Step, D);
+  return D;
 }
 
 void TChartAxis::DoDefaultLabels(TLabelWalk& W) {
+  // (Values off the stride the step was chosen with keep their ticks.)
+  const TLabelStep Step = DefaultLabelStep(W.Inc);
+  std::int32_t N = 0;
   ForEachDefaultLabel(W.Inc, W.Step, [&](double Value) {
-    InternalDrawLabel(W, Value);
+    InternalDrawLabel(W, Value, Step.Labelled(N++));
     return true;
   });
 }
@@ -911,6 +1100,7 @@ void TChartAxis::DoDefaultLogLabels(TLabelWalk& W) {
   const TLogLabels L = LogLabels(Lowest, Start);
   TValueScope<TLabelTexts> Texts(ILabelTexts, LogLabelTexts(L.Values, L.Step));
   for (double V : L.Values) InternalDrawLabel(W, V);
+  for (double V : L.Ticks) InternalDrawLabel(W, V, false);
   // The top end is read first: the labels are decided from it down.
   W.Reverse = true;
   if (Minor && Start > IMaximum) Tick.push_back(CalcPosValue(Start));
@@ -926,6 +1116,171 @@ TChartAxis::TLogLabels TChartAxis::LogLabelValues(double Lowest, double Start, d
   return Result;
 }
 
+namespace {
+
+// Whether ascending Values step evenly: their least gap 1, 2 or 5 times a power of ten, every
+// gap a whole number of it, every value on a tenth of it.
+bool EvenSteps(const std::vector<double>& Values) {
+  if (Values.size() < 2) return true;
+  double Least = std::numeric_limits<double>::infinity();
+  for (std::size_t I = 1; I < Values.size(); ++I) Least = std::min(Least, Values[I] - Values[I - 1]);
+  if (!(Least > 0) || !std::isfinite(Least)) return false;
+  if (std::fabs(LadderStepAtLeast(Least) - Least) > 1e-6 * Least) return false;
+  auto Whole = [](double Ratio) { return std::fabs(Ratio - std::nearbyint(Ratio)) <= 1e-6 * std::max(1.0, std::fabs(Ratio)); };
+  for (std::size_t I = 1; I < Values.size(); ++I)
+    if (!Whole((Values[I] - Values[I - 1]) / Least)) return false;
+  for (double V : Values)
+    if (!Whole(V / (Least / 10))) return false;
+  return true;
+}
+
+}  // namespace
+
+TChartAxis::TLogLabels TChartAxis::DecadeStepLabels(double Lowest, double Start) {
+  // The multiples of a decade's power a step of it takes: 1-2-5 times a tenth of it, of it.
+  constexpr double Multiples[] = {0.1, 0.2, 0.5, 1, 2, 5};
+  std::vector<double> Powers;
+  for (double P = Start; P <= IMaximum * (1 + 1e-12) && Powers.size() < 4; P *= 10) Powers.push_back(P);
+  TLogLabels Best;
+  // The labels of a decade from Power at Step: its multiples of Step from the range's bottom (or
+  // the power) to its top (or the next power), each power exactly itself.
+  auto DecadeValues = [&](double Power, double Step, std::vector<double>& Values) {
+    const double Lo = std::max(Lowest, Power), Hi = std::min(IMaximum, 10 * Power);
+    const double Bottom = Lo - LabelEndTolerance(Lo, Step), Top = Hi + LabelEndTolerance(Hi, Step);
+    const double From = std::ceil(Bottom / Step), To = std::floor(Top / Step);
+    for (double K = From; K <= To && K - From < 1000; ++K) {
+      double V = K * Step;
+      for (double P : {Power, 10 * Power})
+        if (std::fabs(V - P) <= 1e-9 * P) V = P;
+      if (V >= Lowest * (1 - 1e-12) && V <= IMaximum * (1 + 1e-12)) Values.push_back(V);
+    }
+  };
+  auto Fits = [&](const std::vector<double>& Values, double Step) {
+    TLogLabels L;
+    L.Values = Values;
+    L.Step = Step;
+    return LogLabelsLayout(L).AllFit();
+  };
+  for (double First : Multiples) {
+    // The lowest decade at First times a tenth of its power; each decade above at the least
+    // multiple of its own that is a whole number of the step below and whose labels fit.
+    std::vector<double> Values, Steps;
+    bool Ok = true;
+    for (std::size_t D = 0; D < Powers.size() && Ok; ++D) {
+      const double Power = Powers[D];
+      bool Found = false;
+      for (double M : Multiples) {
+        const double Step = M * Power;
+        if (D == 0 ? M != First : (Step < Steps.back() * (1 - 1e-9) ||
+                                   std::fabs(Step / Steps.back() - std::nearbyint(Step / Steps.back())) > 1e-9 * (Step / Steps.back())))
+          continue;
+        std::vector<double> Decade;
+        DecadeValues(Power, Step, Decade);
+        if (!Fits(Decade, Step)) continue;
+        Steps.push_back(Step);
+        for (double V : Decade)
+          if (Values.empty() || V > Values.back() * (1 + 1e-9)) Values.push_back(V);
+        Found = true;
+        break;
+      }
+      Ok = Found;
+    }
+    if (!Ok || Values.size() < 2 || !EvenSteps(Values) || !Fits(Values, Steps.front())) continue;
+    Best.Values = std::move(Values);
+    Best.Step = Steps.front();
+    Best.Between = First / 10;
+    break;
+  }
+  return Best;
+}
+
+std::int32_t TChartAxis::LongestUnlabelled(const TAxisLabelLayout& Layout) const {
+  std::vector<std::int32_t> At{IStartPos, IEndPos};
+  for (const TAxisLabel& L : Layout.GetLabels())
+    if (L.Kept) At.push_back(L.Pos);
+  std::sort(At.begin(), At.end());
+  std::int32_t Longest = 0;
+  for (std::size_t I = 1; I < At.size(); ++I) Longest = std::max(Longest, At[I] - At[I - 1]);
+  return Longest;
+}
+
+TChartAxis::TLogLabels TChartAxis::StridedLogLabels(double Lowest) {
+  // (A span under 1e-11 of its values is left to the powers' walk: its labels' digits would run
+  // into a double's last ones, which differ at every magnitude.)
+  const double Range = IMaximum - Lowest;
+  if (!(Range > 1e-11 * IMaximum) || !std::isfinite(Range)) return {};
+  struct TThinned {
+    double Long;
+    double Inc;
+    std::int32_t Stride;
+  };
+  // The walk's step: a power of ten that puts its values 10 to 100 pixels apart on average, so
+  // that the ticks depend on the axis' pixels and not on its texts; the labels are every k-th
+  // of the multiples of a step of the ladder from it on (each a whole number of it).
+  const double Pixels = std::max(1, std::abs(IEndPos - IStartPos));
+  const double Walk = std::pow(10.0, std::ceil(std::log10(Range * 10 / Pixels)));
+  if (!(Walk > 0) || !std::isfinite(Walk)) return {};
+  std::vector<TThinned> Thinned;
+  std::int32_t N = 0;
+  for (double S = Walk; S <= Range * (1 + 1e-9) && N < 100; S = ZelNextStep(S), ++N) {
+    for (const std::int32_t K : {1, 2, 5, 10}) {
+      const double Long = K * S;
+      if (Long <= Range * (1 + 1e-9) && std::fabs(LadderStepAtLeast(Long) - Long) <= 1e-9 * Long)
+        Thinned.push_back({Long, S, K});
+    }
+    if (!(ZelNextStep(S) > S)) break;
+  }
+  // (The shortest first; of equal ones the least stride, the fewest ticks.)
+  std::stable_sort(Thinned.begin(), Thinned.end(), [](const TThinned& A, const TThinned& B) {
+    return A.Long < B.Long * (1 - 1e-9) || (A.Long <= B.Long * (1 + 1e-9) && A.Stride < B.Stride);
+  });
+  std::optional<TLogLabels> Unaligned;
+  // The walk: the multiples of its step in the range, from the top down.
+  const double Top = std::floor((IMaximum + LabelEndTolerance(IMaximum, Walk)) / Walk);
+  const double Bottom = std::ceil((Lowest - LabelEndTolerance(Lowest, Walk)) / Walk);
+  // (Multiples a double counts exactly, no more than a walk draws.)
+  if (!(Top >= Bottom) || Top - Bottom > 1000 || !(Top < 0x1p52)) return {};
+  const auto Count = static_cast<std::int32_t>(Top - Bottom);
+  for (const TThinned& T : Thinned) {
+    // Every k-th multiple of S from a phase: every K-th of the walk's from those on S.
+    const auto Stride = static_cast<std::int64_t>(std::nearbyint(T.Long / Walk));
+    for (std::int32_t Phase = 0; Phase < T.Stride; ++Phase) {
+      TLogLabels L;
+      L.Step = T.Inc;
+      bool Aligned = true;
+      // (The first multiple of S from the top, then Phase of them down.)
+      const auto PerStep = static_cast<std::int64_t>(std::nearbyint(T.Inc / Walk));
+      const std::int64_t First = (static_cast<std::int64_t>(Top) % PerStep + std::int64_t(Phase) * PerStep);
+      for (std::int32_t J = 0; J <= Count; ++J) {
+        const double V = (Top - J) * Walk;
+        if (!(V > 0)) break;
+        if (J < First || (J - First) % Stride != 0) {
+          L.Ticks.push_back(V);
+          continue;
+        }
+        L.Values.push_back(V);
+        if (std::fabs(V / T.Long - std::nearbyint(V / T.Long)) > 1e-6) Aligned = false;
+      }
+      if (L.Values.size() < 2) continue;
+      std::reverse(L.Values.begin(), L.Values.end());
+      const TAxisLabelLayout Layout = LogLabelsLayout(L);
+      if (!(Layout.AllFit() && Layout.KeptCount() >= 2)) continue;
+      // (Neighbours a double's digits cannot tell apart.)
+      bool Distinct = true;
+      const String* Previous = nullptr;
+      for (const TAxisLabel& A : Layout.GetLabels()) {
+        if (!A.Kept) continue;
+        if (Previous && *Previous == A.Text) Distinct = false;
+        Previous = &A.Text;
+      }
+      if (!Distinct) continue;
+      if (Aligned) return L;
+      if (!Unaligned) Unaligned = std::move(L);
+    }
+  }
+  return Unaligned ? *Unaligned : TLogLabels();
+}
+
 TChartAxis::TLogLabels TChartAxis::LogLabels(double Lowest, double Start) {
   const double Growth = LogGrowth();
   // Over two decades or more, the powers; over less, their multiples too.
@@ -939,9 +1294,34 @@ TChartAxis::TLogLabels TChartAxis::LogLabels(double Lowest, double Start) {
       // (Past the power itself, a step of 2 or 5 powers would put the decade's power and its
       // multiples unevenly apart: the powers alone follow.)
       Least, Least, [Growth](double K) { return K >= 1 ? Growth : std::min(ZelNextStep(K), Growth); },
-      [&](double K) { return LabelsDrawn(LogLabelsLayout(LogLabelValues(Lowest, Start, K))); });
+      [&](const TLabelStep& K) {
+        // (Labels giving way within a decade would step unevenly: only a step whose labels all
+        // fit counts as drawing more than one.)
+        TLabelsDrawn D = LabelsDrawn(LogLabelsLayout(LogLabelValues(Lowest, Start, K.Inc)));
+        D.Even = D.Fit || D.Drawn <= 1;
+        return D;
+      },
+      false).Inc;
   // (A step of a whole decade is the powers alone, each read by its own leading digit.)
-  return LogLabelValues(Lowest, Start, Between >= Growth ? 0 : Between);
+  TLogLabels Uniform = LogLabelValues(Lowest, Start, Between >= Growth ? 0 : Between);
+  // Where that step's labels do not all fit, step unevenly or draw fewer than two, base 10 steps
+  // each decade at a step of its own.
+  const TAxisLabelLayout Layout = LogLabelsLayout(Uniform);
+  if (Layout.AllFit() && Layout.KeptCount() >= 2 && EvenSteps(Uniform.Values)) {
+    // Where they leave over a third of the axis without a label (a decade above whose step
+    // is too long for the part of it the axis shows), each decade at a step of its own, where
+    // that leaves less.
+    const std::int32_t Stretch = LongestUnlabelled(Layout);
+    if (Growth == 10 && 3 * Stretch > std::abs(IEndPos - IStartPos))
+      if (TLogLabels L = DecadeStepLabels(Lowest, Start);
+          L.Values.size() >= 2 && LongestUnlabelled(LogLabelsLayout(L)) < Stretch)
+        return L;
+  } else if (Growth == 10) {
+    if (TLogLabels L = DecadeStepLabels(Lowest, Start); L.Values.size() >= 2) return L;
+    // Where no decade step does, every k-th multiple of a step over the range.
+    if (TLogLabels L = StridedLogLabels(Lowest); L.Values.size() >= 2) return L;
+  }
+  return Uniform;
 }
 
 TAxisLabelLayout TChartAxis::LogLabelsLayout(const TLogLabels& L) {

@@ -143,18 +143,23 @@ TChartAxis::TStepMemo* TChartAxis::FindStepMemo() {
 }
 
 double TChartAxis::CalcIncrement() {
-  if (const TStepMemo* M = FindStepMemo()) return M->Inc;
+  if (const TStepMemo* M = FindStepMemo()) {
+    IDefaultLabelStep = M->Step;
+    return M->Inc;
+  }
   const double Inc = MeasureIncrement();
   if (IStepMemoOn) {
     // (A paint measures a few sets at most; a hook that moves the ends at every call does not
     // grow the list without end.)
     if (IStepMemo.size() >= 8) IStepMemo.erase(IStepMemo.begin());
-    IStepMemo.push_back({IMinimum, IMaximum, IStartPos, IEndPos, IAxisSize, ILabelTexts, Inc});
+    IStepMemo.push_back({IMinimum, IMaximum, IStartPos, IEndPos, IAxisSize, ILabelTexts, Inc, IDefaultLabelStep});
   }
   return Inc;
 }
 
 double TChartAxis::MeasureIncrement() {
+  // (The step choice keeps the stride of the default walk's labels it draws at, if any.)
+  IDefaultLabelStep = {};
   if (AutomaticDateTimeSteps()) {
     // Measured with the texts each step's labels take, not those of a walk under way.
     TValueScope<TLabelTexts> Texts(ILabelTexts, TLabelTexts());
