@@ -610,7 +610,17 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
               Add(TFault::Step, "gaps of " + Seconds(Step) + " and " + Seconds(At[I] - At[I - 1]) + ": " + Listed());
               break;
             }
-          for (std::size_t I = 0; I < At.size(); ++I)
+          // Off the whole units of the step, the labels may lie on a calendar unit that divides
+          // the step into ten or fewer (a day's step at noon, a second's at half past): where
+          // two labels on whole days (seconds) do not fit, that is the only even way to draw
+          // the two labels (d) asks for.
+          bool OnPart = false;
+          for (std::int64_t K = 2; K <= 10 && !OnPart; ++K) {
+            const std::int64_t Part = Step / K;
+            OnPart = Step % K == 0 && CalendarUnit(Part) &&
+                     std::all_of(At.begin(), At.end(), [Part](std::int64_t M) { return M % Part == 0; });
+          }
+          for (std::size_t I = 0; I < At.size() && !OnPart; ++I)
             if (At[I] % Unit != 0) {
               Add(TFault::Step, Quote(Labels[I]) + " (" + Stamp(Values[I]) + ") is off the whole " +
                                     (Unit == MsPerDay ? "days" : Unit == 3600000 ? "hours" : Unit == 60000 ? "minutes" : "seconds") +

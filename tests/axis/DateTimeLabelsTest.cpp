@@ -118,7 +118,15 @@ TEST_F(DateTimeLabelsTest, NeighbouringLabelsNeverReadTheSame) {
         B->SetIncrement(Mode == 3 ? Minute : 0);
         Paint(Width, 300);
         const std::vector<String> T = Texts(B);
-        ASSERT_GE(T.size(), 2u) << Joined(T);
+        ASSERT_FALSE(T.empty());
+        if (T.size() < 2) {
+          // One label only where three of its width do not fit: two labels need a calendar step
+          // between them, and 40 days on 240 pixels hold one month start where the shorter
+          // steps' labels do not fit.
+          const float Wide = static_cast<float>(Chart->GetCanvas()->TextWidth(T.front()));
+          EXPECT_GT(3.2f * Wide, static_cast<float>(B->IEndPos - B->IStartPos)) << Joined(T);
+          continue;
+        }
         EXPECT_EQ(FirstRepeat(T), "") << Joined(T);
         // The texts of the same labels in each format they may take: the default ones are kept
         // when they differ.

@@ -954,11 +954,26 @@ void TChartAxis::EvenStride(const std::vector<double>& Values, const TLabelStep&
   const double StepMs = std::nearbyint(Long * 86400000.0);
   const double Unit = StepMs >= 86400000 ? 86400000 : StepMs >= 3600000 ? 3600000
                       : StepMs >= 60000 ? 60000 : StepMs >= 1000 ? 1000 : 1;
+  bool Whole = true;
   for (double V : Values) {
     const double Ms = std::nearbyint(V * 86400000.0);
-    if (!(std::fabs(Ms) < 1e15) || std::fmod(Ms, Unit) != 0) D.Even = false;
+    if (!(std::fabs(Ms) < 1e15)) D.Even = false;
+    if (std::fmod(Ms, Unit) != 0) Whole = false;
     if (!(StepMs >= 1) || std::fmod(Ms, StepMs) != 0) D.Aligned = false;
   }
+  // Off the whole units of the step (a day's labels at noon, a second's at half past), the labels
+  // still lie on a calendar unit the step divides into at most ten: where no labels on whole
+  // units fit two, a day's step at 12:00 reads as evenly as at midnight.
+  if (!Whole) {
+    for (auto It = std::rbegin(ThinnedDateTimeUnits); It != std::rend(ThinnedDateTimeUnits) && !Whole; ++It) {
+      const double U = *It;
+      if (U * 10 < StepMs) break;
+      if (std::fmod(StepMs, U) != 0) continue;
+      Whole = std::all_of(Values.begin(), Values.end(),
+                          [U](double V) { return std::fmod(std::nearbyint(V * 86400000.0), U) == 0; });
+    }
+  }
+  if (!Whole) D.Even = false;
 }
 
 TChartAxis::TLabelsDrawn TChartAxis::DefaultLabelsDrawn(const TLabelStep& Step) {
