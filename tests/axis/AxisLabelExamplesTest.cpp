@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -142,6 +143,30 @@ void ExpectMonthStarts(const TPainted& P, const std::vector<TLabel>& Labels) {
   }
 }
 
+TAxisCase Logarithmic(TAxisCase C) {
+  C.Kind = TKind::Logarithmic;
+  return C;
+}
+
+TAxisCase AtRatio(TAxisCase C, float Ratio) {
+  C.Ratio = Ratio;
+  return C;
+}
+
+// At least AtLeast labels, one step apart (a label at either end of the list, which may have
+// given way to the end's own, aside).
+std::function<void(const TPainted&, const std::vector<TLabel>&)> OneStepApart(std::size_t AtLeast) {
+  return [AtLeast](const TPainted& P, const std::vector<TLabel>& L) {
+    const std::vector<double> V = Values(P, L);
+    ASSERT_EQ(V.size(), L.size()) << Texts(L);
+    ASSERT_GE(V.size(), AtLeast) << Texts(L);
+    if (V.size() < 4) return;
+    const double Step = V[2] - V[1];
+    for (std::size_t I = 2; I + 1 < V.size(); ++I)
+      EXPECT_NEAR(V[I] - V[I - 1], Step, 1e-6 * Step) << "from " << V[I - 1] << ": " << Texts(L);
+  };
+}
+
 const TExample Examples[] = {
     // Labels measured with one text and drawn with another.
     {"FinerStepsNeedMoreDigits", Numbers(TSide::Bottom, 0.006647, 0.006784, 1329, 400), {}, {}},
@@ -214,6 +239,34 @@ const TExample Examples[] = {
        // One even step between the labels inside the axis (a label at an end may give way).
        for (std::size_t I = 3; I + 1 < V.size(); ++I)
          EXPECT_NEAR(V[I] - V[I - 1], V[2] - V[1], 1e-9 * V[I]) << Texts(L);
+     }},
+    // Logarithmic spans far narrower than a decade: labelled as a linear axis of the span is, at
+    // one step throughout (past a power too), not at a tenth of the decade's power, which drew a
+    // label or two where many fit.
+    {"LogarithmicTenMillionthOfTheEnd",
+     SetByHand(Logarithmic(Numbers(TSide::Right, 0.5, 0.5000001, 957, 500))), {}, OneStepApart(10)},
+    {"LogarithmicTenMillionthOfTheEndOnAShortAxis",
+     SetByHand(Logarithmic(Numbers(TSide::Bottom, 0.5, 0.5000001, 256, 981, 1, true))), {}, OneStepApart(2)},
+    {"LogarithmicTenthOfADecadeOnATallAxis",
+     Logarithmic(Numbers(TSide::Left, 2.9540872603818826, 3.2245704619800954, 1360, 1079)), {}, OneStepApart(20)},
+    {"LogarithmicAcrossAThousand",
+     Logarithmic(Numbers(TSide::Left, 753.4594158066282, 1172.3775336547185, 696, 741, 2, true)), {}, OneStepApart(15)},
+    // Over more than a decade each decade may take a step of its own (0.007, 0.008, ... 0.01,
+    // 0.012, ...): the rules' even steps, and labels along the whole axis.
+    {"LogarithmicAcrossAHundredth",
+     Logarithmic(Numbers(TSide::Left, 0.006396786619530006, 0.02708697358882617, 1213, 373, 2)), {},
+     [](const TPainted&, const std::vector<TLabel>& L) { EXPECT_GE(L.size(), 8u) << Texts(L); }},
+    {"LogarithmicAcrossTenMillion",
+     Logarithmic(Numbers(TSide::Right, 6254350.561238368, 14873084.808868442, 357, 609, 1, true)), {}, OneStepApart(10)},
+    // Ends at the largest doubles set by hand: the ladder's last rung, not a step past them.
+    {"WholeDoublesSetByHand", SetByHand(Numbers(TSide::Bottom, -DBL_MAX, DBL_MAX, 719, 950, 2, true)), {},
+     [](const TPainted&, const std::vector<TLabel>& L) { EXPECT_EQ(Texts(L), "\"-1E308\" \"0\" \"1E308\" "); }},
+    // Under a second from a whole second on a short axis: labels of milliseconds are too wide
+    // for two to fit, and one is drawn (at its tick, as the rules check).
+    {"UnderASecondOnAShortAxis", AtRatio(Dates(TSide::Top, 58297, 58297.00000860277, 169, 282), 2), {},
+     [](const TPainted& P, const std::vector<TLabel>& L) {
+       EXPECT_EQ(L.size(), 1u) << Texts(L);
+       EXPECT_EQ(Values(P, L).size(), L.size()) << Texts(L);
      }},
     // A fine step over values about 1 or more: more decimals, not the wider exponent form.
     {"FineStepOverValuesAboutOne", SetByHand(Numbers(TSide::Bottom, 2.9999999999, 3.0000000001, 260, 300)), {},

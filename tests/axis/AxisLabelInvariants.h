@@ -536,10 +536,22 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
     TCanvas3D* C3 = P.Chart->GetCanvas();
     C3->AssignFont(A->GetLabelsFont());
     if (Horizontal) {
+      // Two date-time labels name two instants of the range, each a whole number of its text's
+      // finest unit: a range that holds no two whole units of the default format (less than a
+      // minute of "hh:nn") is labelled in a finer one, the first of the formats that has them.
+      String Format = DateTime ? DateTimeDefaultFormat(A->IRange) : String();
+      if (DateTime) {
+        for (const String& F : DateTimeLabelFormats(A->IRange)) {
+          Format = F;
+          const std::int64_t Grain = std::max<std::int64_t>(1, std::llround(DateTimeFormatGrain(F) * MsPerDay));
+          const std::int64_t Lo = WholeMs(A->IMinimum), Hi = WholeMs(A->IMaximum);
+          const std::int64_t First = Lo / Grain + (Lo % Grain > 0 ? 1 : 0), Last = Hi / Grain - (Hi % Grain < 0 ? 1 : 0);
+          if (Last > First) break;
+        }
+      }
       for (double V : {A->IMinimum, A->IMaximum})
-        Widest = std::max(Widest, static_cast<float>(C3->TextWidth(
-                                      DateTime ? DateTimeToString(DateTimeDefaultFormat(A->IRange), V)
-                                               : FormatFloat(A->GetAxisValuesFormat(), V))));
+        Widest = std::max(Widest, static_cast<float>(C3->TextWidth(DateTime ? DateTimeToString(Format, V)
+                                                                            : FormatFloat(A->GetAxisValuesFormat(), V))));
     } else {
       Widest = static_cast<float>(C3->TextHeight("W"));
     }

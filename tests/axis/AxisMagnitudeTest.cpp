@@ -274,11 +274,14 @@ String Check(TFixture& F, const TAxisCase& C) {
   }
 }
 
-// A logarithmic axis over positive ends has as many ticks as the same range at about 1 (its
-// values are powers, or multiples of the decade's tenth: none depends on a text's size).
+// A logarithmic axis over positive ends a decade or more apart has as many ticks as the same
+// range at about 1 (its values are powers, or multiples of the decade's tenth: none depends on a
+// text's size). A narrower one may be labelled as a linear axis of its span is, at a step its
+// texts' sizes choose, and texts at 1e78 or 1e11 (an exponent, thousands separators) are wider
+// than the same digits at 1.
 template <class TFixture>
 String LogTicksAsAtOne(TFixture& F, const TAxisCase& C) {
-  if (!C.Logarithmic || !(C.Lo > 0) || SameWithinUlps(C.Lo, C.Hi)) return String();
+  if (!C.Logarithmic || !(C.Lo > 0) || SameWithinUlps(C.Lo, C.Hi) || C.Hi < 10 * C.Lo) return String();
   TAxisCase AtOne = C;
   const double Scale = std::pow(10.0, -std::floor(std::log10(C.Hi)));
   AtOne.Lo *= Scale;

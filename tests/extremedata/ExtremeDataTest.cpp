@@ -275,8 +275,15 @@ void CheckValueLabels(TChartAxis* A) {
   // (each pixel is rounded, half to even: two gaps differ by up to two pixels)
   EXPECT_LE(Most - Least, 2) << "labels at uneven spacing: " << All;
   const std::int32_t Lo = std::min(A->IStartPos, A->IEndPos), Hi = std::max(A->IStartPos, A->IEndPos);
-  EXPECT_LE(Pos.front() - Lo, Most + 1) << "no label near one end: " << All;
-  EXPECT_LE(Hi - Pos.back(), Most + 1) << "no label near one end: " << All;
+  // An end label that gave way to its neighbour (moved inside the chart, it would come too
+  // close) keeps its tick: the end is then a step from that tick.
+  std::int32_t First = Pos.front(), Last = Pos.back();
+  for (const std::int32_t T : A->Tick) {
+    if (T >= Lo && T < First && First - T <= Most + 1) First = T;
+    if (T <= Hi && T > Last && T - Last <= Most + 1) Last = T;
+  }
+  EXPECT_LE(First - Lo, Most + 1) << "no label near one end: " << All;
+  EXPECT_LE(Hi - Last, Most + 1) << "no label near one end: " << All;
 }
 
 // The checks of one paint: axis ends and ticks; series primitives finite and, when Inside, within

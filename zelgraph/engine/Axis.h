@@ -699,6 +699,10 @@ class TChartAxis : public TCollectionItem {
   // logarithmic axis with an Increment) as LabelStepThatFits chooses it. Inc itself where the
   // labels ignore their size (GridIgnoresLabelSize) or are not drawn.
   double ValueLabelsIncrement(double Inc);
+  // The shortest step of the 1-2-5 ladder worth laying out for labels over Lo .. Hi: no shorter
+  // than half the smaller of the ends' texts, than the labels' digits show (SmallestIncrement),
+  // nor than the default walk refuses.
+  double ShortestLabelStep(double Lo, double Hi);
   // How many labels of a step lie on the axis, how many of them are drawn, whether they fit
   // (every one drawn but those moved inside the panel at an end, which give way), and how many
   // of those gave way.
@@ -839,6 +843,8 @@ class TChartAxis : public TCollectionItem {
     std::vector<double> Ticks;
   };
   TLogLabels LogLabelValues(double Lowest, double Start, double Between) const;
+  // The multiples of Step from Lowest to the maximum, as a linear axis labels them.
+  TLogLabels LogEvenLabelValues(double Lowest, double Step) const;
   // The logarithmic walk's labels: the powers over two decades or more; over less, the powers
   // and, between them, the multiples of the smallest step (1-2-5 times each decade's power)
   // whose labels fit (LabelStepThatFits).

@@ -701,6 +701,19 @@ double LadderStepAtLeast(double Value) {
 
 }  // namespace
 
+double TChartAxis::ShortestLabelStep(double Lo, double Hi) {
+  // No step of labels closer than half the smaller of the ends' default texts (shorter steps
+  // never draw them all), nor one finer than the labels' digits show, nor one that the walk
+  // refuses (10000 steps over the range or more).
+  const double Pixels = std::max(1, std::abs(IAxisSize));
+  const std::int32_t Least =
+      std::max(1, std::min(InternalLabelSize(Lo, FHorizontal), InternalLabelSize(Hi, FHorizontal)) / 2);
+  // (A range wider than the largest double divides in halves: RangeOver.)
+  const double Span = Hi - Lo;
+  const auto Over = [&](double Divisor) { return std::isfinite(Span) ? Span / Divisor : RangeOver(Divisor); };
+  return LadderStepAtLeast(std::max({std::fabs(Over(Pixels / Least)), std::fabs(Over(5000)), SmallestIncrement()}));
+}
+
 double TChartAxis::ValueLabelsIncrement(double Inc) {
   if (IAxisDateTime || !DefaultValueWalk() || CalcLabelStyle() != TAxisLabelStyle::talValue || !IsLabelsVisible() ||
       GetLabelsGridIgnoresLabelSize() || IRangeZero || !(Inc > 0) || !std::isfinite(Inc) || !ChartCanvas())
@@ -712,13 +725,7 @@ double TChartAxis::ValueLabelsIncrement(double Inc) {
     return KeepDefaultLabelStep(LabelStepThatFits(std::min(Shortest, Inc), Inc, [Growth](double S) { return S * Growth; },
                                                   [this](const TLabelStep& S) { return DefaultLabelsDrawn(S); }, true));
   }
-  // No step of labels closer than half the smaller of the ends' default texts, nor one that the
-  // walk refuses (10000 steps over the range or more).
-  const double Pixels = std::max(1, std::abs(IAxisSize));
-  const std::int32_t Least = std::max(1, std::min(InternalLabelSize(IMinimum, FHorizontal),
-                                                  InternalLabelSize(IMaximum, FHorizontal)) / 2);
-  double Shortest = LadderStepAtLeast(std::max({std::fabs(RangeOver(Pixels / Least)), std::fabs(RangeOver(5000)),
-                                                SmallestIncrement()}));
+  double Shortest = ShortestLabelStep(IMinimum, IMaximum);
   // An axis that shows few points of a series gets no fractional step (CalcLabelsIncrement).
   if (const double Whole = std::floor(RangeOver(1)) + 1; Inc >= 1 && IRange >= 1.1 && Whole < 1e9 &&
                                                           FewPointsOnAxis(static_cast<std::int32_t>(Whole)))
@@ -1091,8 +1098,10 @@ TChartAxis::TLabelTexts TChartAxis::LogLabelTexts(const std::vector<double>& Val
   if (Decimals <= 3) return T;
   T.Active = true;
   // Very small values read better as exponents than as a run of zeros; powers keep their own
-  // leading digit (no common quantum), multiples of a step the step's last digit.
-  if (Decimals > 6) {
+  // leading digit (no common quantum), multiples of a step the step's last digit. A fine step
+  // over values of a thousandth or more takes more decimals, as linear labels do (ReadableLabels).
+  const double Largest = *std::max_element(Values.begin(), Values.end());
+  if (Decimals > 6 && (Step == 0 || Largest < 1e-3)) {
     T.Exponent = true;
     if (Step > 0) T.Quantum = Quantum;
   } else {
@@ -1210,9 +1219,10 @@ TChartAxis::TLogLabels TChartAxis::DecadeStepLabels(double Lowest, double Start)
 }
 
 std::int32_t TChartAxis::LongestUnlabelled(const TAxisLabelLayout& Layout) const {
+  // From an end to the first label's tick, between neighbours' ticks, from the last to the other end.
   std::vector<std::int32_t> At{IStartPos, IEndPos};
   for (const TAxisLabel& L : Layout.GetLabels())
-    if (L.Kept) At.push_back(L.Pos);
+    if (L.Kept) At.push_back(CalcPosValue(L.Value));
   std::sort(At.begin(), At.end());
   std::int32_t Longest = 0;
   for (std::size_t I = 1; I < At.size(); ++I) Longest = std::max(Longest, At[I] - At[I - 1]);
@@ -1318,7 +1328,8 @@ TChartAxis::TLogLabels TChartAxis::LogLabels(double Lowest, double Start) {
       },
       false).Inc;
   // (A step of a whole decade is the powers alone, each read by its own leading digit.)
-  TLogLabels Uniform = LogLabelValues(Lowest, Start, Between >= Growth ? 0 : Between);
+  const TLogLabels Uniform = LogLabelValues(Lowest, Start, Between >= Growth ? 0 : Between);
+  TLogLabels Result = Uniform;
   // Where that step's labels do not all fit, step unevenly or draw fewer than two, base 10 steps
   // each decade at a step of its own.
   const TAxisLabelLayout Layout = LogLabelsLayout(Uniform);
@@ -1330,13 +1341,55 @@ TChartAxis::TLogLabels TChartAxis::LogLabels(double Lowest, double Start) {
     if (Growth == 10 && 3 * Stretch > std::abs(IEndPos - IStartPos))
       if (TLogLabels L = DecadeStepLabels(Lowest, Start);
           L.Values.size() >= 2 && LongestUnlabelled(LogLabelsLayout(L)) < Stretch)
-        return L;
+        Result = std::move(L);
   } else if (Growth == 10) {
-    if (TLogLabels L = DecadeStepLabels(Lowest, Start); L.Values.size() >= 2) return L;
+    if (TLogLabels L = DecadeStepLabels(Lowest, Start); L.Values.size() >= 2)
+      Result = std::move(L);
     // Where no decade step does, every k-th multiple of a step over the range.
-    if (TLogLabels L = StridedLogLabels(Lowest); L.Values.size() >= 2) return L;
+    else if (TLogLabels S = StridedLogLabels(Lowest); S.Values.size() >= 2)
+      Result = std::move(S);
   }
-  return Uniform;
+  // A span narrower than a decade may be labelled as a linear axis of that span would be, at one
+  // 1-2-5 step throughout from the shortest step worth laying out: a tenth of the decade's power
+  // may draw a label or two where many fit, and past a power the next decade's step is ten
+  // times longer. Those labels stand in where they all fit and are more, and either the decade's
+  // labels are fewer than two or the even ones leave no stretch of the axis as long without a
+  // label. (The 1-2-5 steps are decimal: other bases keep their own multiples.)
+  if (Growth != 10 || !(IMaximum < Lowest * Growth)) return Result;
+  const double Shortest = ShortestLabelStep(Lowest, IMaximum);
+  if (!(Shortest > 0) || !(Shortest < IMaximum - Lowest)) return Result;
+  const auto EvenLayout = [&](double S) { return LogLabelsLayout(LogEvenLabelValues(Lowest, S)); };
+  const double Step = LabelStepThatFits(
+                          Shortest, Shortest, ZelNextStep,
+                          [&](const TLabelStep& S) {
+                            TLabelsDrawn D = LabelsDrawn(EvenLayout(S.Inc));
+                            D.Even = D.Fit || D.Drawn <= 1;
+                            return D;
+                          },
+                          false)
+                          .Inc;
+  const TAxisLabelLayout Even = EvenLayout(Step), ByDecade = LogLabelsLayout(Result);
+  const std::int32_t Kept = ByDecade.KeptCount();
+  if (Even.AllFit() && Even.KeptCount() > Kept &&
+      (Kept < 2 || LongestUnlabelled(Even) < LongestUnlabelled(ByDecade)))
+    return LogEvenLabelValues(Lowest, Step);
+  return Result;
+}
+
+TChartAxis::TLogLabels TChartAxis::LogEvenLabelValues(double Lowest, double Step) const {
+  TLogLabels Result;
+  if (!(Step > 0) || !std::isfinite(Step)) return Result;
+  Result.Step = Step;
+  const double Top = IMaximum + LabelEndTolerance(IMaximum, Step);
+  const double Bottom = Lowest - LabelEndTolerance(Lowest, Step);
+  // (No label from MaxWalkSteps steps over the range on; none at 0 or below.)
+  if (!((Top - Bottom) / Step < MaxWalkSteps)) return Result;
+  for (double K = std::ceil(Bottom / Step);; ++K) {
+    const double V = K * Step;
+    if (V > Top) break;
+    if (V > 0) Result.Values.push_back(V);
+  }
+  return Result;
 }
 
 TAxisLabelLayout TChartAxis::LogLabelsLayout(const TLogLabels& L) {

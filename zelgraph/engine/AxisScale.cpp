@@ -274,7 +274,9 @@ double TChartAxis::CalcLabelsIncrement(std::int32_t MaxNumLabels) {
       Step = ZelNextStep(Step);
   };
   std::int64_t C = MaxNumLabels + 1;
+  double Finite = Step;  // the last step before one past the largest double
   do {
+    Finite = Step;
     const double Q = RangeOver(Step);
     if (std::fabs(Q) < 2147483647.0) {
       C = Round(Q);
@@ -283,7 +285,13 @@ double TChartAxis::CalcLabelsIncrement(std::int32_t MaxNumLabels) {
       Grow(false);
     }
   } while (C > MaxNumLabels && !(Step > IRange) && !std::isinf(Step));
-  if (std::isinf(Step)) return IRange;
+  // (A step past the largest double: the range, or where that is wider than the largest double,
+  // the last step there was, the 1-2-5 ladder's last rung (1e308) where it grew along it: its
+  // labels, at -1e308, 0 and 1e308, the whole doubles still hold.)
+  if (std::isinf(Step)) {
+    if (std::isfinite(IRange)) return IRange;
+    return FDesiredIncrement > 0 || FLogarithmic ? Finite : std::min(Finite, ZelDecimalStep(1, 308));
+  }
   return std::max(Step, SmallestIncrement());
 }
 
