@@ -585,7 +585,7 @@ class TChartAxis : public TCollectionItem {
   std::int32_t IEndPos = 0;
   std::int32_t IAxisSize = 0;
   TZelTransform* Transform = nullptr;  // owned
-  // Keeps the label steps of one paint (TAxisStepMemoScope) or forgets them.
+  // Keeps the label steps of one paint (from TCustomAxisPanel::InternalDraw) or forgets them.
   void KeepLabelSteps(bool Keep) {
     IStepMemoOn = Keep;
     IStepMemo.clear();
@@ -768,7 +768,7 @@ class TChartAxis : public TCollectionItem {
   // The label steps measured in the paint under way (CalcIncrement), by what each was measured
   // on: the layouts that choose a step run once per paint for each set of ends, pixels and
   // texts, however often the room of the labels and their drawing ask. Kept only while
-  // IStepMemoOn (the panel's paint, TAxisStepMemoScope).
+  // IStepMemoOn (the panel's paint, KeepLabelSteps).
   struct TStepMemo {
     double Minimum = 0, Maximum = 0;
     std::int32_t StartPos = 0, EndPos = 0, AxisSize = 0;
@@ -856,7 +856,7 @@ class TChartAxis : public TCollectionItem {
   // values where none does with two labels or more.
   TLogLabels DecadeStepLabels(double Lowest, double Start);
   // The multiples of a step S of the 1-2-5 ladder from Lowest to the maximum, every k-th of them
-  // labelled from a phase (k x S on the ladder, k dividing 10), the others ticks: the longest
+  // labelled from a phase (k x S on the ladder, k dividing 10), the others ticks: the shortest
   // step k x S whose two labels or more all fit, those on whole multiples of it first. No values
   // where none does.
   TLogLabels StridedLogLabels(double Lowest);
