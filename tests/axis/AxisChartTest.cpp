@@ -24,16 +24,8 @@
 namespace zel {
 namespace {
 
-class AxisChartTest : public ::testing::Test {
+class AxisChartTest : public FlatChartTest {
  protected:
-  void SetUp() override {
-    Chart = Create<TFlatTestPanel>(nullptr);
-    Chart->SetView3D(false);
-    Series = Create<TChartSeries>(nullptr);
-    Chart->AddSeries(Series);
-  }
-  void TearDown() override { Chart->Free(); }
-
   // Points (x, x) for every x given.
   void AddPoints(std::initializer_list<double> Xs) {
     for (double X : Xs) Series->AddXY(X, X);
@@ -72,8 +64,6 @@ class AxisChartTest : public ::testing::Test {
     return R;
   }
 
-  TFlatTestPanel* Chart = nullptr;
-  TChartSeries* Series = nullptr;
   std::unique_ptr<TRecordingCanvas> Canvas;
 };
 

@@ -167,16 +167,8 @@ TEST(AxisLabelLayout, DepthLabelsKeepTwoPixelsApartAndWholeInsideThePanel) {
 
 // --- charts ---
 
-class AxisLabelLayoutChart : public ::testing::Test {
+class AxisLabelLayoutChart : public FlatChartTest {
  protected:
-  void SetUp() override {
-    Chart = Create<TFlatTestPanel>(nullptr);
-    Chart->SetView3D(false);
-    Series = Create<TChartSeries>(nullptr);
-    Chart->AddSeries(Series);
-  }
-  void TearDown() override { Chart->Free(); }
-
   // The series over Lo .. Hi on the bottom axis (Bottom) or the left one, which Logarithmic.
   TChartAxis* Over(bool Bottom, double Lo, double Hi, bool Logarithmic = false) {
     Series->Clear();
@@ -245,8 +237,6 @@ class AxisLabelLayoutChart : public ::testing::Test {
     }
   }
 
-  TFlatTestPanel* Chart = nullptr;
-  TChartSeries* Series = nullptr;
   std::unique_ptr<TRecordingCanvas> Canvas;
 };
 

@@ -28,23 +28,20 @@
 #include "zelgraph/engine/Series.h"
 #include "zelgraph/procs/DateTimeSteps.h"
 #include "zelgraph/series/FastLine.h"
+#include "support/SeededRandom.h"
 
 namespace zel {
 namespace {
 
 constexpr TAlphaColor BottomColor = 0xFF000011, LeftColor = 0xFF000022;
 
-class DateTimeLabelsTest : public ::testing::Test {
+class DateTimeLabelsTest : public FlatChartTest {
  protected:
   void SetUp() override {
-    Chart = Create<TFlatTestPanel>(nullptr);
-    Chart->SetView3D(false);
-    Series = Create<TChartSeries>(nullptr);
-    Chart->AddSeries(Series);
+    FlatChartTest::SetUp();
     Chart->GetBottomAxis()->GetLabelsFont()->SetColor(BottomColor);
     Chart->GetLeftAxis()->GetLabelsFont()->SetColor(LeftColor);
   }
-  void TearDown() override { Chart->Free(); }
 
   // 49 points over Days from 2024-03-15 00:00, the dates on X (or on Y with OnY).
   void AddSpan(double Days, bool OnY = false) {
@@ -87,8 +84,6 @@ class DateTimeLabelsTest : public ::testing::Test {
   }
 
   const TDateTime Start = EncodeDate(2024, 3, 15);
-  TFlatTestPanel* Chart = nullptr;
-  TChartSeries* Series = nullptr;
   std::unique_ptr<TRecordingCanvas> Canvas;
 };
 
@@ -718,25 +713,7 @@ TEST_F(DateTimeStepsByWidthTest, AxesPastTheCalendarDrawWhatTheyCan) {
 
 // --- date-time labels on any range of the calendar ---
 
-// splitmix64: the same numbers on every platform and standard library.
-class TDateRandom {
- public:
-  explicit TDateRandom(std::uint64_t Seed) : FState(Seed) {}
-  std::uint64_t Next() {
-    std::uint64_t Z = (FState += 0x9E3779B97F4A7C15ull);
-    Z = (Z ^ (Z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    Z = (Z ^ (Z >> 27)) * 0x94D049BB133111EBull;
-    return Z ^ (Z >> 31);
-  }
-  double Uniform() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
-  double Uniform(double A, double B) { return A + (B - A) * Uniform(); }
-  bool Chance(double P) { return Uniform() < P; }
-  // Log-uniform between A and B (both positive).
-  double Spread(double A, double B) { return std::exp(Uniform(std::log(A), std::log(B))); }
-
- private:
-  std::uint64_t FState;
-};
+using TDateRandom = zeltest::TSeededRandom;
 
 constexpr std::int64_t MsPerDay = 86400000;
 
