@@ -212,23 +212,23 @@ std::int32_t TChartAxis::MaxLabelsWidth() {
       }
       const double Inc = CalcIncrement();
       const std::int32_t Space = C ? C->TextWidth(" ") : 0;
+      // The widest label a walk's layout keeps at the step, measured once in a paint (the step's
+      // memo keeps it).
+      const auto WidestOnce = [&](auto&& Layout) {
+        TStepMemo* M = FindStepMemo();
+        if (M && M->Widest >= 0) return M->Widest + Space;
+        const std::int32_t Widest = Layout().WidestKept();
+        if (M) M->Widest = Widest;
+        return Widest + Space;
+      };
       if (double Lowest, Start; Inc > 0 && Style == TAxisLabelStyle::talValue && LogValueWalk()) {
         // The texts of the labels the logarithmic walk draws.
         if (!LogWalkEnds(Lowest, Start)) return Space;
-        TStepMemo* M = FindStepMemo();
-        if (M && M->Inc == Inc && M->Widest >= 0) return M->Widest + Space;
-        const std::int32_t Widest = LogLabelsLayout(LogLabels(Lowest, Start)).WidestKept();
-        if (M && M->Inc == Inc) M->Widest = Widest;
-        return Widest + Space;
+        return WidestOnce([&] { return LogLabelsLayout(LogLabels(Lowest, Start)); });
       }
-      if (Inc > 0 && Style == TAxisLabelStyle::talValue && DefaultValueWalk()) {
-        // The texts of the labels the default walk draws at the step (once in a paint).
-        TStepMemo* M = FindStepMemo();
-        if (M && M->Inc == Inc && M->Widest >= 0) return M->Widest + Space;
-        const std::int32_t Widest = DefaultLabelsLayout(DefaultLabelStep(Inc)).WidestKept();
-        if (M && M->Inc == Inc) M->Widest = Widest;
-        return Widest + Space;
-      }
+      if (Inc > 0 && Style == TAxisLabelStyle::talValue && DefaultValueWalk())
+        // The texts of the labels the default walk draws at the step.
+        return WidestOnce([&] { return DefaultLabelsLayout(DefaultLabelStep(Inc)); });
       std::int32_t Result = 0;
       auto Measure = [&](double V) {
         std::int32_t Lines = 1;
@@ -689,6 +689,16 @@ double TChartAxis::CalendarLabelsIncrement() {
 
 namespace {
 
+// A step that labels every Stride-th value of a walk at Inc: its labels Long = Stride x Inc apart.
+struct TThinnedStep {
+  double Long;
+  double Inc;
+  std::int32_t Stride;
+};
+
+// Whether Value lies on a whole multiple of Step (within a millionth of the step).
+bool OnMultiple(double Value, double Step) { return std::fabs(Value / Step - std::nearbyint(Value / Step)) <= 1e-6; }
+
 // The smallest step of the 1-2-5 ladder at or above Value (a step a rounding error below a rung
 // is that rung).
 double LadderStepAtLeast(double Value) {
@@ -795,12 +805,7 @@ TChartAxis::TLabelStep TChartAxis::LabelStepThatFits(double Shortest, double Sta
   // (Strides): the longest step k x S whose two or more labels all fit and step evenly, those
   // on whole multiples of it before the others (labels giving way wherever the layout drops
   // them would step unevenly).
-  struct TThinned {
-    double Long;
-    double Inc;
-    std::int32_t Stride;
-  };
-  std::vector<TThinned> Thinned;
+  std::vector<TThinnedStep> Thinned;
   std::int32_t N = 0;
   for (double S = Shortest; S < Inc && N < 100; S = Next(S), ++N) {
     const TLabelsDrawn L = Drawn({S});
@@ -812,14 +817,14 @@ TChartAxis::TLabelStep TChartAxis::LabelStepThatFits(double Shortest, double Sta
   }
   // (The longest shorter than the step that fits first, then the shortest from it on; of equal
   // ones the least stride, the fewest ticks.)
-  const auto Longer = [Inc](const TThinned& T) { return T.Long >= Inc * (1 - 1e-9); };
-  std::stable_sort(Thinned.begin(), Thinned.end(), [&Longer](const TThinned& A, const TThinned& B) {
+  const auto Longer = [Inc](const TThinnedStep& T) { return T.Long >= Inc * (1 - 1e-9); };
+  std::stable_sort(Thinned.begin(), Thinned.end(), [&Longer](const TThinnedStep& A, const TThinnedStep& B) {
     if (Longer(A) != Longer(B)) return Longer(B);
     if (std::fabs(A.Long - B.Long) > 1e-9 * B.Long) return Longer(A) ? A.Long < B.Long : A.Long > B.Long;
     return A.Stride < B.Stride;
   });
   std::optional<TLabelStep> Unaligned, One, OneUnaligned;
-  for (const TThinned& T : Thinned) {
+  for (const TThinnedStep& T : Thinned) {
     for (std::int32_t Phase = 0; Phase < T.Stride; ++Phase) {
       const TLabelStep Step{T.Inc, T.Stride, Phase};
       const TLabelsDrawn L = Drawn(Step);
@@ -950,7 +955,7 @@ void TChartAxis::EvenStride(const std::vector<double>& Values, const TLabelStep&
     // Numbers: on a tenth of the longer step (the stride divides 10).
     D.Even = 10 % K == 0;
     for (double V : Values)
-      if (std::fabs(V / Long - std::nearbyint(V / Long)) > 1e-6) D.Aligned = false;
+      if (!OnMultiple(V, Long)) D.Aligned = false;
     return;
   }
   // Fixed date-time steps: not a calendar step of months (fixed days do not fall on month
@@ -1234,18 +1239,13 @@ TChartAxis::TLogLabels TChartAxis::StridedLogLabels(double Lowest) {
   // into a double's last ones, which differ at every magnitude.)
   const double Range = IMaximum - Lowest;
   if (!(Range > 1e-11 * IMaximum) || !std::isfinite(Range)) return {};
-  struct TThinned {
-    double Long;
-    double Inc;
-    std::int32_t Stride;
-  };
   // The walk's step: a power of ten that puts its values 10 to 100 pixels apart on average, so
   // that the ticks depend on the axis' pixels and not on its texts; the labels are every k-th
   // of the multiples of a step of the ladder from it on (each a whole number of it).
   const double Pixels = std::max(1, std::abs(IEndPos - IStartPos));
   const double Walk = std::pow(10.0, std::ceil(std::log10(Range * 10 / Pixels)));
   if (!(Walk > 0) || !std::isfinite(Walk)) return {};
-  std::vector<TThinned> Thinned;
+  std::vector<TThinnedStep> Thinned;
   std::int32_t N = 0;
   for (double S = Walk; S <= Range * (1 + 1e-9) && N < 100; S = ZelNextStep(S), ++N) {
     for (const std::int32_t K : {1, 2, 5, 10}) {
@@ -1256,7 +1256,7 @@ TChartAxis::TLogLabels TChartAxis::StridedLogLabels(double Lowest) {
     if (!(ZelNextStep(S) > S)) break;
   }
   // (The shortest first; of equal ones the least stride, the fewest ticks.)
-  std::stable_sort(Thinned.begin(), Thinned.end(), [](const TThinned& A, const TThinned& B) {
+  std::stable_sort(Thinned.begin(), Thinned.end(), [](const TThinnedStep& A, const TThinnedStep& B) {
     return A.Long < B.Long * (1 - 1e-9) || (A.Long <= B.Long * (1 + 1e-9) && A.Stride < B.Stride);
   });
   std::optional<TLogLabels> Unaligned;
@@ -1266,7 +1266,7 @@ TChartAxis::TLogLabels TChartAxis::StridedLogLabels(double Lowest) {
   // (Multiples a double counts exactly, no more than a walk draws.)
   if (!(Top >= Bottom) || Top - Bottom > 1000 || !(Top < 0x1p52)) return {};
   const auto Count = static_cast<std::int32_t>(Top - Bottom);
-  for (const TThinned& T : Thinned) {
+  for (const TThinnedStep& T : Thinned) {
     // Every k-th multiple of S from a phase: every K-th of the walk's from those on S.
     const auto Stride = static_cast<std::int64_t>(std::nearbyint(T.Long / Walk));
     for (std::int32_t Phase = 0; Phase < T.Stride; ++Phase) {
@@ -1284,7 +1284,7 @@ TChartAxis::TLogLabels TChartAxis::StridedLogLabels(double Lowest) {
           continue;
         }
         L.Values.push_back(V);
-        if (std::fabs(V / T.Long - std::nearbyint(V / T.Long)) > 1e-6) Aligned = false;
+        if (!OnMultiple(V, T.Long)) Aligned = false;
       }
       if (L.Values.size() < 2) continue;
       std::reverse(L.Values.begin(), L.Values.end());
