@@ -1,6 +1,9 @@
 // Forms and the application object on Qt.
 #include "platform/Forms.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -342,6 +345,17 @@ void TForm::SetParent(TControl* AParent) {
 void TForm::SetCaption(const String& V) {
   FCaption = V;
   if (QWidget* W = GetWidget()) W->setWindowTitle(Q(V));
+}
+
+void TForm::SetMinClientSize(float AWidth, float AHeight) {
+  FMinClientWidth = std::isfinite(AWidth) ? std::max(AWidth, 0.0f) : 0.0f;
+  FMinClientHeight = std::isfinite(AHeight) ? std::max(AHeight, 0.0f) : 0.0f;
+  if (QWidget* W = GetWidget()) W->setMinimumSize(int(std::ceil(FMinClientWidth)), int(std::ceil(FMinClientHeight)));
+  SetBounds(GetLeft(), GetTop(), GetWidth(), GetHeight());
+}
+
+void TForm::SetBounds(float ALeft, float ATop, float AWidth, float AHeight) {
+  TControl::SetBounds(ALeft, ATop, std::max(AWidth, FMinClientWidth), std::max(AHeight, FMinClientHeight));
 }
 
 void TForm::SetBorderStyle(TFormBorderStyle V) {

@@ -47,6 +47,12 @@ class TForm : public TControl {
   float GetClientHeight() const { return GetHeight(); }
   void SetClientWidth(float V) { SetWidth(V); }
   void SetClientHeight(float V) { SetHeight(V); }
+  // The smallest client area the window can be given, in logical units (0 = none): the window
+  // system keeps the user from making it smaller, and SetBounds takes it for anything smaller.
+  float GetMinClientWidth() const { return FMinClientWidth; }
+  float GetMinClientHeight() const { return FMinClientHeight; }
+  void SetMinClientSize(float AWidth, float AHeight);
+  void SetBounds(float ALeft, float ATop, float AWidth, float AHeight) override;
   TFormBorderStyle GetBorderStyle() const { return FBorderStyle; }
   void SetBorderStyle(TFormBorderStyle V);
 
@@ -94,6 +100,8 @@ class TForm : public TControl {
  private:
   String FCaption;
   TFormBorderStyle FBorderStyle = TFormBorderStyle::Sizeable;
+  float FMinClientWidth = 0;
+  float FMinClientHeight = 0;
   TModalResult FModalResult = mrNone;
   bool FShowing = false;
   bool FInModal = false;

@@ -239,6 +239,26 @@ String SessionChangeMessage(const String& FileName, const TSessionChange& Change
 TFrmMain::TFrmMain(TComponent* AOwner) : TForm(AOwner), FLoadBlockSize(SessionBlockSize) {
   ReadLayout();
   AdjustChart();
+  // The tool bar's buttons in one row, and a chart with room for its axes and a few legend rows.
+  SetMinClientSize(MinClientWidth, MinClientHeight);
+  chart_->OnMouseWheel = [this](TObject*, TShiftState, int WheelDelta, bool& Handled) {
+    if (ScrollLegendAt(chart_->GetCursorPos(), WheelDelta)) Handled = true;
+  };
+}
+
+bool TFrmMain::ScrollLegendAt(TPointF P, int WheelDelta) {
+  TChartLegend* L = chart_->GetLegend();
+  if (!L->GetVisible() || WheelDelta == 0) return false;
+  const TRectF& R = L->GetRectLegend();
+  if (P.X < R.Left || P.X >= R.Right || P.Y < R.Top || P.Y >= R.Bottom) return false;
+  // Only a legend that lists part of the records scrolls; one that lists them all leaves the
+  // wheel to the chart's zoom.
+  const std::int32_t Rows = L->NumRows;
+  if (Rows <= 0 || L->GetFirstValue() + L->ITotalItems <= Rows) return false;
+  const std::int32_t Total = L->GetFirstValue() + L->ITotalItems;
+  const std::int32_t First = std::clamp(L->GetFirstValue() + (WheelDelta > 0 ? -1 : 1), 0, Total - Rows);
+  L->SetFirstValue(First);
+  return true;
 }
 
 void TFrmMain::ReadLayout() {
@@ -375,6 +395,7 @@ void TFrmMain::LoadSessionFile(const String& FileName) {
   while (chart_->SeriesCount() > 0) chart_->GetSeries(chart_->SeriesCount() - 1)->Free();
   chart_->RemoveAllSeries();
   chart_->GetLegend()->SetVisible(false);
+  chart_->GetLegend()->SetFirstValue(0);
   TChartTitle* Title = chart_->GetTitle();
   Title->GetLines()->Clear();
   Title->SetVisible(false);

@@ -80,6 +80,16 @@ class TFrmMain : public TForm {
   TAction* actChartLegendToggle_ = nullptr;
   TImageList* imgs_ = nullptr;
 
+  // The smallest client area the window takes, in logical units: the tool bar's two buttons side
+  // by side, and a chart with room for its axes and some rows of the legend.
+  static constexpr float MinClientWidth = 320;
+  static constexpr float MinClientHeight = 240;
+
+  // The wheel over a legend that lists only some of the records scrolls it by a row (up: towards
+  // the first record) and is taken from the chart's zoom; true when it did. P is in the chart's
+  // coordinates.
+  bool ScrollLegendAt(TPointF P, int WheelDelta);
+
   // Loads the file the open dialog returns; nothing when the dialog is cancelled.
   void actFileLoad_Execute(TObject* Sender);
   // Undoes the chart's zoom.

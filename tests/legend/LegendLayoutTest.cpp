@@ -224,6 +224,46 @@ TEST_F(LegendLayout, VerticalLegendShowsTheRowsThatFit) {
   EXPECT_EQ(Legend->ILastValue, 3);
 }
 
+// A vertical legend ends above the chart rectangle's bottom with its margins, frame, title and
+// check boxes, on chart rectangles of every height: counting the rows alone let it reach into the
+// labels under the chart.
+TEST_F(LegendLayout, VerticalLegendEndsAboveTheChartsBottom) {
+  AddSeriesNamed(60);
+  for (const bool Boxes : {false, true})
+    for (const bool Titled : {false, true})
+      for (const float Top : {0.0f, 17.0f, 40.0f})
+        for (float Bottom = Top + 1; Bottom <= 400; Bottom += 7) {
+          SCOPED_TRACE("boxes " + std::to_string(Boxes) + " title " + std::to_string(Titled) + " rect " +
+                       std::to_string(Top) + ".." + std::to_string(Bottom));
+          Legend->SetCheckBoxes(Boxes);
+          Legend->GetTitle()->SetCaption(Titled ? "Records" : "");
+          Layout(TRectF(50, Top, 550, Bottom));
+          if (Legend->ILastValue < Legend->GetFirstValue()) continue;  // nothing shown
+          ASSERT_LE(Legend->ShapeBounds.Bottom, Bottom);
+        }
+}
+
+// A right legend wider than the chart rectangle starts at its left, with its check boxes inside
+// it, and its right end stays where it was: it never reaches over the left axis' labels or off
+// the chart.
+TEST_F(LegendLayout, AWideVerticalLegendStaysInsideTheChartRectangle) {
+  AddSeries("A name far wider than the chart rectangle of this chart");
+  AddSeries("B");
+  Legend->SetCheckBoxes(true);
+  for (const float Width : {40.0f, 120.0f, 200.0f}) {
+    SCOPED_TRACE(Width);
+    Layout(TRectF(50, 40, 50 + Width, 360), TRectF(0, 0, 60 + Width, 400));
+    EXPECT_GE(Legend->ShapeBounds.Left, 50);
+    EXPECT_LE(Legend->ShapeBounds.Right, 50 + Width);
+    EXPECT_GE(Legend->XLegendBox, 50);
+    EXPECT_LE(Legend->XLegendBox + 11, 50 + Width);
+  }
+  // One that fits keeps the place the layout gives it.
+  Layout();
+  EXPECT_EQ(Legend->XLegendBox, Round(Legend->ShapeBounds.Left) + 4);
+  EXPECT_LT(Legend->ShapeBounds.Left, 550 - 100);
+}
+
 TEST_F(LegendLayout, HorizontalLegendIsJustifiedWhenItemsNeedSeveralRows) {
   struct Case {
     int Series;

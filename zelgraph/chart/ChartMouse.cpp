@@ -369,6 +369,8 @@ void TCustomChart::InternalWheel(int WheelDelta) {
 
 void TCustomChart::MouseWheel(TShiftState Shift, int WheelDelta, bool& Handled) {
   TCustomAxisPanel::MouseWheel(Shift, WheelDelta, Handled);
+  // A program's OnMouseWheel that took the wheel (Handled) keeps it from the chart's own use.
+  if (Handled) return;
   InternalWheel(WheelDelta);
 }
 

@@ -204,7 +204,13 @@ void TCustomChart::DrawTitlesAndLegend(bool BeforeSeries) {
         if (FLegend->GetDrawBehind()) FLegend->DrawLegend();
       }
     } else {
-      if (FLegend->ShouldDraw() && !FLegend->GetDrawBehind()) FLegend->DrawLegend();
+      if (FLegend->ShouldDraw() && !FLegend->GetDrawBehind()) {
+        // A legend that takes no room from the chart lies over the plot: it is laid out again on
+        // the plot the axes left, so that it covers none of their labels (laid out before them,
+        // it reached into the labels under and beside the plot).
+        if (!FLegend->GetResizeChart() && !FLegend->GetCustomPosition()) FLegend->CalcRect();
+        FLegend->DrawLegend();
+      }
       DrawTitles(true);
     }
   }

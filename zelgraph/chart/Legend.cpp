@@ -810,12 +810,18 @@ void TCustomChartLegend::CalcVerticalPositions() {
     W = CalcWidths();
     ShapeBounds.Right = Right;
     ShapeBounds.Left = Right - float(W) - (HasCheckBoxes() ? 15.0f : 0.0f);
+    // A legend wider than the chart rectangle starts at its left, not beyond it over the axis'
+    // labels or off the chart: its check boxes stay where they can be clicked, and its texts are
+    // cut at its right (DrawItems clips them).
+    INarrowed = ShapeBounds.Left < CR.Left + float(F + 1);
+    if (INarrowed) ShapeBounds.Left = CR.Left + float(F + 1);
   }
   std::int32_t Start = Round(ShapeBounds.Left);
   if (HasCheckBoxes()) {
     XLegendBox = Round(ShapeBounds.Left) + 4;
     Start = XLegendBox + 11;
-    ShapeBounds.Right = float(Start + W);
+    ShapeBounds.Right = INarrowed ? std::max(ShapeBounds.Left, std::min(ShapeBounds.Right, float(Start + W)))
+                                  : float(Start + W);
   }
   CalcSymbolTextPos(Start);
 }
@@ -839,9 +845,9 @@ void TCustomChartLegend::CalcHorizontalPositions(std::int32_t TotalWidth) {
   CalcSymbolTextPos(Start);
 }
 
-void TCustomChartLegend::ResizeVertical() {
+std::int32_t TCustomChartLegend::HeightBesideRows() {
   ItemsTopMargin = Round(ItemHeight * 0.1);
-  std::int32_t H = ItemHeight * NumRows + 2 * ItemsTopMargin + FrameSize() + 2;
+  std::int32_t H = 2 * ItemsTopMargin + FrameSize() + 2;
   if (IDrawTitle && FTitle) H += Round(FTitle->GetHeight()) + 4;
   if (FSymbol->GetVisible()) {
     const std::int32_t Sixth = ItemHeight / 6;
@@ -850,6 +856,11 @@ void TCustomChartLegend::ResizeVertical() {
     if (FSymbol->GetEmboss()->GetVisible() && FSymbol->GetEmboss()->GetVertSize() > Sixth)
       H += FSymbol->GetEmboss()->GetVertSize() - Sixth;
   }
+  return H;
+}
+
+void TCustomChartLegend::ResizeVertical() {
+  const std::int32_t H = ItemHeight * NumRows + HeightBesideRows();
   if (FAlignment == TLegendAlignment::laBottom && !FCustomPosition)
     ShapeBounds.Top = ShapeBounds.Bottom - float(H);
   else
@@ -914,6 +925,7 @@ void TCustomChartLegend::CalcRect() {
                          ShapeBounds.Bottom + B.Top);
   }
   const TRectF Kept = ShapeBounds;
+  INarrowed = false;
   // 3-4. Paging and the number of items.
   TChartPage* Page = Chart->GetPages();
   const bool Paging = Page && Page->GetMaxPointsPerPage() > 0;
@@ -944,10 +956,13 @@ void TCustomChartLegend::CalcRect() {
       ShapeBounds.Top = float(CR.Top + FTopLeftPos * (double(CR.Bottom) - CR.Top) * 0.01 + F / 2);
       ShapeBounds.Bottom = ShapeBounds.Top + H;
     }
+    // The rows that fit are those of a legend that ends above the chart rectangle's bottom with
+    // its margins, frame and title: counting the rows alone let the legend reach into the labels
+    // under the chart.
     NumCols = 1;
-    const std::int32_t Top = FirstItemTop();
-    if (CR.Bottom > float(Top) && ItemHeight > 0)
-      NumRows = std::min(Round(Chart->GetChartHeight() - F - Top + double(CR.Top)) / ItemHeight, ITotalItems);
+    const double Room = double(CR.Bottom) - ShapeBounds.Top - HeightBesideRows();
+    if (Room > 0 && ItemHeight > 0)
+      NumRows = std::min(static_cast<std::int32_t>(std::min(Room / ItemHeight, 1e9)), ITotalItems);
     else
       NumRows = 0;
     if (FMaxNumRows != 0) NumRows = std::min(NumRows, FMaxNumRows);

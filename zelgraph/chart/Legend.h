@@ -370,6 +370,8 @@ class TCustomChartLegend : public TZelCustomShapePosition {
   // Left edge of each item of a flowing (not justified) horizontal legend, in drawing order, as
   // the last draw placed them; the hit test finds items by them.
   std::vector<std::int32_t> IItemLefts;
+  // The last layout narrowed a vertical legend to the chart rectangle: its items are clipped to it.
+  bool INarrowed = false;
 
  protected:
   template <typename T>
@@ -430,6 +432,8 @@ class TCustomChartLegend : public TZelCustomShapePosition {
   void CalcHorizontalPositions(std::int32_t TotalWidth);
   void CalcSymbolTextPos(std::int32_t X);
   std::int32_t CalcWidths();
+  // The legend's height besides its rows of items: margins, frame, title and symbol shadows.
+  std::int32_t HeightBesideRows();
   void ResizeVertical();
   void TryResizeChartRect();
   float ChartOffsetP() const;

@@ -108,6 +108,8 @@ void TCustomChartLegend::DrawLegend() {
         Draw(ShapeBounds, 0, 0);
       if (IDrawTitle) DrawTitle();
       TEntityScope Items(C, "Items");
+      if (INarrowed) C->ClipRectangle(ShapeBounds);
+      TUnClipScope UnClip(C, INarrowed);
       DrawItems();
     }
   }
