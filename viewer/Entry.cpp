@@ -140,7 +140,7 @@ void RunViewerWindow(const String& FileName) {
     FrmMain->Show();
     FrmMain->WaitUntilPainted(FirstPaintTimeoutMs);
     try {
-      FrmMain->fileLoad(FileName);
+      FrmMain->LoadTellingChanges(FileName);
     } catch (...) {
       Application->HandleException();
     }

@@ -39,9 +39,9 @@ int ViewerMain(int argc, const char* const* argv);
 // The timing run: loads FileName into the chart of the main form (FrmMain, created), paints it
 // once into a picture and prints both times to stdout. Returns 0; 1 when the file cannot be
 // loaded (its message on stderr, no times); 3 when it was still being written (it grew, became
-// shorter or changed while it loaded, or its last line was unfinished or, written a moment ago,
-// may still grow): the times of what was loaded are printed, then the message saying what that
-// was.
+// shorter or changed while it loaded, or its last line, without its line end, was left out as
+// one that may still be written: viewer/LastLine.h): the times of what was loaded are printed,
+// then the message saying what that was.
 int RunLoadAndExit(const String& FileName);
 
 // What the program says when the window has no display: Reason (the cause and its remedy,

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
 #include "platform/Filer.h"
 #include "platform/Graphics.h"
@@ -24,6 +25,7 @@
 #include "platform/Scope.h"
 #include "platform/Streams.h"
 #include "platform/StringList.h"
+#include "viewer/LastLine.h"
 #include "viewer/MainFormLayout.h"
 #include "viewer/SessionParser.h"
 #include "zelgraph/chart/Chart.h"
@@ -158,6 +160,75 @@ bool FirstBytesHaveDigest(TStream& Stream, Int64 Size, std::uint64_t Digest) {
 // "1 record", "30 records".
 String RecordCount(int Count) { return std::to_string(Count) + (Count == 1 ? " record" : " records"); }
 
+// The error of a file that is not text, at its line Line (1-based).
+EConvertError NotText(const String& FileName, std::int64_t Line) {
+  return EConvertError("\"" + FileName + "\" is not a UTF-8 text file (line " + std::to_string(Line) + ")");
+}
+
+// A session file starts with its title: a NUL byte there says it is no text file at all.
+bool TitleIsText(std::string_view Line) { return IsUtf8Line(Line) && !std::memchr(Line.data(), 0, Line.size()); }
+
+// What the first pass over a file found.
+struct TLineCount {
+  int Lines = 0;               // the lines counted
+  int Whole = 0;               // those of them with their line end
+  Int64 Size = 0;              // where the count met the file's end
+  std::uint64_t Digest = 0;    // of the bytes counted
+};
+
+// Counts the lines of the first Limit bytes of File, a block at a time, and checks that they are
+// text (a last line without its line end may end inside a character still being written).
+TLineCount CountLines(TFileStream& File, std::size_t BlockSize, Int64 Limit, const String& FileName) {
+  TLineCount Count;
+  TBytesDigest Digest;
+  std::vector<std::string_view> Block;
+  TSessionLines Lines(File, BlockSize, Limit, &Digest);
+  while (Lines.NextBlock(Block)) {
+    if (Lines.GetEndedInsideLine()) Block.back() = WithoutCutCharacter(Block.back());
+    int Bad = FirstNonUtf8Line(Block);
+    if (Count.Lines == 0 && !TitleIsText(Block[0])) Bad = 0;
+    if (Bad >= 0) throw NotText(FileName, std::int64_t(Count.Lines) + Bad + 1);
+    if (Block.size() >= static_cast<std::size_t>(std::numeric_limits<int>::max() - Count.Lines)) throw std::bad_alloc();
+    Count.Lines += static_cast<int>(Block.size());
+  }
+  if (Lines.GetStoppedAtNonText()) throw NotText(FileName, std::int64_t(Count.Lines) + 1);
+  Count.Whole = Count.Lines - static_cast<int>(Lines.GetEndedInsideLine());
+  Count.Size = File.GetPosition();
+  Count.Digest = Digest.Get();
+  return Count;
+}
+
+// The title line shown over the chart (hidden when it is empty).
+void ShowTitle(TChart* Chart, std::string_view Line, const String& FileName) {
+  if (!TitleIsText(Line)) throw NotText(FileName, 1);
+  if (Line.empty()) return;
+  TChartTitle* Title = Chart->GetTitle();
+  WithinUpdate(*Title->GetLines(), [&] {
+    Title->SetVisible(true);
+    Title->GetLines()->SetText(String(Line));
+  });
+}
+
+// A new series for the next record, added to Chart in the next colour of its palette.
+TChartSeries* AddRecordSeries(TChart* Chart) {
+  auto* Series = Create<TFastLineSeries>(Chart);
+  {
+    TUndoOnFailure FreeSeries([Series] { Series->Free(); });
+    Series->SetSeriesColor(Chart->GetDefaultColor(Chart->SeriesCount() + 1));
+    Series->SetValueFormat("#0.0");
+    Series->SetDrawStyle(TFastLineDrawStyle::flAll);
+    Series->SetDrawAllPoints(true);
+    Series->SetDrawAllPointsStyle(TDrawAllPointsStyle::daMinMax);
+    Chart->AddSeries(Series);
+  }
+  Series->SetVertAxis(TVertAxis::aLeftAxis);
+  Series->SetHorizAxis(THorizAxis::aBottomAxis);
+  Series->SetShowInLegend(true);
+  Series->GetSelected()->GetHover()->SetVisible(true);
+  Series->GetSelected()->SetVisible(true);
+  return Series;
+}
+
 // Ends the brackets a load opens, also when it fails.
 class TLoadBrackets {
  public:
@@ -210,19 +281,17 @@ String SessionChangeMessage(const String& FileName, const TSessionChange& Change
                           : WholeBefore(Loaded) + "; load it again once it is finished.");
       break;
     case TSessionChange::TKind::LastLineJustWritten: {
-      // Nothing in the line tells whether it is finished: the time since the file's last write
-      // decides, and the user is told so, and when it will load.
-      const double Age = std::max(Change.SecondsSinceWritten, 0.0);
-      const String Ago = Age < 1 ? String("less than a second ago")
-                                 : std::to_string(static_cast<int>(std::floor(Age))) + " s ago";
-      const int Wait = std::max(1, static_cast<int>(std::ceil(UnfinishedLineAge - Age)));
+      // The figures are the rule's (viewer/LastLine.h): the window, and the seconds, rounded up,
+      // after which a load takes the line.
+      const double Age = Change.SecondsSinceWritten;
+      const String Ago = Age < 0   ? String("at a time ahead of the clock")
+                         : Age < 1 ? String("less than a second ago")
+                                   : std::to_string(static_cast<Int64>(std::floor(Age))) + " s ago";
       Text = Name + ": its last line has no line end, and the file was written " + Ago +
              ", so a program may still be writing that line; it is left out. " +
-             (Loaded == 0 ? String("No whole record is before it.")
-                          : WholeBefore(Loaded) + ".") +
-             " A last line without its line end loads once the file has been left alone for " +
-             std::to_string(static_cast<int>(UnfinishedLineAge)) + " s: load it again in " + std::to_string(Wait) +
-             " s.";
+             (Loaded == 0 ? String("No whole record is before it.") : WholeBefore(Loaded) + ".") +
+             " Its last line loads once the file has been left alone for " + std::to_string(Change.Window) +
+             " s: load it again in " + std::to_string(Change.Wait) + " s.";
       break;
     }
     case TSessionChange::TKind::Changed:
@@ -236,7 +305,8 @@ String SessionChangeMessage(const String& FileName, const TSessionChange& Change
   return Text;
 }
 
-TFrmMain::TFrmMain(TComponent* AOwner) : TForm(AOwner), FLoadBlockSize(SessionBlockSize) {
+TFrmMain::TFrmMain(TComponent* AOwner)
+    : TForm(AOwner), FLoadBlockSize(SessionBlockSize), FClock(SystemClockNs) {
   ReadLayout();
   AdjustChart();
   // The tool bar's buttons in one row, and a chart with room for its axes and a few legend rows.
@@ -353,7 +423,7 @@ void TFrmMain::actFileLoad_Execute(TObject*) {
   // The load holds the GUI thread: the window is painted first, or the dialog's last picture
   // stays over the chart until the load ends.
   PaintWindowImmediately();
-  fileLoad(dlgOpen_->GetFileName());
+  LoadTellingChanges(dlgOpen_->GetFileName());
 }
 
 void TFrmMain::chart_DblClick(TObject*) { chart_->UndoZoom(); }
@@ -387,20 +457,30 @@ void TFrmMain::fileLoad(const String& FileName) {
   }
 }
 
-void TFrmMain::LoadSessionFile(const String& FileName) {
-  TLoadBrackets Brackets(chart_, progress_);
+void TFrmMain::LoadTellingChanges(const String& FileName) {
+  try {
+    fileLoad(FileName);
+  } catch (const EUnfinishedSessionFile& E) {
+    ShowMessage(E.GetMessage());
+  }
+}
 
+void TFrmMain::ClearChart() {
   // The series of the previous load are freed, not only taken off the chart (the last first: each
   // leaves the end of the chart's lists, which costs nothing to close up).
   while (chart_->SeriesCount() > 0) chart_->GetSeries(chart_->SeriesCount() - 1)->Free();
   chart_->RemoveAllSeries();
   chart_->GetLegend()->SetVisible(false);
   chart_->GetLegend()->SetFirstValue(0);
-  TChartTitle* Title = chart_->GetTitle();
-  Title->GetLines()->Clear();
-  Title->SetVisible(false);
+  chart_->GetTitle()->GetLines()->Clear();
+  chart_->GetTitle()->SetVisible(false);
   GiveBackFreeMemory();
   ResetAxes();
+}
+
+void TFrmMain::LoadSessionFile(const String& FileName) {
+  TLoadBrackets Brackets(chart_, progress_);
+  ClearChart();
   // On every way out of the load the chart shows the records loaded as it shows a file that holds
   // just those: the bottom axis over them (1000 for each, 1000 without any), the legend while
   // there are any.
@@ -419,42 +499,16 @@ void TFrmMain::LoadSessionFile(const String& FileName) {
   const Int64 SizeAtOpen = File.GetSize();
   const Int64 TimeAtOpen = File.GetModifiedTime();
   if (OnFileOpened) OnFileOpened(this);
-  auto NotText = [&](std::int64_t Line) {
-    return EConvertError("\"" + FileName + "\" is not a UTF-8 text file (line " + std::to_string(Line) + ")");
-  };
-  // A session file starts with its title: a NUL byte there says it is no text file at all.
-  auto TitleIsText = [](std::string_view Line) {
-    return IsUtf8Line(Line) && !std::memchr(Line.data(), 0, Line.size());
-  };
-  std::vector<std::string_view> Block;
-  int N = 0;
-  int WholeCounted = 0;  // the lines counted with their line end
-  TBytesDigest CountedBytes;
-  {
-    TSessionLines Lines(File, FLoadBlockSize, SizeAtOpen, &CountedBytes);
-    while (Lines.NextBlock(Block)) {
-      // A last line without its line end may end inside a character still being written.
-      if (Lines.GetEndedInsideLine()) Block.back() = WithoutCutCharacter(Block.back());
-      int Bad = FirstNonUtf8Line(Block);
-      if (N == 0 && !TitleIsText(Block[0])) Bad = 0;
-      if (Bad >= 0) throw NotText(std::int64_t(N) + Bad + 1);
-      if (Block.size() >= static_cast<std::size_t>(std::numeric_limits<int>::max() - N)) throw std::bad_alloc();
-      N += static_cast<int>(Block.size());
-    }
-    if (Lines.GetStoppedAtNonText()) throw NotText(std::int64_t(N) + 1);
-    WholeCounted = N - static_cast<int>(Lines.GetEndedInsideLine());
-  }
-  const Int64 SizeCounted = File.GetPosition();  // where the count met the file's end
+  const TLineCount Count = CountLines(File, FLoadBlockSize, SizeAtOpen, FileName);
+  const int N = Count.Lines;
   if (OnLinesCounted) OnLinesCounted(this);
   File.SetPosition(0);
   auto ChangedSinceOpen = [&] {
-    return SizeCounted != SizeAtOpen || File.GetSize() != SizeAtOpen || File.GetModifiedTime() != TimeAtOpen;
+    return Count.Size != SizeAtOpen || File.GetSize() != SizeAtOpen || File.GetModifiedTime() != TimeAtOpen;
   };
-  // Whether line Line (0-based) lay whole, line end included, within the bytes counted, and those
-  // bytes are still as they were counted: the file only grew, and its record is the file's own.
-  auto LayWholeWhenCounted = [&](int Line) {
-    return Line < WholeCounted && SizeCounted == SizeAtOpen &&
-           FirstBytesHaveDigest(File, SizeAtOpen, CountedBytes.Get());
+  // Whether the bytes counted are still as they were counted (the file, if it changed, only grew).
+  auto CountedBytesKept = [&] {
+    return Count.Size == SizeAtOpen && FirstBytesHaveDigest(File, SizeAtOpen, Count.Digest);
   };
 
   const TFormatSettings FS = SessionFormatSettings();
@@ -471,83 +525,45 @@ void TFrmMain::LoadSessionFile(const String& FileName) {
 
   // Where each record's points start: 1000 more for each record.
   std::vector<double> Offsets(static_cast<std::size_t>(Counted));
-  double X0 = 0.0;
-  for (double& O : Offsets) {
-    O = X0;
-    X0 += 1000.0;
-  }
+  for (std::size_t R = 0; R < Offsets.size(); ++R) Offsets[R] = 1000.0 * static_cast<double>(R);
 
   THeapInLargePages Heap;
   TSessionLines Lines(File, FLoadBlockSize);
+  std::vector<std::string_view> Block;
   std::vector<TSessionRecord> Records;
   std::vector<std::exception_ptr> Errors;
+  TRecordPace Pace;             // the times of the records loaded
+  int FieldsBefore = -1;        // the fields of the last record loaded
   int I = 0;
-  std::int32_t SamplesBefore = -1;  // the samples of the last record put into the chart
-  bool Grew = false;          // the file has lines past those counted
-  bool Unfinished = false;    // its last line is still being written (and is not loaded)
-  double UnfinishedAge = -1;  // when only its age said so: the seconds since it was written
-  bool Stopped = false;       // a record could not be read in a file that changed
-  while (!Grew && !Unfinished && !Stopped && Lines.NextBlock(Block)) {
+  bool Grew = false;            // the file has lines past those counted
+  bool Stopped = false;         // a record could not be read in a file that changed
+  bool LastLeftOut = false;     // its last line, without its line end, is left out ...
+  TLastLineVerdict ByTime;      // ... by the rule of viewer/LastLine.h when this says so
+  while (!Grew && !Stopped && !LastLeftOut && Lines.NextBlock(Block)) {
     // The lines counted, and no more: a line past them has no offset and is not loaded.
-    std::size_t Read = std::min(Block.size(), static_cast<std::size_t>(N - I));
+    const std::size_t Read = std::min(Block.size(), static_cast<std::size_t>(N - I));
     Grew = Read < Block.size();
-    // The file's last line without its line end may be a line a program is still writing. (The
-    // reader goes on to a line's end or the file's, so a line finished meanwhile is read whole.)
-    // In a file that changed since the load began it is: nothing of it is read.
-    const bool Unended = !Grew && Read > 0 && Lines.GetEndedInsideLine();
-    if (Unended && ChangedSinceOpen()) {
-      Unfinished = true;
-      --Read;
+    // A last line without its line end comes in a block of its own. In a file that changed since
+    // the load began a program is writing it; otherwise time decides. (The reader goes on to a
+    // line's end or the file's, so a line finished meanwhile is read whole.) The header is
+    // skipped whatever it holds.
+    if (!Grew && Lines.GetEndedInsideLine() && I != 1) {
+      const std::string_view Last = Block.back();
+      const bool Changing = ChangedSinceOpen();
+      if (!Changing)
+        ByTime = JudgeLastLine({FClock(), File.GetModifiedTime(), Pace.GetLongestGapMs(),
+                                LastLineShowsCut(Last, I >= 2, FieldsBefore)});
+      LastLeftOut = Changing || ByTime.LeftOut;
+      if (LastLeftOut) break;
+      // Past its window, a line like any other: one cut inside a character is no text.
+      if (!IsUtf8Line(Last)) throw NotText(FileName, I + 1);
     }
     ReadRecords(std::span(Block).first(Read), I, Offsets, FS, Records, Errors);
-    if (Unended && !Unfinished) {
-      // Otherwise the line itself tells when it is cut, whatever the file's age; a record that is
-      // bad before its last field is one, and is reported as such. Only where nothing in it
-      // tells does the age decide. A time ahead of the clock tells no age (a clock of another
-      // machine, or a time set by hand): the line loads.
-      const std::size_t K = Read - 1;
-      const int Line = I + static_cast<int>(K);
-      const std::int32_t Before = K > 0 && Line - 1 >= 2 ? Records[K - 1].Samples : SamplesBefore;
-      const TUnendedLine Judged = Line >= 2 && Errors[K]
-                                      ? TUnendedLine::Bad
-                                      : JudgeUnendedLine(Block[K], Line >= 2 ? &Records[K] : nullptr, Before, FS);
-      if (Judged == TUnendedLine::Cut) {
-        Unfinished = true;
-      } else if (Judged == TUnendedLine::Whole) {
-        const double Age = File.GetSecondsSinceModified();
-        if (Age >= 0 && Age < UnfinishedLineAge) {
-          Unfinished = true;
-          UnfinishedAge = Age;
-        }
-      }
-      if (Unfinished) --Read;
-    }
     for (std::size_t K = 0; K < Read; ++K, ++I) {
-      const std::string_view Line = Block[K];
       if (I == 0) {
-        if (!TitleIsText(Line)) throw NotText(1);
-        if (!Line.empty()) {
-          WithinUpdate(*Title->GetLines(), [&] {
-            Title->SetVisible(true);
-            Title->GetLines()->SetText(String(Line));
-          });
-        }
+        ShowTitle(chart_, Block[K], FileName);
       } else if (I >= 2) {
-        auto* Series = Create<TFastLineSeries>(chart_);
-        {
-          TUndoOnFailure FreeSeries([Series] { Series->Free(); });
-          Series->SetSeriesColor(chart_->GetDefaultColor(chart_->SeriesCount() + 1));
-          Series->SetValueFormat("#0.0");
-          Series->SetDrawStyle(TFastLineDrawStyle::flAll);
-          Series->SetDrawAllPoints(true);
-          Series->SetDrawAllPointsStyle(TDrawAllPointsStyle::daMinMax);
-          chart_->AddSeries(Series);
-        }
-        Series->SetVertAxis(TVertAxis::aLeftAxis);
-        Series->SetHorizAxis(THorizAxis::aBottomAxis);
-        Series->SetShowInLegend(true);
-        Series->GetSelected()->GetHover()->SetVisible(true);
-        Series->GetSelected()->SetVisible(true);
+        TChartSeries* Series = AddRecordSeries(chart_);
         try {
           if (Errors[K]) std::rethrow_exception(Errors[K]);
           ApplySessionRecord(FS, Records[K], Series);
@@ -555,18 +571,17 @@ void TFrmMain::LoadSessionFile(const String& FileName) {
           // In a file that changed since the load began the change may have cut or joined the
           // record: the change is what the user is told, and nothing of the record is shown. Not
           // so for a record that lay whole in the bytes counted, still the same: it is the file's.
-          if (!ChangedSinceOpen() || LayWholeWhenCounted(I)) {
-            // Tell the user where: the record's line in the file.
-            E.SetMessage(E.GetMessage() + "\n(line " + std::to_string(I + 1) + " of \"" + FileName + "\")");
-            throw;
+          if (ChangedSinceOpen() && !(I < Count.Whole && CountedBytesKept())) {
+            Series->Free();
+            Stopped = true;
+            break;
           }
-          Stopped = true;
+          // Tell the user where: the record's line in the file.
+          E.SetMessage(E.GetMessage() + "\n(line " + std::to_string(I + 1) + " of \"" + FileName + "\")");
+          throw;
         }
-        if (Stopped) {
-          Series->Free();
-          break;
-        }
-        SamplesBefore = Records[K].Samples;
+        Pace.Add(Records[K].DateTime);
+        FieldsBefore = Records[K].Samples + 2;
         Records[K] = TSessionRecord();  // its memory is the series' now, or freed
         Heap.Follow();
       }
@@ -575,13 +590,24 @@ void TFrmMain::LoadSessionFile(const String& FileName) {
   }
   // Fewer lines or bytes than counted, or a count that met the end before the size the file had
   // when the load began: it became shorter (while its lines were counted, or after).
-  const bool Shrank = SizeCounted < SizeAtOpen || File.GetSize() < SizeCounted ||
-                      (!Stopped && I + static_cast<int>(Unfinished) < N);
-  if (!(Grew || Shrank || Unfinished || Stopped || ChangedSinceOpen())) return;
+  const bool Shrank = Count.Size < SizeAtOpen || File.GetSize() < Count.Size ||
+                      (!Stopped && I + static_cast<int>(LastLeftOut) < N);
   using K = TSessionChange::TKind;
-  const K Unended = UnfinishedAge >= 0 ? K::LastLineJustWritten : K::LastLineUnfinished;
-  const K Kind = Shrank ? K::Shrank : Stopped ? K::Changed : Unfinished ? Unended : Grew ? K::Grew : K::Changed;
-  throw EUnfinishedSessionFile(FileName, {Kind, Counted, chart_->SeriesCount(), std::max(UnfinishedAge, 0.0)});
+  TSessionChange Change{K::Changed, Counted, chart_->SeriesCount()};
+  if (Shrank) {
+    Change.Kind = K::Shrank;
+  } else if (LastLeftOut && ByTime.LeftOut) {
+    Change = {K::LastLineJustWritten, Counted, Change.Loaded, ByTime.Age, ByTime.Window, ByTime.Wait};
+  } else if (LastLeftOut) {
+    Change.Kind = K::LastLineUnfinished;
+  } else if (Grew && !Stopped) {
+    // Lines added behind those counted; a file rewritten meanwhile is told as a change, since
+    // what is shown is not what it held.
+    if (CountedBytesKept()) Change.Kind = K::Grew;
+  } else if (!Stopped && !ChangedSinceOpen()) {
+    return;
+  }
+  throw EUnfinishedSessionFile(FileName, Change);
 }
 
 }  // namespace zel

@@ -4,12 +4,14 @@
 #pragma once
 
 #include <cstddef>
+#include <utility>
 
 #include "platform/Exceptions.h"
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
 #include "platform/SysUtils.h"
 #include "platform/Types.h"
+#include "viewer/LastLine.h"
 
 namespace zel {
 
@@ -22,22 +24,22 @@ struct TSessionChange {
   enum class TKind {
     Grew,                // lines were added past those counted: the records counted are loaded
     Shrank,              // the file became shorter: the whole records still in it are loaded
-    LastLineUnfinished,  // its last line is still being written: the whole records before it are loaded
+    LastLineUnfinished,  // it changed during the load, and its last line has no line end: the whole
+                         // records before that line are loaded
     Changed,             // it changed otherwise: the records read before the change was met are loaded
-    // Its last line has no line end and reads whole, and the file was written less than
-    // UnfinishedLineAge seconds before the load: the age decides that the line may still grow,
-    // and the whole records before it are loaded.
+    // Its last line has no line end, and the file was written within the window of
+    // viewer/LastLine.h: the line is left out, and the whole records before it are loaded.
     LastLineJustWritten,
   };
   TKind Kind = TKind::Changed;
   int Counted = 0;  // the records counted when the load began
   int Loaded = 0;   // the records loaded (the chart's series)
-  double SecondsSinceWritten = 0;  // LastLineJustWritten: from the file's last write to the load
+  // LastLineJustWritten: the seconds from the file's last write to the load (below 0: the file's
+  // time lies ahead of the clock), the window and the whole seconds until the line loads.
+  double SecondsSinceWritten = 0;
+  int Window = 0;
+  int Wait = 0;
 };
-
-// A last line without its line end that reads whole, in a file written less than this many
-// seconds ago, is taken for a line its program is still writing (see fileLoad).
-inline constexpr double UnfinishedLineAge = 10.0;
 
 // What the user is told of such a load: in the window (what the chart shows) or by a run without
 // one (what was loaded and timed).
@@ -109,16 +111,17 @@ class TFrmMain : public TForm {
   // the bottom axis fits the records loaded.
   //
   // A program may still be writing the file. The lines are counted up to the size the file had
-  // when the load began; their records are loaded and no more. Nothing of a line without its
-  // line end that is still being written is shown: the file's last line when the file changed
-  // since the load began, when the line shows it is cut (JudgeUnendedLine: a cut last field,
-  // fewer samples than the record before it), or, when nothing in it tells, when the file was
-  // written less than UnfinishedLineAge seconds ago (a time ahead of the clock tells no age: the
-  // line loads). A record that cannot be read ends the load as the change, not as a bad record,
-  // in a file that changed since the load began, unless it lay whole within the bytes counted
-  // and those bytes are still the same (a file that only grew). Any of these raises
-  // EUnfinishedSessionFile, saying what changed and what is shown.
+  // when the load began; their records are loaded and no more. A last line without its line end
+  // is left out while the file changes during the load, or while the rule of viewer/LastLine.h
+  // says it may still be written (time decides); past that it is a record like any other. A
+  // record that cannot be read ends the load as the change, not as a bad record, in a file that
+  // changed since the load began, unless it lay whole within the bytes counted and those bytes
+  // are still the same (a file that only grew). Any of these raises EUnfinishedSessionFile,
+  // saying what changed and what is shown.
   void fileLoad(const String& FileName);
+  // fileLoad as the window does it: a file still being written (EUnfinishedSessionFile) is told
+  // in a notice, since what it held was loaded; any other failure raises.
+  void LoadTellingChanges(const String& FileName);
   // The size of the blocks fileLoad reads a file in (SessionBlockSize, 8 MB): the records of a
   // block are read on several threads, then put into the chart in file order. Any size loads the
   // same; small ones run a small file through many blocks (tests, the fuzz harness).
@@ -129,6 +132,9 @@ class TFrmMain : public TForm {
   // writing it would).
   TNotifyEvent OnFileOpened;
   TNotifyEvent OnLinesCounted;
+  // The clock a load judges a last line's age by (SystemClockNs; tests set their own).
+  const TClock& GetClock() const { return FClock; }
+  void SetClock(TClock V) { FClock = std::move(V); }
   // One record into Series (see viewer/SessionParser.h).
   void dataLineParse(const TFormatSettings& FS, const String& Line, double XOffset, TChartSeries* Series);
 
@@ -141,6 +147,8 @@ class TFrmMain : public TForm {
   void AdjustChart();
   // fileLoad without turning its failures into messages.
   void LoadSessionFile(const String& FileName);
+  // Frees the previous load's series and brings the chart back to the window's start.
+  void ClearChart();
   // Brings the left axis back to the window's settings and forgets zoom and scroll state, so
   // that nothing of a previous file's view survives a load (the bottom axis is set for the file).
   void ResetAxes();
@@ -149,6 +157,7 @@ class TFrmMain : public TForm {
 
   TMethodTable FMethods;
   std::size_t FLoadBlockSize;
+  TClock FClock;
 };
 
 // The main form once the application created it.

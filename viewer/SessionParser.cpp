@@ -117,6 +117,7 @@ void ReadSessionRecord(std::string_view Line, double XOffset, const TFormatSetti
   Record.HasDateTime = true;
   Record.Title.reserve(Date.size() + 1 + Time.size());
   Record.Title.append(Date).append(" ").append(Time);
+  Record.DateTimeRead = TryStrToDateTime(Record.Title, Record.DateTime, FS);
   if (M < 3) return;
   const auto Samples = static_cast<std::int32_t>(M - 2);
   Record.Samples = Samples;
@@ -158,33 +159,11 @@ std::string_view WithoutCutCharacter(std::string_view Line) {
   return Line;
 }
 
-TUnendedLine JudgeUnendedLine(std::string_view Line, const TSessionRecord* Record, std::int32_t SamplesBefore,
-                              const TFormatSettings& FS) {
-  using T = TUnendedLine;
-  if (WithoutCutCharacter(Line).size() < Line.size()) return T::Cut;
-  if (!Record) return T::Whole;
-  if (!Record->HasDateTime) return T::Cut;  // the date is the last field
-  TDateTime DateTime;
-  const bool DateTimeRead = TryStrToDateTime(Record->Title, DateTime, FS);
-  if (Record->Samples == 0) {
-    if (!DateTimeRead) return T::Cut;  // the time is the last field
-  } else {
-    if (!DateTimeRead) return T::Bad;
-    if (Record->HasBadSample) return Record->Count + 1 < Record->Samples ? T::Bad : T::Cut;
-  }
-  // The last field: a number or a time ends in a digit (blanks after it end it too).
-  std::string_view Last = Line.substr(Line.rfind(';') + 1);
-  while (!Last.empty() && static_cast<unsigned char>(Last.back()) <= ' ') Last.remove_suffix(1);
-  if (Last.empty() || Last.back() < '0' || Last.back() > '9') return T::Cut;
-  if (SamplesBefore >= 0 && Record->Samples < SamplesBefore) return T::Cut;
-  return T::Whole;
-}
-
 void ApplySessionRecord(const TFormatSettings& FS, TSessionRecord& Record, TChartSeries* Series) {
   if (!Series) throw EArgumentException("No series to parse the record into");
   if (!Record.HasDateTime)
     throw EConvertError("'" + Record.Shown + "' is not a valid record: a date and a time separated by ';' are expected");
-  StrToDateTime(Record.Title, FS);  // only rejects a record whose date and time cannot be read
+  if (!Record.DateTimeRead) StrToDateTime(Record.Title, FS);  // raises with the text it cannot read
 
   WithinUpdate(*Series, [&] {
     Series->SetTitle(Record.Title);

@@ -33,6 +33,9 @@ struct TSessionRecord {
   bool HasDateTime = false;
   String Shown;
   String Title;  // date, one blank, time
+  // Whether the title reads as a date and time, and the time it gives.
+  bool DateTimeRead = false;
+  TDateTime DateTime = 0;
   // The points read, in file order: Count of them, all of them unless BadSample is set.
   TValueBuffer X, Y;
   std::int32_t Count = 0;
@@ -49,21 +52,6 @@ struct TSessionRecord {
 
 // Reads Line (points from XOffset on); never raises for the line's content.
 void ReadSessionRecord(std::string_view Line, double XOffset, const TFormatSettings& FS, TSessionRecord& Record);
-
-// How the last line of a file reads when it has no line end yet: a program may still be writing
-// it, and then the line is cut somewhere in its last field (the fields before it end at their
-// ';'). Cut when that shows:
-// - the line ends inside a character (an incomplete UTF-8 sequence);
-// - a record without a date and a time, or with no sample and a date and time that cannot be read;
-// - a last field that does not read as a sample, or that does not end in a digit: "", "-", "3."
-//   and "1e-" are numbers cut short (blanks after a number end it);
-// - fewer samples than the record before it (SamplesBefore, -1 for none).
-// Bad for a record whose fields before the last one cannot be read: a cut cannot make them bad.
-// Whole otherwise: nothing in the line tells (a cut inside its last number, or the title or the
-// header: Record is null for them, and only a cut character shows).
-enum class TUnendedLine { Whole, Cut, Bad };
-TUnendedLine JudgeUnendedLine(std::string_view Line, const TSessionRecord* Record, std::int32_t SamplesBefore,
-                              const TFormatSettings& FS);
 
 // Line without the bytes of a UTF-8 character cut short at its end (a lead byte followed by fewer
 // continuation bytes than it announces).
@@ -123,8 +111,7 @@ class TSessionLines {
   bool GetStoppedAtNonText() const { return FStoppedAtNonText; }
   // True once the last line was given out without a line end: the file (or the bytes up to the
   // limit) ended inside it (a line its writer has not finished, or a file without a final line
-  // end). It is the last line of
-  // the block that NextBlock gave out last.
+  // end). NextBlock gives that line in a block of its own, the last it gives.
   bool GetEndedInsideLine() const { return FEndedInsideLine; }
 
  private:

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -112,12 +113,24 @@ TEST(ViewerMain, AnswersTheCommandLineAndNeverRunsInvisibly) {
   };
   const String Three = Data("session_three.csv");
   const String Bad = Data("session_bad_sample.csv");
-  // Written a moment ago, its last line without an end yet: still being written.
+  // Written a moment ago, its last line without an end yet: it may still be written, and is left
+  // out for the window of the rule (one record: 2 minutes, doubled for a line of fewer samples).
   const String Writing = zeltest::UniqueTempPath(".csv");
   std::ofstream(Writing, std::ios::binary) << "Title\nheader\n2016-04-25;13:45:10;1;2\n2016-04-25;13:45:10;3";
-  // Its last line reads whole: only its age says it may still grow.
   const String JustWritten = zeltest::UniqueTempPath("_just_written.csv");
   std::ofstream(JustWritten, std::ios::binary) << "Title\nheader\n2016-04-25;13:45:10;1;2\n2016-04-25;13:45:10;3;4";
+  // An hour old: its last line is a record like any other, a bad one with the status of any.
+  const String OldBad = zeltest::UniqueTempPath("_old_bad.csv");
+  std::ofstream(OldBad, std::ios::binary) << "Title\nheader\n2016-04-25;13:45:10;1;2\n2016-04-25;13:45:10;3;1,5";
+  const String OldShort = zeltest::UniqueTempPath("_old_short.csv");
+  std::ofstream(OldShort, std::ios::binary) << "Title\nheader\n2016-04-25;13:45:10;1;2\n2016-04-25;13:45:10;3";
+  for (const String& Name : {OldBad, OldShort}) {
+    timeval HourAgo[2]{};
+    ::gettimeofday(&HourAgo[0], nullptr);
+    HourAgo[0].tv_sec -= 3600;
+    HourAgo[1] = HourAgo[0];
+    ASSERT_EQ(::utimes(Name.c_str(), HourAgo), 0);
+  }
   const Case Cases[] = {
       {"help", {"--help"}, 0, "usage: zelview [FILE]", ""},
       {"short help", {"-h"}, 0, "--load-and-exit FILE", ""},
@@ -128,11 +141,15 @@ TEST(ViewerMain, AnswersTheCommandLineAndNeverRunsInvisibly) {
       {"timing run", {"--load-and-exit", Three.c_str()}, 0, "series=3 points=", ""},
       {"timing run of a bad file", {"--load-and-exit", Bad.c_str()}, 1, "", "is not a valid floating point value"},
       {"timing run of a file still being written", {"--load-and-exit", Writing.c_str()}, 3, "series=1 points=2 ",
-       "its last line is still being written (a program may still be writing the file), so it is left out. The 1 "
-       "whole record before it was loaded; load it again once it is finished. The times are those of this load.\n"},
+       "so a program may still be writing that line; it is left out. The 1 whole record before it was loaded. Its "
+       "last line loads once the file has been left alone for 240 s: load it again in "},
       {"timing run of a file just written", {"--load-and-exit", JustWritten.c_str()}, 3, "series=1 points=2 ",
-       "so a program may still be writing that line; it is left out. The 1 whole record before it was loaded. A last "
-       "line without its line end loads once the file has been left alone for 10 s: load it again in "},
+       "so a program may still be writing that line; it is left out. The 1 whole record before it was loaded. Its "
+       "last line loads once the file has been left alone for 120 s: load it again in "},
+      {"timing run of an old file, a bad last field", {"--load-and-exit", OldBad.c_str()}, 1, "",
+       "'1,5' is not a valid floating point value\n(line 4 of "},
+      {"timing run of an old file, a shorter last line", {"--load-and-exit", OldShort.c_str()}, 0,
+       "series=2 points=3 ", ""},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -144,8 +161,7 @@ TEST(ViewerMain, AnswersTheCommandLineAndNeverRunsInvisibly) {
       EXPECT_EQ(R.Err, "");
     }
   }
-  std::remove(Writing.c_str());
-  std::remove(JustWritten.c_str());
+  for (const String& Name : {Writing, JustWritten, OldBad, OldShort}) std::remove(Name.c_str());
 }
 
 // A timing run of a file that a program is still writing times what it loaded, prints the times

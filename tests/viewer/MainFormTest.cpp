@@ -335,6 +335,9 @@ TEST_F(MainFormTest, AFileThatChangesWhileItLoadsLoadsWhatIsThereAndSaysSo) {
       F.write(Text.data(), std::streamsize(Text.size()));
     };
   };
+  auto Rewrite = [](String Text) -> TChange {
+    return [Text](const String& Name) { std::ofstream(Name, std::ios::binary | std::ios::trunc) << Text; };
+  };
   auto Then = [](TChange First, TChange Second) -> TChange {
     return [First, Second](const String& Name) {
       First(Name);
@@ -372,10 +375,17 @@ TEST_F(MainFormTest, AFileThatChangesWhileItLoadsLoadsWhatIsThereAndSaysSo) {
   const char* const Unfinished3 = "\"$F\": its last line is still being written (a program may still be writing the "
                                   "file), so it is left out. The 3 whole records before it are shown; load it again "
                                   "once it is finished.";
-  const char* const JustWritten3 = "\"$F\": its last line has no line end, and the file was written $AGO, so a program "
-                                   "may still be writing that line; it is left out. The 3 whole records before it are "
-                                   "shown. A last line without its line end loads once the file has been left alone "
-                                   "for 10 s: load it again in $WAIT s.";
+  // A last line left out by its age (Ago), its window and wait (the records are all dated alike:
+  // the shortest window, 10 s, doubled for a line that shows a cut).
+  auto JustWritten = [](int Before, const String& Ago, int Window, int Wait) {
+    return "\"$F\": its last line has no line end, and the file was written " + Ago +
+           ", so a program may still be writing that line; it is left out. " +
+           (Before == 0 ? String("No whole record is before it.")
+                        : "The " + std::to_string(Before) + " whole records before it are shown.") +
+           " Its last line loads once the file has been left alone for " + std::to_string(Window) +
+           " s: load it again in " + std::to_string(Wait) + " s.";
+  };
+  const String Now = "less than a second ago", Ahead = "at a time ahead of the clock";
   const char* const Bad6 = "'1,5' is not a valid floating point value\n(line 6 of \"$F\")";
   struct Case {
     const char* Name;
@@ -383,11 +393,11 @@ TEST_F(MainFormTest, AFileThatChangesWhileItLoadsLoadsWhatIsThereAndSaysSo) {
     TChange Change = {};            // made once the file is open or its lines are counted (or none)
     TWhen When = TWhen::Counted;
     double Age = 0;                 // the file was last written this many seconds before the load
-                                    // (0: just now; below 0: ahead of the clock)
+                                    // (below 0: ahead of the clock)
     std::int32_t Series = 0;        // series afterwards
     std::vector<double> Y = {};     // the samples of every series but the last
     std::vector<double> LastY = {}; // the last series' samples
-    const char* Message = "";       // "" when the load raises nothing
+    String Message = {};            // "" when the load raises nothing
     const char* Caption = "Title";  // the chart's title afterwards
   };
   const Case Cases[] = {
@@ -441,54 +451,28 @@ TEST_F(MainFormTest, AFileThatChangesWhileItLoadsLoadsWhatIsThereAndSaysSo) {
        .LastY = {1, 2},
        .Message = "\"$F\" changed while it was loading (a program may still be writing it). The 30 records read are "
                   "shown; load it again to see it as it is now."},
-      // A last line without its line end that shows a cut, whatever the file's age.
+      // A last line without its line end in a file that does not change: time decides.
       {.Name = "ends inside a line written a moment ago", .Text = Partial, .Series = 3, .Y = {1, 2},
-       .LastY = {1, 2}, .Message = Unfinished3},
-      {.Name = "ends inside a line of fewer samples, an hour old", .Text = Partial, .Age = HourAgo, .Series = 3,
-       .Y = {1, 2}, .LastY = {1, 2}, .Message = Unfinished3},
-      {.Name = "ends inside the date, an hour old", .Text = Last("2016-04"), .Age = HourAgo, .Series = 3,
-       .Y = {1, 2}, .LastY = {1, 2}, .Message = Unfinished3},
-      {.Name = "ends after a '-' of the date, an hour old", .Text = Last("2016-04-"), .Age = HourAgo, .Series = 3,
-       .Y = {1, 2}, .LastY = {1, 2}, .Message = Unfinished3},
-      {.Name = "ends inside the time, an hour old", .Text = Last("2016-04-25;13:4"), .Age = HourAgo, .Series = 3,
-       .Y = {1, 2}, .LastY = {1, 2}, .Message = Unfinished3},
-      {.Name = "ends after the time, an hour old", .Text = Last("2016-04-25;13:45:10;"), .Age = HourAgo,
-       .Series = 3, .Y = {1, 2}, .LastY = {1, 2}, .Message = Unfinished3},
-      {.Name = "ends after a sample's ';', an hour old", .Text = Last("2016-04-25;13:45:10;5;"), .Age = HourAgo,
-       .Series = 3, .Y = {1, 2}, .LastY = {1, 2}, .Message = Unfinished3},
-      {.Name = "ends after a '-', an hour old", .Text = Last("2016-04-25;13:45:10;5;-"), .Age = HourAgo,
-       .Series = 3, .Y = {1, 2}, .LastY = {1, 2}, .Message = Unfinished3},
-      {.Name = "ends after a sample's point, an hour old", .Text = Last("2016-04-25;13:45:10;5;-3."),
-       .Age = HourAgo, .Series = 3, .Y = {1, 2}, .LastY = {1, 2}, .Message = Unfinished3},
-      {.Name = "ends inside a sample's exponent, an hour old", .Text = Last("2016-04-25;13:45:10;5;1e-"),
-       .Age = HourAgo, .Series = 3, .Y = {1, 2}, .LastY = {1, 2}, .Message = Unfinished3},
-      {.Name = "ends inside a character of its title, an hour old", .Text = "Temperature \xC2", .Age = HourAgo,
-       .Message = "\"$F\": its last line is still being written (a program may still be writing the file), so it is "
-                  "left out. No whole record is in it yet; load it again once it is finished.",
-       .Caption = ""},
-      // A last line that reads whole: the file's age decides.
+       .LastY = {1, 2}, .Message = JustWritten(3, Now, 20, 20)},
+      {.Name = "ends inside a line of fewer samples, an hour old", .Text = Partial, .Age = HourAgo, .Series = 4,
+       .Y = {1, 2}, .LastY = {5}},
       {.Name = "the full count, an hour old", .Text = FullCount, .Age = HourAgo, .Series = 4, .Y = {1, 2},
        .LastY = {5, 6}},
       {.Name = "more samples than the record before, an hour old", .Text = Last("2016-04-25;13:45:10;5;6;7"),
        .Age = HourAgo, .Series = 4, .Y = {1, 2}, .LastY = {5, 6, 7}},
       {.Name = "the full count, written a moment ago", .Text = FullCount, .Series = 3, .Y = {1, 2},
-       .LastY = {1, 2}, .Message = JustWritten3},
+       .LastY = {1, 2}, .Message = JustWritten(3, Now, 10, 10)},
       {.Name = "the full count, written 5 s ago", .Text = FullCount, .Age = 5, .Series = 3, .Y = {1, 2},
-       .LastY = {1, 2}, .Message = JustWritten3},
-      {.Name = "the full count, written 9 s ago", .Text = FullCount, .Age = 9, .Series = 3, .Y = {1, 2},
-       .LastY = {1, 2}, .Message = JustWritten3},
-      // A time ahead of the clock tells no age: what the line tells decides.
-      {.Name = "the full count, dated 5 s ahead", .Text = FullCount, .Age = -5, .Series = 4, .Y = {1, 2},
-       .LastY = {5, 6}},
-      {.Name = "the full count, dated 60 s ahead", .Text = FullCount, .Age = -60, .Series = 4, .Y = {1, 2},
-       .LastY = {5, 6}},
+       .LastY = {1, 2}, .Message = JustWritten(3, "5 s ago", 10, 5)},
+      {.Name = "the full count, written 9.5 s ago", .Text = FullCount, .Age = 9.5, .Series = 3, .Y = {1, 2},
+       .LastY = {1, 2}, .Message = JustWritten(3, "9 s ago", 10, 1)},
+      // A time ahead of the clock: the age counts from it.
+      {.Name = "the full count, dated 5 s ahead", .Text = FullCount, .Age = -5, .Series = 3, .Y = {1, 2},
+       .LastY = {1, 2}, .Message = JustWritten(3, Ahead, 10, 15)},
       {.Name = "fewer samples, dated 60 s ahead", .Text = Partial, .Age = -60, .Series = 3, .Y = {1, 2},
-       .LastY = {1, 2}, .Message = Unfinished3},
+       .LastY = {1, 2}, .Message = JustWritten(3, Ahead, 20, 80)},
       {.Name = "ends inside its title written a moment ago", .Text = "Title",
-       .Message = "\"$F\": its last line has no line end, and the file was written $AGO, so a program may still be "
-                  "writing that line; it is left out. No whole record is before it. A last line without its line "
-                  "end loads once the file has been left alone for 10 s: load it again in $WAIT s.",
-       .Caption = ""},
+       .Message = JustWritten(0, Now, 120, 120), .Caption = ""},
       {.Name = "its last line grows", .Text = Partial, .Change = Append(";6;7"), .Series = 3, .Y = {1, 2},
        .LastY = {1, 2}, .Message = Unfinished3},
       {.Name = "its last line, an hour old, grows", .Text = FullCount, .Change = Append(";7"), .Age = HourAgo,
@@ -509,7 +493,8 @@ TEST_F(MainFormTest, AFileThatChangesWhileItLoadsLoadsWhatIsThereAndSaysSo) {
       {.Name = "a bad field before the last of an unended line, an hour old",
        .Text = Last("2016-04-25;13:45:10;1,5;2"), .Age = HourAgo, .Series = 4, .Y = {1, 2}, .Message = Bad6},
       {.Name = "a bad field before the last of an unended line, written a moment ago",
-       .Text = Last("2016-04-25;13:45:10;1,5;2"), .Series = 4, .Y = {1, 2}, .Message = Bad6},
+       .Text = Last("2016-04-25;13:45:10;1,5;2"), .Series = 3, .Y = {1, 2}, .LastY = {1, 2},
+       .Message = JustWritten(3, Now, 10, 10)},
       // ... and in a file that only grew, when it lay whole in the bytes counted.
       {.Name = "a bad record counted, lines added", .Text = BadCounted, .Change = Append(Added), .Series = 4,
        .Y = {1, 2}, .Message = Bad6},
@@ -520,50 +505,35 @@ TEST_F(MainFormTest, AFileThatChangesWhileItLoadsLoadsWhatIsThereAndSaysSo) {
        .LastY = {1, 2},
        .Message = "\"$F\" changed while it was loading (a program may still be writing it). The 3 records read are "
                   "shown; load it again to see it as it is now."},
+      // Rewritten with more lines between the count and the read: what is shown is the new
+      // content's first records, and the message says so, not that lines were added.
+      {.Name = "rewritten with more lines", .Text = Records(3), .Change = Rewrite(Records(6, "7;8")), .Series = 3,
+       .Y = {7, 8}, .LastY = {7, 8},
+       .Message = "\"$F\" changed while it was loading (a program may still be writing it). The 3 records read are "
+                  "shown; load it again to see it as it is now."},
       {.Name = "its title is no longer text", .Text = Records(40), .Change = OverwriteAt(0, "\xff"),
        .Message = "\"$F\" is not a UTF-8 text file (line 1)", .Caption = ""},
   };
+  constexpr Int64 Second = 1000000000, T0 = Int64(1711374300) * Second;
+  Form->SetClock([] { return T0; });
   for (const std::size_t Block : {SessionBlockSize, std::size_t(600), std::size_t(16)}) {
     Form->SetLoadBlockSize(Block);
     for (const Case& C : Cases) {
       SCOPED_TRACE(String(C.Name) + ", blocks of " + std::to_string(Block));
       TTempSession File(C.Text);
-      if (C.Age != 0) {
-        timeval Now{};
-        ::gettimeofday(&Now, nullptr);
-        const double At = static_cast<double>(Now.tv_sec) + static_cast<double>(Now.tv_usec) / 1e6 - C.Age;
-        const timeval When{static_cast<time_t>(std::floor(At)),
-                           static_cast<suseconds_t>((At - std::floor(At)) * 1e6)};
-        const timeval Times[2] = {When, When};
-        ASSERT_EQ(::utimes(File.Name().c_str(), Times), 0);
-      }
+      // The file's last write Age seconds before the load's clock, T0.
+      const Int64 At = T0 - static_cast<Int64>(std::llround(C.Age * 1e9));
+      const timespec Times[2] = {{static_cast<time_t>(At / Second), static_cast<long>(At % Second)},
+                                 {static_cast<time_t>(At / Second), static_cast<long>(At % Second)}};
+      ASSERT_EQ(::utimensat(AT_FDCWD, File.Name().c_str(), Times, 0), 0);
       TNotifyEvent Change = [&](TObject*) {
         if (C.Change) C.Change(File.Name());
       };
       (C.When == TWhen::Opened ? Form->OnFileOpened : Form->OnLinesCounted) = Change;
-      String Message;
-      double Age = -1;  // the age the load told, when that decided
-      try {
-        Form->fileLoad(File.Name());
-      } catch (const EUnfinishedSessionFile& E) {
-        Message = E.GetMessage();
-        if (E.GetChange().Kind == TSessionChange::TKind::LastLineJustWritten) Age = E.GetChange().SecondsSinceWritten;
-      } catch (const Exception& E) {
-        Message = E.GetMessage();
-      }
+      const String Message = LoadError(File.Name());
       Form->OnFileOpened = Form->OnLinesCounted = nullptr;
       String Expected = C.Message;
-      auto Fill = [&Expected](const String& Mark, const String& Text) {
-        if (const auto At = Expected.find(Mark); At != String::npos) Expected.replace(At, Mark.size(), Text);
-      };
-      Fill("$F", File.Name());
-      if (Expected.find("$AGO") != String::npos) {
-        // The age the load met: from the file's time to the load, a little more than set.
-        EXPECT_GE(Age, std::max(C.Age, 0.0));
-        EXPECT_LT(Age, std::max(C.Age, 0.0) + 5);
-        Fill("$AGO", Age < 1 ? String("less than a second ago") : std::to_string(int(std::floor(Age))) + " s ago");
-        Fill("$WAIT", std::to_string(std::max(1, int(std::ceil(10 - Age)))));
-      }
+      if (const auto At = Expected.find("$F"); At != String::npos) Expected.replace(At, 2, File.Name());
       EXPECT_EQ(Message, Expected);
       EXPECT_EQ(Chart()->SeriesCount(), C.Series);
       if (Chart()->SeriesCount() != C.Series) continue;  // the other cases still run
@@ -589,13 +559,16 @@ TEST_F(MainFormTest, AFileThatChangesWhileItLoadsLoadsWhatIsThereAndSaysSo) {
   }
 }
 
-// A logger's file cut anywhere in its last line (written an hour ago or a moment ago, without
-// its line end): the load never reports a bad record; the last record loads only in the old
-// file, with every sample, all but the last as written (nothing tells a cut inside the last
-// number); otherwise the records before it load and the user is told.
-TEST_F(MainFormTest, ALastLineCutAnywhereIsNeverBadNorShort) {
+// A logger's file (a record a second) cut anywhere in its last line, which has no line end,
+// loaded within its window or an hour after: within it the records before the line are shown,
+// each as written, and the user is told; an hour after, the line is a record like any other: cut
+// or whole, every sample shown equals the one written there, the last one too ("-3." is -3, a
+// whole line its own last sample), or the record is reported as bad with its line.
+TEST_F(MainFormTest, ALastLineCutAnywhereLoadsOnlyPastItsWindowAndThenAsWritten) {
   std::mt19937 Random(3503);
   const TFormatSettings FS = SessionFormatSettings();
+  constexpr Int64 Second = 1000000000, T0 = Int64(1711374300) * Second;
+  Form->SetClock([] { return T0; });
   auto Sample = [&] {
     const int Digits = std::uniform_int_distribution<int>(0, 99999)(Random);
     const std::string Sign = Random() % 3 == 0 ? "-" : "";
@@ -605,51 +578,79 @@ TEST_F(MainFormTest, ALastLineCutAnywhereIsNeverBadNorShort) {
       default: return Sign + std::to_string(Digits % 10) + "." + std::to_string(Digits) + "e-" + std::to_string(Digits % 7);
     }
   };
-  auto Line = [&](int Samples) {
-    String L = "2024-03-" + std::to_string(10 + Random() % 18) + ";1" + std::to_string(Random() % 10) + ":45:0" +
-               std::to_string(Random() % 10);
+  auto Line = [&](int R, int Samples) {
+    String L = "2024-03-25;13:45:" + std::string(R < 10 ? "0" : "") + std::to_string(R);
     for (int K = 0; K < Samples; ++K) L += ";" + Sample();
     return L;
   };
-  for (int Trial = 0; Trial < 60; ++Trial) {
+  auto Points = [](TChartSeries* S) {
+    std::vector<double> Y;
+    for (std::int32_t I = 0; I < S->Count(); ++I) Y.push_back(S->GetyValue(I));
+    return Y;
+  };
+  for (int Trial = 0; Trial < 200; ++Trial) {
     const int Samples = std::uniform_int_distribution<int>(1, 6)(Random);
     const int Before = std::uniform_int_distribution<int>(1, 4)(Random);
     String Text = "Title\nheader\n";
-    for (int R = 0; R < Before; ++R) Text += Line(Samples) + "\n";
-    const String Full = Line(Samples);
+    std::vector<String> Written;
+    for (int R = 0; R < Before; ++R) Text += Written.emplace_back(Line(R, Samples)) + "\n";
+    const String Full = Line(Before, Samples);
+    // A cut anywhere, or none (a finished file without its final line end).
     const std::size_t Cut = std::uniform_int_distribution<std::size_t>(1, Full.size())(Random);
-    const bool Old = Random() % 4 != 0;
-    Text += Full.substr(0, Cut);
-    const String Replay = "trial " + std::to_string(Trial) + ": last line \"" + Full + "\" cut to \"" +
-                          Full.substr(0, Cut) + "\", " + (Old ? "an hour old" : "just written");
+    const String Part = Full.substr(0, Cut);
+    // Within the window (at most 10 s for a whole-looking line, 20 s for a cut one) or an hour old.
+    const bool Old = Random() % 2;
+    const double Age = Old ? 3600 : std::uniform_real_distribution<double>(0, 9.99)(Random);
+    Text += Part;
+    const String Replay = "trial " + std::to_string(Trial) + ": last line \"" + Full + "\" cut to \"" + Part +
+                          "\", " + std::to_string(Age) + " s old";
     TTempSession File(Text);
-    if (Old) {
-      const timeval HourAgo[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
-      ASSERT_EQ(::utimes(File.Name().c_str(), HourAgo), 0);
-    }
-    bool ToldUnfinished = false;
+    const Int64 At = T0 - static_cast<Int64>(std::llround(Age * 1e9));
+    const timespec Times[2] = {{static_cast<time_t>(At / Second), static_cast<long>(At % Second)},
+                               {static_cast<time_t>(At / Second), static_cast<long>(At % Second)}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, File.Name().c_str(), Times, 0), 0);
+    bool LeftOut = false;
     String Message;
     try {
       Form->fileLoad(File.Name());
     } catch (const EUnfinishedSessionFile& E) {
-      using K = TSessionChange::TKind;
-      ToldUnfinished = E.GetChange().Kind == K::LastLineUnfinished || E.GetChange().Kind == K::LastLineJustWritten;
+      LeftOut = E.GetChange().Kind == TSessionChange::TKind::LastLineJustWritten;
       Message = E.GetMessage();
     } catch (const Exception& E) {
       Message = E.GetMessage();
     }
-    if (Chart()->SeriesCount() == Before) {
-      ASSERT_TRUE(ToldUnfinished) << Replay << "\n" << Message;
+    // The records before the last line, as written.
+    ASSERT_GE(Chart()->SeriesCount(), Before) << Replay << "\n" << Message;
+    for (int R = 0; R < Before; ++R) {
+      auto* Expected = Create<TFastLineSeries>(nullptr);
+      dataLineParse(FS, Written[static_cast<std::size_t>(R)], 1000.0 * R, Expected);
+      EXPECT_EQ(Points(Series(R)), Points(Expected)) << Replay;
+      Expected->Free();
+    }
+    if (!Old) {
+      ASSERT_TRUE(LeftOut) << Replay << "\n" << Message;
+      ASSERT_EQ(Chart()->SeriesCount(), Before) << Replay;
       continue;
     }
+    // An hour old: the line as any line is read, its last sample too.
     ASSERT_EQ(Chart()->SeriesCount(), Before + 1) << Replay << "\n" << Message;
-    ASSERT_TRUE(Old) << Replay;
-    ASSERT_EQ(Message, "") << Replay;
     auto* Expected = Create<TFastLineSeries>(nullptr);
-    dataLineParse(FS, Full, 1000.0 * Before, Expected);
-    TFastLineSeries* Got = Series(Before);
-    ASSERT_EQ(Got->Count(), Expected->Count()) << Replay;
-    for (std::int32_t I = 0; I + 1 < Got->Count(); ++I) EXPECT_EQ(Got->GetyValue(I), Expected->GetyValue(I)) << Replay;
+    String Error;
+    try {
+      dataLineParse(FS, Part, 1000.0 * Before, Expected);
+    } catch (const Exception& E) {
+      Error = E.GetMessage() + "\n(line " + std::to_string(Before + 3) + " of \"" + File.Name() + "\")";
+    }
+    EXPECT_EQ(Message, Error) << Replay;
+    EXPECT_EQ(Points(Series(Before)), Points(Expected)) << Replay;
+    if (Cut == Full.size()) {
+      // A whole line loads whole: its last sample is the one written.
+      ASSERT_EQ(Message, "") << Replay;
+      ASSERT_EQ(Series(Before)->Count(), Samples) << Replay;
+      double Written = 0;
+      ASSERT_TRUE(TextToFloat(Full.substr(Full.rfind(';') + 1), Written, FS)) << Replay;
+      EXPECT_EQ(Series(Before)->GetyValue(Samples - 1), Written) << Replay;
+    }
     Expected->Free();
   }
 }
@@ -694,37 +695,39 @@ TEST_F(MainFormTest, ABadRecordOfAGrowingFileIsReportedWithItsLine) {
   }
 }
 
-// What the user is told when the age alone decides: how long ago the file was written, and
-// when its last line will load.
-TEST(SessionChangeMessage, SaysTheAgeAndWhenTheLastLineLoads) {
+// What the user is told when time decides: how long ago the file was written, and the window
+// and the wait the load found, in the window and without one.
+TEST(SessionChangeMessage, SaysTheAgeTheWindowAndWhenTheLastLineLoads) {
   using K = TSessionChange::TKind;
   struct Case {
     double Age;
-    int Loaded;
+    int Loaded, Window, Wait;
     bool InWindow;
     const char* Message;
   };
   const Case Cases[] = {
-      {0.2, 3, true,
+      {0.2, 3, 10, 10, true,
        "\"f.csv\": its last line has no line end, and the file was written less than a second ago, so a program may "
-       "still be writing that line; it is left out. The 3 whole records before it are shown. A last line without its "
-       "line end loads once the file has been left alone for 10 s: load it again in 10 s."},
-      {5.0, 1, true,
-       "\"f.csv\": its last line has no line end, and the file was written 5 s ago, so a program may still be writing "
-       "that line; it is left out. The 1 whole record before it is shown. A last line without its line end loads once "
-       "the file has been left alone for 10 s: load it again in 5 s."},
-      {9.5, 0, false,
-       "\"f.csv\": its last line has no line end, and the file was written 9 s ago, so a program may still be writing "
-       "that line; it is left out. No whole record is before it. A last line without its line end loads once the file "
-       "has been left alone for 10 s: load it again in 1 s. The times are those of this load."},
-      {9.99, 2, false,
-       "\"f.csv\": its last line has no line end, and the file was written 9 s ago, so a program may still be writing "
-       "that line; it is left out. The 2 whole records before it were loaded. A last line without its line end loads "
-       "once the file has been left alone for 10 s: load it again in 1 s. The times are those of this load."},
+       "still be writing that line; it is left out. The 3 whole records before it are shown. Its last line loads "
+       "once the file has been left alone for 10 s: load it again in 10 s."},
+      {7.8, 1, 10, 3, true,
+       "\"f.csv\": its last line has no line end, and the file was written 7 s ago, so a program may still be writing "
+       "that line; it is left out. The 1 whole record before it is shown. Its last line loads once the file has "
+       "been left alone for 10 s: load it again in 3 s."},
+      {-30, 0, 240, 270, false,
+       "\"f.csv\": its last line has no line end, and the file was written at a time ahead of the clock, so a "
+       "program may still be writing that line; it is left out. No whole record is before it. Its last line loads "
+       "once the file has been left alone for 240 s: load it again in 270 s. The times are those of this load."},
+      {59.5, 2, 240, 181, false,
+       "\"f.csv\": its last line has no line end, and the file was written 59 s ago, so a program may still be "
+       "writing that line; it is left out. The 2 whole records before it were loaded. Its last line loads once the "
+       "file has been left alone for 240 s: load it again in 181 s. The times are those of this load."},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Age);
-    EXPECT_EQ(SessionChangeMessage("f.csv", {K::LastLineJustWritten, 3, C.Loaded, C.Age}, C.InWindow), C.Message);
+    EXPECT_EQ(SessionChangeMessage("f.csv", {K::LastLineJustWritten, 3, C.Loaded, C.Age, C.Window, C.Wait},
+                                   C.InWindow),
+              C.Message);
   }
 }
 
