@@ -401,8 +401,9 @@ void TFrmMain::LoadSessionFile(const String& FileName) {
   auto NotText = [&](std::int64_t Line) {
     return EConvertError("\"" + FileName + "\" is not a UTF-8 text file (line " + std::to_string(Line) + ")");
   };
-  // A session file starts with its title: a NUL byte there says it is no text file at all.
-  auto TitleIsText = [](std::string_view Line) {
+  // A session file starts with its title and its header: a NUL byte there says it is no text
+  // file at all, or that a hole of NUL bytes starts there (it would hide records in the header).
+  auto HeadIsText = [](std::string_view Line) {
     return IsUtf8Line(Line) && !std::memchr(Line.data(), 0, Line.size());
   };
   std::vector<std::string_view> Block;
@@ -415,7 +416,8 @@ void TFrmMain::LoadSessionFile(const String& FileName) {
       // A last line without its line end may end inside a character still being written.
       if (Lines.GetEndedInsideLine()) Block.back() = WithoutCutCharacter(Block.back());
       int Bad = FirstNonUtf8Line(Block);
-      if (N == 0 && !TitleIsText(Block[0])) Bad = 0;
+      for (int K = 0; N + K < 2 && K < static_cast<int>(Block.size()); ++K)
+        if (!HeadIsText(Block[K]) && (Bad < 0 || K < Bad)) Bad = K;
       if (Bad >= 0) throw NotText(std::int64_t(N) + Bad + 1);
       if (Block.size() >= static_cast<std::size_t>(std::numeric_limits<int>::max() - N)) throw std::bad_alloc();
       N += static_cast<int>(Block.size());
@@ -503,8 +505,8 @@ void TFrmMain::LoadSessionFile(const String& FileName) {
     }
     for (std::size_t K = 0; K < Read; ++K, ++I) {
       const std::string_view Line = Block[K];
+      if (I < 2 && !HeadIsText(Line)) throw NotText(I + 1);
       if (I == 0) {
-        if (!TitleIsText(Line)) throw NotText(1);
         if (!Line.empty()) {
           WithinUpdate(*Title->GetLines(), [&] {
             Title->SetVisible(true);
