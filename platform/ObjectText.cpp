@@ -202,7 +202,8 @@ class TTextOut {
             case TValueType::vaInt8:
             case TValueType::vaInt16:
             case TValueType::vaInt32:
-              Head += " [" + std::to_string(FReader.ReadInteger()) + "]";
+            case TValueType::vaInt64:
+              Head += " [" + std::to_string(FReader.ReadInt64()) + "]";
               break;
             default:
               break;
