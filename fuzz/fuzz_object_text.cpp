@@ -14,7 +14,8 @@ using namespace zel;
 
 namespace {
 
-std::vector<Byte> Converted(void (*Convert)(TStream*, TStream*), const std::vector<Byte>& In, Int64* Used = nullptr) {
+std::vector<Byte> Converted(void (*Convert)(TStream*, TStream*), const std::vector<Byte>& In,
+                            Int64* Used = nullptr) {
   TMemoryStream Input, Output;
   zelfuzz::Fill(Input, In.data(), In.size());
   Convert(&Input, &Output);
@@ -50,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
       return 0;
     }
     const std::vector<Byte> AsText = Converted(ObjectBinaryToText, Binary);
-    zelfuzz::Check(Converted(ObjectTextToBinary, AsText) == Binary, "a written stream does not survive its text form");
+    zelfuzz::Check(Converted(ObjectTextToBinary, AsText) == Binary,
+                   "a written stream does not survive its text form");
     zelfuzz::Check(Converted(ObjectBinaryToText, Converted(ObjectTextToBinary, AsText)) == AsText,
                    "the text form is not stable");
   } catch (const std::exception& E) {

@@ -51,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     const int Expected = NamedPalette();
     TOwned<TChart> Chart(Create<TChart>(nullptr));
     Palette = Chart->GetColorPaletteIndex();
-    zelfuzz::Check(Palette == (Expected >= 0 ? Expected : 13), "a chart's palette is not the option's or the default");
+    zelfuzz::Check(Palette == (Expected >= 0 ? Expected : 13),
+                   "a chart's palette is not the option's or the default");
   } catch (const std::exception& E) {
     std::fprintf(stderr, "%s\n", E.what());
     zelfuzz::Check(false, "reading the options or making a chart raised");

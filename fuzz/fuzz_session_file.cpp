@@ -29,8 +29,8 @@
 #include "platform/Classes.h"
 #include "platform/Exceptions.h"
 #include "platform/Streams.h"
-#include "platform/Unicode.h"
 #include "platform/StringList.h"
+#include "platform/Unicode.h"
 #include "viewer/MainForm.h"
 #include "viewer/SessionParser.h"
 #include "zelgraph/chart/Chart.h"
@@ -121,7 +121,8 @@ TChange ChangeFor(const std::uint8_t* Data, std::size_t Size) {
 }
 
 // Makes the change to the file; returns the file's bytes afterwards.
-std::vector<std::uint8_t> MakeChange(const String& Name, const TChange& C, const std::uint8_t* Data, std::size_t Size) {
+std::vector<std::uint8_t> MakeChange(const String& Name, const TChange& C, const std::uint8_t* Data,
+                                     std::size_t Size) {
   std::vector<std::uint8_t> After(Data, Data + Size);
   switch (C.Kind) {
     case TChange::TKind::None:
@@ -133,13 +134,15 @@ std::vector<std::uint8_t> MakeChange(const String& Name, const TChange& C, const
       After.resize(C.At);
       break;
     case TChange::TKind::Hole:
-      std::fill_n(After.begin() + static_cast<std::ptrdiff_t>(C.At), std::min(C.Length, Size - C.At), 0);
+      std::fill_n(After.begin() + static_cast<std::ptrdiff_t>(C.At),
+                  std::min(C.Length, Size - C.At), 0);
       break;
   }
   // Rewritten in place (not replaced), as a writer changes the file the load holds open.
   std::FILE* F = std::fopen(Name.c_str(), "r+b");
   zelfuzz::Check(F != nullptr, "the file could not be opened to change it");
-  const bool Written = After.empty() || std::fwrite(After.data(), 1, After.size(), F) == After.size();
+  const bool Written =
+      After.empty() || std::fwrite(After.data(), 1, After.size(), F) == After.size();
   std::fclose(F);
   zelfuzz::Check(Written && ::truncate(Name.c_str(), static_cast<off_t>(After.size())) == 0,
                  "the file could not be changed");
@@ -187,7 +190,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     Failed = true;
     for (char C : E.GetMessage())
       zelfuzz::Check(static_cast<unsigned char>(C) >= 0x20 || C == '\n', "a message holds a raw control byte");
-    if (const auto* U = dynamic_cast<const EUnfinishedSessionFile*>(&E)) Told = U->GetChange().Loaded;
+    if (const auto* U = dynamic_cast<const EUnfinishedSessionFile*>(&E))
+      Told = U->GetChange().Loaded;
   } catch (const std::exception& E) {
     zelfuzz::Check(false, E.what());
   }
@@ -197,11 +201,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   zelfuzz::Check(Told < 0 || Told == Chart->SeriesCount(), "a message miscounts the records shown");
   // A change of the size is always seen; one in place within the clock's step may leave the
   // file's time as it was, and loads what the file holds then.
-  const bool Changed = Change.Kind != TChange::TKind::None && After != std::vector<std::uint8_t>(Data, Data + Size);
-  zelfuzz::Check(After.size() == Size || Failed, "a file whose size changed during its load loaded without a word");
+  const bool Changed =
+      Change.Kind != TChange::TKind::None && After != std::vector<std::uint8_t>(Data, Data + Size);
+  zelfuzz::Check(After.size() == Size || Failed,
+                 "a file whose size changed during its load loaded without a word");
   // A file that is not text loads nothing; otherwise the records as they parse one by one, of
   // the file as it is after the change.
-  const std::vector<String> Lines = Changed ? ReferenceLines(After.data(), After.size()) : Reference;
+  const std::vector<String> Lines =
+      Changed ? ReferenceLines(After.data(), After.size()) : Reference;
   if (!Failed || Chart->SeriesCount() > 0) CheckLoaded(Chart, Lines, Failed);
   std::remove(Name.c_str());
   return 0;

@@ -17,7 +17,8 @@ constexpr int MaxTextNesting = 64;
 
 // The bytes of a name or identifier in the text form.
 bool IsIdentChar(char C) {
-  return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || (C >= '0' && C <= '9') || C == '_' || C == '.';
+  return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || (C >= '0' && C <= '9') || C == '_' ||
+         C == '.';
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -40,8 +41,9 @@ class TTextOut {
   // '.', not starting with a digit (a damaged stream has anything there).
   String ReadName(const char* What, bool MayBeEmpty = false) {
     String S = FReader.ReadStr();
-    const bool Ok = S.empty() ? MayBeEmpty
-                              : !(S[0] >= '0' && S[0] <= '9') && std::all_of(S.begin(), S.end(), IsIdentChar);
+    const bool Ok =
+        S.empty() ? MayBeEmpty
+                  : !(S[0] >= '0' && S[0] <= '9') && std::all_of(S.begin(), S.end(), IsIdentChar);
     if (!Ok) throw EReadError(String("Invalid ") + What + " in the stream: " + Quoted(S));
     return S;
   }
@@ -186,7 +188,8 @@ class TTextOut {
         FReader.ReadValue();
         Put("[");
         bool First = true;
-        for (String N = ReadName("set element", true); !N.empty(); N = ReadName("set element", true)) {
+        for (String N = ReadName("set element", true); !N.empty();
+             N = ReadName("set element", true)) {
           Put(First ? N : ", " + N);
           First = false;
         }
@@ -565,7 +568,8 @@ void ObjectBinaryToText(TStream* Input, TStream* Output) {
   Input->ReadBuffer(Read.data(), static_cast<Int64>(Read.size()));
   const std::vector<Byte>& Given = Back.GetBytes();
   if (Given != Read) {
-    const auto Differ = std::mismatch(Read.begin(), Read.end(), Given.begin(), Given.end()).first - Read.begin();
+    const auto Differ =
+        std::mismatch(Read.begin(), Read.end(), Given.begin(), Given.end()).first - Read.begin();
     throw Unfaithful(" (at byte " + std::to_string(Differ) + ")");
   }
   Text.SaveToStream(Output);

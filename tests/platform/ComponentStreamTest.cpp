@@ -487,7 +487,8 @@ TEST_F(ComponentStream, DeepSubObjectPathsStopAtALimit) {
 // text would not read as that name (a damaged stream has any bytes there), or a value in another
 // form than the writer's, which the text would turn into the writer's.
 TEST_F(ComponentStream, AStreamTheTextCannotGiveBackRaises) {
-  auto Stream = [](const String& Class, const String& Name, const String& Prop, const std::function<void(TWriter&)>& Put) {
+  auto Stream = [](const String& Class, const String& Name, const String& Prop,
+                   const std::function<void(TWriter&)>& Put) {
     TMemoryStream M;
     TWriter W(&M);
     W.WriteSignature();
@@ -512,7 +513,8 @@ TEST_F(ComponentStream, AStreamTheTextCannotGiveBackRaises) {
   } Cases[] = {
       {"a property name of NUL and '@' bytes", Stream("TProbe", "A", String("Co\0u@nt", 7), Int),
        "Invalid property name in the stream: 'Co'#0'u@nt'"},
-      {"a class name with a blank", Stream("T Probe", "A", "Count", Int), "Invalid class name in the stream: 'T Probe'"},
+      {"a class name with a blank", Stream("T Probe", "A", "Count", Int),
+       "Invalid class name in the stream: 'T Probe'"},
       {"a component name starting with a digit", Stream("TProbe", "1st", "Count", Int),
        "Invalid component name in the stream: '1st'"},
       {"a property name with a NUL in a collection item",
@@ -521,18 +523,23 @@ TEST_F(ComponentStream, AStreamTheTextCannotGiveBackRaises) {
        "Invalid property name in the stream: 'X'#0"},
       {"an empty identifier", Stream("TProbe", "A", "Style", Raw({Code(V::vaIdent), 0})),
        "Invalid identifier in the stream: ''"},
-      {"a set element with a NUL", Stream("TProbe", "A", "Flags", Raw({Code(V::vaSet), 3, 'p', 0, 'A', 0})),
+      {"a set element with a NUL",
+       Stream("TProbe", "A", "Flags", Raw({Code(V::vaSet), 3, 'p', 0, 'A', 0})),
        "Invalid set element in the stream: 'p'#0'A'"},
-      {"a small integer in four bytes", Stream("TProbe", "A", "Count", Raw({Code(V::vaInt32), 5, 0, 0, 0})),
+      {"a small integer in four bytes",
+       Stream("TProbe", "A", "Count", Raw({Code(V::vaInt32), 5, 0, 0, 0})),
        "The stream holds what its text form cannot give back (at byte"},
-      {"a short text in the long form", Stream("TProbe", "A", "Label", Raw({Code(V::vaLString), 2, 0, 0, 0, 'a', 'b'})),
+      {"a short text in the long form",
+       Stream("TProbe", "A", "Label", Raw({Code(V::vaLString), 2, 0, 0, 0, 'a', 'b'})),
        "The stream holds what its text form cannot give back (at byte"},
       {"a NaN of another pattern",
        Stream("TProbe", "A", "Ratio", Raw({Code(V::vaDouble), 1, 0, 0, 0, 0, 0, 0xF0, 0x7F})),
        "The stream holds what its text form cannot give back (at byte"},
-      {"an identifier that reads as a Boolean", Stream("TProbe", "A", "Style", Raw({Code(V::vaIdent), 5, 'f', 'a', 'l', 's', 'e'})),
+      {"an identifier that reads as a Boolean",
+       Stream("TProbe", "A", "Style", Raw({Code(V::vaIdent), 5, 'f', 'a', 'l', 's', 'e'})),
        "The stream holds what its text form cannot give back (at byte"},
-      {"an identifier that reads as a number", Stream("TProbe", "A", "Style", Raw({Code(V::vaIdent), 3, 'N', 'A', 'N'})),
+      {"an identifier that reads as a number",
+       Stream("TProbe", "A", "Style", Raw({Code(V::vaIdent), 3, 'N', 'A', 'N'})),
        "The stream holds what its text form cannot give back"},
       {"a property named as the object's end", Stream("TProbe", "A", "end", Int),
        "The stream holds what its text form cannot give back"},
@@ -562,11 +569,22 @@ TEST_F(ComponentStream, ADamagedStreamEitherRaisesOrItsTextGivesItsBytesBack) {
     String Replay = "trial " + std::to_string(Trial) + ":";
     for (int Changes = Random.Int(1, 3); Changes > 0; --Changes) {
       const std::size_t At = Random.Next() % B.size();
-      const Byte Value = static_cast<Byte>(Random.Chance(0.5) ? Random.Next() : Random.Pick({Byte(0), Byte('@'), Byte(1), Byte(255)}));
+      const Byte Value = static_cast<Byte>(
+          Random.Chance(0.5) ? Random.Next()
+                             : Random.Pick({Byte(0), Byte('@'), Byte(1), Byte(255)}));
       switch (Random.Next() % 3) {
-        case 0: B[At] = Value; Replay += " byte " + std::to_string(At) + " := " + std::to_string(Value) + ";"; break;
-        case 1: B.insert(B.begin() + static_cast<std::ptrdiff_t>(At), Value); Replay += " " + std::to_string(Value) + " put in at " + std::to_string(At) + ";"; break;
-        default: B.erase(B.begin() + static_cast<std::ptrdiff_t>(At)); Replay += " byte " + std::to_string(At) + " taken out;"; break;
+        case 0:
+          B[At] = Value;
+          Replay += " byte " + std::to_string(At) + " := " + std::to_string(Value) + ";";
+          break;
+        case 1:
+          B.insert(B.begin() + static_cast<std::ptrdiff_t>(At), Value);
+          Replay += " " + std::to_string(Value) + " put in at " + std::to_string(At) + ";";
+          break;
+        default:
+          B.erase(B.begin() + static_cast<std::ptrdiff_t>(At));
+          Replay += " byte " + std::to_string(At) + " taken out;";
+          break;
       }
     }
     TMemoryStream In, Out;

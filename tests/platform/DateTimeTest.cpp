@@ -294,14 +294,10 @@ TEST(StrToDateTimeTest, WhiteSpaceIsSkippedAndNoOtherControlByte) {
     std::string Text;
     bool Ok;
   } Cases[] = {
-      {" \t6611-10-30 \t\v\f 02:33:23\r\n", true},
-      {"6611-10-30\0 02:33:23"s, false},
-      {"6611-10-30 \0 02:33:23"s, false},
-      {"\0006611-10-30 02:33:23"s, false},
-      {"6611-10-30 02:33:23\0"s, false},
-      {"6611-10-30 02:33:23 \0\0\0"s, false},
-      {"6611-10-30\x01 02:33:23", false},
-      {"6611-10-30 02:33:23\x1F", false},
+      {" \t6611-10-30 \t\v\f 02:33:23\r\n", true}, {"6611-10-30\0 02:33:23"s, false},
+      {"6611-10-30 \0 02:33:23"s, false},          {"\0006611-10-30 02:33:23"s, false},
+      {"6611-10-30 02:33:23\0"s, false},           {"6611-10-30 02:33:23 \0\0\0"s, false},
+      {"6611-10-30\x01 02:33:23", false},          {"6611-10-30 02:33:23\x1F", false},
   };
   for (const Case& C : Cases) {
     TDateTime V = 7;
@@ -321,8 +317,9 @@ TEST(StrToDateTimeTest, AControlByteAnywhereMakesADateUnreadable) {
   const char Controls[] = {'\0', '\x01', '\x08', '\x0E', '\x1B', '\x1F', '\x7F'};
   auto Two = [](unsigned N) { return (N < 10 ? "0" : "") + std::to_string(N); };
   for (int Trial = 0; Trial < 2000; ++Trial) {
-    const String Text = std::to_string(1900 + Random.Next() % 8000) + "-" + Two(1 + Random.Next() % 12) + "-" +
-                        Two(1 + Random.Next() % 28) + " " + Two(Random.Next() % 24) + ":" + Two(Random.Next() % 60) + ":" +
+    const String Text = std::to_string(1900 + Random.Next() % 8000) + "-" +
+                        Two(1 + Random.Next() % 12) + "-" + Two(1 + Random.Next() % 28) + " " +
+                        Two(Random.Next() % 24) + ":" + Two(Random.Next() % 60) + ":" +
                         Two(Random.Next() % 60);
     const std::size_t At = Random.Next() % (Text.size() + 1);
     const char Byte = Controls[Random.Next() % std::size(Controls)];
@@ -332,7 +329,8 @@ TEST(StrToDateTimeTest, AControlByteAnywhereMakesADateUnreadable) {
     Padded.insert(Text.find(' '), "\t ");
     Padded = " \t" + Padded + "\r\n";
     const String Replay = "trial " + std::to_string(Trial) + ": \"" + Text + "\" with byte " +
-                          std::to_string(static_cast<unsigned char>(Byte)) + " at " + std::to_string(At);
+                          std::to_string(static_cast<unsigned char>(Byte)) + " at " +
+                          std::to_string(At);
     TDateTime V = 0, W = 0;
     ASSERT_TRUE(TryStrToDateTime(Text, V)) << Replay;
     EXPECT_FALSE(TryStrToDateTime(Damaged, W)) << Replay;

@@ -160,9 +160,11 @@ TEST(NumberReadersTest, AControlByteAnywhereMakesANumberUnreadable) {
     const char Byte = Controls[Random.Next() % std::size(Controls)];
     String Damaged = Text;
     Damaged.insert(At, 1, Byte);
-    const String Padded = String(Random.Next() % 3, ' ') + "\t" + Text + "\r\n" + String(Random.Next() % 3, ' ');
-    const String Replay = "trial " + std::to_string(Trial) + ": " + ::testing::PrintToString(Text) + " with byte " +
-                          std::to_string(static_cast<unsigned char>(Byte)) + " at " + std::to_string(At);
+    const String Padded =
+        String(Random.Next() % 3, ' ') + "\t" + Text + "\r\n" + String(Random.Next() % 3, ' ');
+    const String Replay = "trial " + std::to_string(Trial) + ": " + ::testing::PrintToString(Text) +
+                          " with byte " + std::to_string(static_cast<unsigned char>(Byte)) +
+                          " at " + std::to_string(At);
     if (Integer) {
       std::int32_t V = 0, W = 0;
       ASSERT_TRUE(TryStrToInt(Text, V)) << Replay;

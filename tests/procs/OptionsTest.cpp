@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "platform/Registry.h"
 #include "zelgraph/chart/Chart.h"
@@ -69,16 +69,17 @@ TEST_F(OptionsTest, AnOptionThatCannotBeReadGivesItsDefaultAndChartsAreMade) {
       {"0x1FFFFFFFF", 13, 13},
       {"-", 13, 13},
       {"\"\"", 13, 13},
-      {"-5", -5, 13},           // an integer, but no palette
-      {"22", 22, 13},           // one past the last palette
+      {"-5", -5, 13},  // an integer, but no palette
+      {"22", 22, 13},  // one past the last palette
       {"2147483647", 2147483647, 13},
-      {"0", 0, 0},              // the library's own palette
+      {"0", 0, 0},  // the library's own palette
       {"21", 21, 21},
       {" 7 ", 7, 7},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(String("DefaultPalette=") + C.Value);
-    Write(String("[SOFTWARE\\Morvik Software\\Zelgraph Pro\\Editor]\nDefaultPalette=") + C.Value + "\n");
+    Write(String("[SOFTWARE\\Morvik Software\\Zelgraph Pro\\Editor]\nDefaultPalette=") + C.Value +
+          "\n");
     EXPECT_EQ(ZelReadIntegerOption("DefaultPalette", 13), C.Read);
     TChart* Chart = nullptr;
     EXPECT_NO_THROW(Chart = Create<TChart>(nullptr));

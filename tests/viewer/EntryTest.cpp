@@ -19,11 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "support/TempFiles.h"
-
 #include "platform/Exceptions.h"
 #include "platform/Forms.h"
 #include "platform/Registry.h"
+#include "support/TempFiles.h"
 #include "viewer/Entry.h"
 #include "viewer/MainForm.h"
 #include "zelgraph/chart/Chart.h"
@@ -180,7 +179,8 @@ class TEnvScope {
 // (XDG_CONFIG_HOME here), written for one test and removed afterwards.
 class TOptionsFile {
  public:
-  TOptionsFile() : FConfig(zeltest::UniqueTempPath("_config")), FEnv("XDG_CONFIG_HOME", FConfig.c_str()) {
+  TOptionsFile()
+      : FConfig(zeltest::UniqueTempPath("_config")), FEnv("XDG_CONFIG_HOME", FConfig.c_str()) {
     ::mkdir(FConfig.c_str(), 0700);
     ::mkdir((FConfig + "/Zelgraph").c_str(), 0700);
   }
@@ -191,8 +191,8 @@ class TOptionsFile {
   }
   String Path() const { return FConfig + "/Zelgraph/registry.ini"; }
   void SetPalette(const String& Value) const {
-    std::ofstream(Path(), std::ios::binary) << "[SOFTWARE\\Morvik Software\\Zelgraph Pro\\Editor]\nDefaultPalette="
-                                            << Value << "\n";
+    std::ofstream(Path(), std::ios::binary)
+        << "[SOFTWARE\\Morvik Software\\Zelgraph Pro\\Editor]\nDefaultPalette=" << Value << "\n";
   }
 
  private:
@@ -263,7 +263,6 @@ TEST(ViewerMain, ATimingRunOfAFileThatChangesWhileItLoadsTimesWhatItLoaded) {
     EXPECT_EQ(Err, "\"" + Name + "\"" + C.Err);
   }
 }
-
 
 // What the window system is started with: QT_QPA_PLATFORM, DISPLAY and WAYLAND_DISPLAY
 // (nullptr: unset).

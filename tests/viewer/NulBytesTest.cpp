@@ -5,16 +5,15 @@
 #include <sys/time.h>
 
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/Exceptions.h"
 #include "support/SeededRandom.h"
 #include "support/TempFiles.h"
-
-#include "platform/Exceptions.h"
 #include "viewer/MainForm.h"
 #include "viewer/SessionParser.h"
 #include "zelgraph/chart/Chart.h"
@@ -67,7 +66,8 @@ std::vector<std::string> LinesOf(const std::string& Text) {
 // Text on one line, its control bytes escaped.
 String Escaped(const std::string& Text) {
   String S = EscapedForMessage(Text);
-  for (std::size_t At = S.find('\n'); At != String::npos; At = S.find('\n', At)) S.replace(At, 1, "\\n");
+  for (std::size_t At = S.find('\n'); At != String::npos; At = S.find('\n', At))
+    S.replace(At, 1, "\\n");
   return S;
 }
 
@@ -82,13 +82,16 @@ TEST_F(NulBytesTest, ALineWithANulIsReportedAndNothingIsMerged) {
   const std::size_t Blocks[] = {16, 64, 4096, SessionBlockSize};
   for (int Trial = 0; Trial < 400; ++Trial) {
     const char* const End = Random.Chance(0.3) ? "\r\n" : "\n";
-    std::string Text = std::string("Bench run ") + std::to_string(Trial) + End + "date;time;samples" + End;
+    std::string Text =
+        std::string("Bench run ") + std::to_string(Trial) + End + "date;time;samples" + End;
     const std::size_t FirstRecord = Text.size();
     const int Records = Random.Int(2, 8);
     for (int R = 0; R < Records; ++R) {
-      Text += "2024-03-" + std::to_string(10 + Random.Int(0, 18)) + ";13:45:" + std::to_string(10 + Random.Int(0, 49));
+      Text += "2024-03-" + std::to_string(10 + Random.Int(0, 18)) +
+              ";13:45:" + std::to_string(10 + Random.Int(0, 49));
       for (int K = Random.Int(1, 6); K > 0; --K) {
-        Text += ";" + std::string(Random.Chance(0.3) ? "-" : "") + std::to_string(Random.Int(0, 999));
+        Text +=
+            ";" + std::string(Random.Chance(0.3) ? "-" : "") + std::to_string(Random.Int(0, 999));
         if (Random.Chance(0.5)) Text += "." + std::to_string(Random.Int(0, 99));
       }
       Text += End;
@@ -111,7 +114,8 @@ TEST_F(NulBytesTest, ALineWithANulIsReportedAndNothingIsMerged) {
       // A hole anywhere after the title, up to the last line end.
       const std::size_t From = Text.find('\n') + 1;
       const std::size_t At = From + Random.Next() % (Damaged.size() - 1 - From);
-      const std::size_t Length = std::min<std::size_t>(1 + Random.Next() % 60, Damaged.size() - 1 - At);
+      const std::size_t Length =
+          std::min<std::size_t>(1 + Random.Next() % 60, Damaged.size() - 1 - At);
       std::fill_n(Damaged.begin() + static_cast<std::ptrdiff_t>(At), Length, '\0');
       Replay += " a hole of " + std::to_string(Length) + " NUL bytes at " + std::to_string(At);
     }
@@ -120,8 +124,9 @@ TEST_F(NulBytesTest, ALineWithANulIsReportedAndNothingIsMerged) {
     Form->SetLoadBlockSize(Block);
 
     const std::vector<std::string> Lines = LinesOf(Damaged);
-    const auto FirstNul = std::find_if(Lines.begin(), Lines.end(),
-                                       [](const std::string& L) { return L.find('\0') != std::string::npos; });
+    const auto FirstNul = std::find_if(Lines.begin(), Lines.end(), [](const std::string& L) {
+      return L.find('\0') != std::string::npos;
+    });
     ASSERT_NE(FirstNul, Lines.end()) << Replay;
     const int Line = static_cast<int>(FirstNul - Lines.begin()) + 1;  // 1-based
     const String Message = Load(Damaged);
@@ -141,7 +146,8 @@ TEST_F(NulBytesTest, ALineWithANulIsReportedAndNothingIsMerged) {
     }
     ASSERT_GT(Line, 2) << Replay << "\nmessage: " << Message;
     const String Where = "\n(line " + std::to_string(Line) + " of \"" + FileName + "\")";
-    ASSERT_TRUE(Message.size() > Where.size() && Message.compare(Message.size() - Where.size(), Where.size(), Where) == 0)
+    ASSERT_TRUE(Message.size() > Where.size() &&
+                Message.compare(Message.size() - Where.size(), Where.size(), Where) == 0)
         << Replay << "\nmessage: " << Message;
     // The records before the line as written (nothing merged into them), and the bad record up
     // to its error in its place.
@@ -155,7 +161,8 @@ TEST_F(NulBytesTest, ALineWithANulIsReportedAndNothingIsMerged) {
       ASSERT_EQ(Got->GetTitle(), Expected->GetTitle()) << Replay;
       ASSERT_EQ(Got->Count(), Expected->Count()) << Replay;
       for (std::int32_t I = 0; I < Got->Count(); ++I)
-        ASSERT_EQ(Got->GetyValue(I), Expected->GetyValue(I)) << Replay << ", record " << R << " point " << I;
+        ASSERT_EQ(Got->GetyValue(I), Expected->GetyValue(I))
+            << Replay << ", record " << R << " point " << I;
     }
     const TChartSeries* Bad = Form->chart_->GetSeries(Line - 3);
     ASSERT_EQ(Bad->GetTitle().find('\0'), String::npos) << Replay;
@@ -166,14 +173,16 @@ TEST_F(NulBytesTest, ALineWithANulIsReportedAndNothingIsMerged) {
 // record, and the user is told.
 TEST_F(NulBytesTest, AZeroFilledTailIsNeverLoadedAsARecord) {
   const std::string Head = "Title\nheader\n2024-03-25;13:45:10;1;2\n";
-  const std::string Tails[] = {std::string(4096, '\0'), "2024-03-25;13:45:11;3;4" + std::string(100, '\0'),
+  const std::string Tails[] = {std::string(4096, '\0'),
+                               "2024-03-25;13:45:11;3;4" + std::string(100, '\0'),
                                "2024-03-25;13:45:11;-1." + std::string(7, '\0'),
                                "2024-03-25" + std::string(5, '\0') + "13:45:11;3;4"};
   for (const std::string& Tail : Tails) {
     SCOPED_TRACE(Escaped(Tail));
     const String Message = Load(Head + Tail);
     EXPECT_NE(Message, "");
-    EXPECT_EQ(Form->chart_->SeriesCount(), Message.find("(line 4 of") != String::npos ? 2 : 1) << Message;
+    EXPECT_EQ(Form->chart_->SeriesCount(), Message.find("(line 4 of") != String::npos ? 2 : 1)
+        << Message;
     if (Form->chart_->SeriesCount() == 2) {
       EXPECT_EQ(Form->chart_->GetSeries(1)->GetTitle().find('\0'), String::npos);
       EXPECT_LE(Form->chart_->GetSeries(1)->Count(), 1);

@@ -40,7 +40,8 @@ void TCustomChart::AfterConstruction() {
   if (!ZelNewChartHook) {
     // An option that names no palette is ignored as one that cannot be read.
     const int Option = ZelReadIntegerOption("DefaultPalette", DefaultChartPalette);
-    SetColorPaletteIndex(Option >= 0 && Option <= ZelMaxPaletteIndex ? Option : DefaultChartPalette);
+    SetColorPaletteIndex(Option >= 0 && Option <= ZelMaxPaletteIndex ? Option
+                                                                     : DefaultChartPalette);
   } else if (IsDesigning()) {
     TComponent* O = GetComponentOwner();
     if (!O || !O->IsLoading()) ZelNewChartHook(this);
