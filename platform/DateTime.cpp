@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "platform/SysUtils.h"
+#include "platform/WhiteSpace.h"
 
 namespace zel {
 
@@ -341,7 +342,7 @@ class TDateScanner {
   TDateScanner(const String& S, const TFormatSettings& FS) : FS_(FS), S_(S) {}
 
   void SkipBlanks() {
-    while (Pos < S_.size() && static_cast<unsigned char>(S_[Pos]) <= ' ') ++Pos;
+    while (Pos < S_.size() && IsWhiteSpace(S_[Pos])) ++Pos;
   }
   bool AtEnd() const { return Pos >= S_.size(); }
 

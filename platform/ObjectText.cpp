@@ -1,9 +1,11 @@
 #include "platform/ObjectText.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "platform/Filer.h"
 
@@ -12,6 +14,12 @@ namespace zel {
 namespace {
 
 constexpr int MaxTextNesting = 64;
+
+// The bytes of a name or identifier in the text form.
+bool IsIdentChar(char C) {
+  return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || (C >= '0' && C <= '9') || C == '_' ||
+         C == '.';
+}
 
 // ---------------------------------------------------------------------------------------------
 // Binary to text
@@ -29,13 +37,24 @@ class TTextOut {
   void Put(const String& S) { FOut->WriteBuffer(S.data(), static_cast<Int64>(S.size())); }
   void Line(int Indent, const String& S) { Put(String(static_cast<std::size_t>(Indent) * 2, ' ') + S + "\n"); }
 
+  // A name read from the stream, which the text holds as an identifier: letters, digits, '_' and
+  // '.', not starting with a digit (a damaged stream has anything there).
+  String ReadName(const char* What, bool MayBeEmpty = false) {
+    String S = FReader.ReadStr();
+    const bool Ok =
+        S.empty() ? MayBeEmpty
+                  : !(S[0] >= '0' && S[0] <= '9') && std::all_of(S.begin(), S.end(), IsIdentChar);
+    if (!Ok) throw EReadError(String("Invalid ") + What + " in the stream: " + Quoted(S));
+    return S;
+  }
+
   void Object(int Depth) {
     if (Depth >= MaxTextNesting) throw EReadError("Components nested too deeply");
-    const String Class = FReader.ReadStr();
-    const String Name = FReader.ReadStr();
+    const String Class = ReadName("class name");
+    const String Name = ReadName("component name", true);
     Line(Depth, "object " + Name + ": " + Class);
     while (!FReader.EndOfList()) {
-      const String Prop = FReader.ReadStr();
+      const String Prop = ReadName("property name");
       Put(String(static_cast<std::size_t>(Depth + 1) * 2, ' ') + Prop + " = ");
       Value(Depth + 1);
       Put("\n");
@@ -144,6 +163,9 @@ class TTextOut {
         Put(Quoted(FReader.ReadString()));
         return;
       case TValueType::vaIdent:
+        FReader.ReadValue();
+        Put(ReadName("identifier"));
+        return;
       case TValueType::vaFalse:
       case TValueType::vaTrue:
       case TValueType::vaNil:
@@ -166,7 +188,8 @@ class TTextOut {
         FReader.ReadValue();
         Put("[");
         bool First = true;
-        for (String N = FReader.ReadStr(); !N.empty(); N = FReader.ReadStr()) {
+        for (String N = ReadName("set element", true); !N.empty();
+             N = ReadName("set element", true)) {
           Put(First ? N : ", " + N);
           First = false;
         }
@@ -182,7 +205,8 @@ class TTextOut {
             case TValueType::vaInt8:
             case TValueType::vaInt16:
             case TValueType::vaInt32:
-              Head += " [" + std::to_string(FReader.ReadInteger()) + "]";
+            case TValueType::vaInt64:
+              Head += " [" + std::to_string(FReader.ReadInt64()) + "]";
               break;
             default:
               break;
@@ -190,7 +214,7 @@ class TTextOut {
           Put("\n" + String(static_cast<std::size_t>(Depth + 1) * 2, ' ') + Head);
           FReader.ReadListBegin();
           while (!FReader.EndOfList()) {
-            const String Prop = FReader.ReadStr();
+            const String Prop = ReadName("property name");
             Put("\n" + String(static_cast<std::size_t>(Depth + 2) * 2, ' ') + Prop + " = ");
             Value(Depth + 2);
           }
@@ -232,10 +256,6 @@ class TTextIn {
 
   [[noreturn]] void Error(const String& What) {
     throw EReadError("Line " + std::to_string(FTokLine) + ": " + What);
-  }
-
-  static bool IsIdentChar(char C) {
-    return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || (C >= '0' && C <= '9') || C == '_' || C == '.';
   }
 
   void Next() {
@@ -525,7 +545,35 @@ class TTextIn {
 
 }  // namespace
 
-void ObjectBinaryToText(TStream* Input, TStream* Output) { TTextOut(Input, Output).Run(); }
+void ObjectBinaryToText(TStream* Input, TStream* Output) {
+  // The text is made aside and converted back: it goes out only when it gives the stream's bytes
+  // back. What the text cannot hold exactly (a value in another encoding than the writer's, a NaN
+  // of another pattern, a name the text reads otherwise) is an error, never a quiet change.
+  const Int64 Start = Input->GetPosition();
+  TMemoryStream Text;
+  TTextOut(Input, &Text).Run();
+  const Int64 End = Input->GetPosition();
+  const auto Unfaithful = [](const String& Where) {
+    return EReadError("The stream holds what its text form cannot give back" + Where);
+  };
+  TMemoryStream Back;
+  Text.SetPosition(0);
+  try {
+    TTextIn(&Text, &Back).Run();
+  } catch (const EReadError&) {
+    throw Unfaithful(String());
+  }
+  std::vector<Byte> Read(static_cast<std::size_t>(End - Start));
+  Input->SetPosition(Start);
+  Input->ReadBuffer(Read.data(), static_cast<Int64>(Read.size()));
+  const std::vector<Byte>& Given = Back.GetBytes();
+  if (Given != Read) {
+    const auto Differ =
+        std::mismatch(Read.begin(), Read.end(), Given.begin(), Given.end()).first - Read.begin();
+    throw Unfaithful(" (at byte " + std::to_string(Differ) + ")");
+  }
+  Text.SaveToStream(Output);
+}
 
 void ObjectTextToBinary(TStream* Input, TStream* Output) { TTextIn(Input, Output).Run(); }
 

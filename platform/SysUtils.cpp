@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/Unicode.h"
+#include "platform/WhiteSpace.h"
 
 namespace zel {
 
@@ -21,7 +22,8 @@ TFormatSettings& FormatSettings() {
 
 namespace {
 
-bool IsBlank(char C) { return static_cast<unsigned char>(C) <= ' '; }
+// What Trim removes: every byte up to ' ', control bytes and NUL included.
+bool IsTrimmed(char C) { return static_cast<unsigned char>(C) <= ' '; }
 
 char AsciiUpper(char C) { return (C >= 'a' && C <= 'z') ? char(C - 'a' + 'A') : C; }
 char AsciiLower(char C) { return (C >= 'A' && C <= 'Z') ? char(C - 'A' + 'a') : C; }
@@ -30,20 +32,20 @@ char AsciiLower(char C) { return (C >= 'A' && C <= 'Z') ? char(C - 'A' + 'a') : 
 
 String Trim(const String& S) {
   size_t B = 0, E = S.size();
-  while (B < E && IsBlank(S[B])) ++B;
-  while (E > B && IsBlank(S[E - 1])) --E;
+  while (B < E && IsTrimmed(S[B])) ++B;
+  while (E > B && IsTrimmed(S[E - 1])) --E;
   return S.substr(B, E - B);
 }
 
 String TrimLeft(const String& S) {
   size_t B = 0;
-  while (B < S.size() && IsBlank(S[B])) ++B;
+  while (B < S.size() && IsTrimmed(S[B])) ++B;
   return S.substr(B);
 }
 
 String TrimRight(const String& S) {
   size_t E = S.size();
-  while (E > 0 && IsBlank(S[E - 1])) --E;
+  while (E > 0 && IsTrimmed(S[E - 1])) --E;
   return S.substr(0, E);
 }
 
@@ -142,7 +144,7 @@ int HexValue(char C) {
 // Reads an integer of Bits (32 or 64) bits. Decimal text must fit the signed range; hexadecimal
 // text may use all the bits and is read as the two's-complement pattern ("$FFFFFFFF" is -1).
 bool ParseInteger(const String& Text, int Bits, std::int64_t& Value) {
-  String S = Trim(Text);
+  const std::string_view S = TrimWhiteSpace(Text);
   size_t I = 0, N = S.size();
   bool Negative = false;
   if (I < N && (S[I] == '+' || S[I] == '-')) Negative = S[I++] == '-';
@@ -267,10 +269,7 @@ bool IsBelowRange(std::string_view Number) {
 }  // namespace
 
 bool TextToFloat(std::string_view Text, double& Value, const TFormatSettings& FS) {
-  size_t B = 0, E = Text.size();
-  while (B < E && IsBlank(Text[B])) ++B;
-  while (E > B && IsBlank(Text[E - 1])) --E;
-  const std::string_view S = Text.substr(B, E - B);
+  const std::string_view S = TrimWhiteSpace(Text);
   size_t I = 0, N = S.size();
   bool Negative = false;
   if (I < N && (S[I] == '+' || S[I] == '-')) Negative = S[I++] == '-';

@@ -90,14 +90,14 @@ String FormatFloat(const String& Format, double Value, const TFormatSettings& FS
 // Conversions from text; the raising forms use the classic messages:
 // "'%s' is not a valid integer value", "'%s' is not a valid floating point value",
 // "'%s' is not a valid date and time", "'%s' is not a valid date", "'%s' is not a valid time".
-// Integers: optional blanks around, optional sign, decimal digits or hexadecimal after '$' or "0x".
+// Integers: optional white space around, sign, decimal digits or hexadecimal after '$' or "0x".
 std::int32_t StrToInt(const String& S);
 std::int64_t StrToInt64(const String& S);
 bool TryStrToInt(const String& S, std::int32_t& Value);
 bool TryStrToInt64(const String& S, std::int64_t& Value);
 std::int32_t StrToIntDef(const String& S, std::int32_t Default);
-// Floating point: optional blanks around, sign, digits with the settings' DecimalSeparator and an
-// optional exponent; no thousands separators, hexadecimal, "inf" or "nan".
+// Floating point: optional white space around (never a NUL), sign, digits with the settings'
+// DecimalSeparator and an optional exponent; no thousands separators, hexadecimal, inf or nan.
 double StrToFloat(const String& S);
 double StrToFloat(const String& S, const TFormatSettings& FS);
 bool TryStrToFloat(const String& S, double& Value);

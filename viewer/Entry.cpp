@@ -35,6 +35,19 @@ String ProgramName(int argc, const char* const* argv) {
   return Slash == String::npos ? Name : Name.substr(Slash + 1);
 }
 
+// The program could not start, or its message loop failed: what escaped is shown and the program
+// ends with 1. The timing run has no window: its message goes to the error output, as its load's
+// messages do.
+int CouldNotRun(const std::exception& E, bool Timing) {
+  if (Timing) {
+    std::fprintf(stderr, "%s\n", E.what());
+    std::fflush(stderr);
+  } else {
+    Application->ShowException(E);
+  }
+  return 1;
+}
+
 }  // namespace
 
 int RunLoadAndExit(const String& FileName) {
@@ -162,11 +175,12 @@ int ViewerMain(int argc, const char* const* argv) {
     std::fflush(stderr);
     return 2;
   }
+  const bool Timing = Command.Kind == K::LoadAndExit;
   try {
     PrepareViewerEnvironment();
     Application->SetTitle("Session viewer");
     Application->Initialize();
-    if (Command.Kind == K::LoadAndExit) {
+    if (Timing) {
       Application->CreateForm(FrmMain);
       return RunLoadAndExit(Command.FileName);
     }
@@ -176,16 +190,12 @@ int ViewerMain(int argc, const char* const* argv) {
       return 1;
     }
     RunViewerWindow(Command.FileName);
-  } catch (const Exception& E) {
-    Application->ShowException(E);
+    return 0;
+  } catch (const std::exception& E) {
+    return CouldNotRun(E, Timing);
   } catch (...) {
-    try {
-      throw Exception(String());
-    } catch (const Exception& E) {
-      Application->ShowException(E);
-    }
+    return CouldNotRun(Exception(String()), Timing);  // no exception object: an empty message
   }
-  return 0;
 }
 
 }  // namespace zel

@@ -30,8 +30,9 @@ String ViewerUsage(const String& Program);
 // ViewerMain before the window system starts.
 void PrepareViewerEnvironment();
 
-// The program: 0 when it ran, 1 when it could not (no display for the window, a file that the
-// timing run cannot load), 2 for a bad command line, 3 for a timing run of a file that a program
+// The program: 0 when it ran, 1 when it could not (no display for the window, a window or chart
+// that could not be made, a file that the timing run cannot load: the message is shown, for the
+// timing run on stderr), 2 for a bad command line, 3 for a timing run of a file that a program
 // was still writing (see RunLoadAndExit). Writes the usage text and messages that have no window
 // to stdout (help) and stderr.
 int ViewerMain(int argc, const char* const* argv);

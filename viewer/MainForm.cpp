@@ -165,8 +165,9 @@ EConvertError NotText(const String& FileName, std::int64_t Line) {
   return EConvertError("\"" + FileName + "\" is not a UTF-8 text file (line " + std::to_string(Line) + ")");
 }
 
-// A session file starts with its title: a NUL byte there says it is no text file at all.
-bool TitleIsText(std::string_view Line) { return IsUtf8Line(Line) && !std::memchr(Line.data(), 0, Line.size()); }
+// A session file starts with its title and its header: a NUL byte there says it is no text file
+// at all, or that a hole of NUL bytes starts there (it would hide records in the header).
+bool HeadIsText(std::string_view Line) { return IsUtf8Line(Line) && !std::memchr(Line.data(), 0, Line.size()); }
 
 // What the first pass over a file found.
 struct TLineCount {
@@ -186,7 +187,8 @@ TLineCount CountLines(TFileStream& File, std::size_t BlockSize, Int64 Limit, con
   while (Lines.NextBlock(Block)) {
     if (Lines.GetEndedInsideLine()) Block.back() = WithoutCutCharacter(Block.back());
     int Bad = FirstNonUtf8Line(Block);
-    if (Count.Lines == 0 && !TitleIsText(Block[0])) Bad = 0;
+    for (int K = 0; Count.Lines + K < 2 && K < static_cast<int>(Block.size()); ++K)
+      if (!HeadIsText(Block[K]) && (Bad < 0 || K < Bad)) Bad = K;
     if (Bad >= 0) throw NotText(FileName, std::int64_t(Count.Lines) + Bad + 1);
     if (Block.size() >= static_cast<std::size_t>(std::numeric_limits<int>::max() - Count.Lines)) throw std::bad_alloc();
     Count.Lines += static_cast<int>(Block.size());
@@ -200,7 +202,7 @@ TLineCount CountLines(TFileStream& File, std::size_t BlockSize, Int64 Limit, con
 
 // The title line shown over the chart (hidden when it is empty).
 void ShowTitle(TChart* Chart, std::string_view Line, const String& FileName) {
-  if (!TitleIsText(Line)) throw NotText(FileName, 1);
+  if (!HeadIsText(Line)) throw NotText(FileName, 1);
   if (Line.empty()) return;
   TChartTitle* Title = Chart->GetTitle();
   WithinUpdate(*Title->GetLines(), [&] {
@@ -560,6 +562,7 @@ void TFrmMain::LoadSessionFile(const String& FileName) {
     }
     ReadRecords(std::span(Block).first(Read), I, Offsets, FS, Records, Errors);
     for (std::size_t K = 0; K < Read; ++K, ++I) {
+      if (I == 1 && !HeadIsText(Block[K])) throw NotText(FileName, 2);
       if (I == 0) {
         ShowTitle(chart_, Block[K], FileName);
       } else if (I >= 2) {

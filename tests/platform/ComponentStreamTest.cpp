@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <initializer_list>
+#include <iterator>
 
 #include "platform/Filer.h"
 #include "platform/ObjectText.h"
 #include "platform/Published.h"
 #include "platform/Streams.h"
+#include "tests/support/SeededRandom.h"
 #include "tests/support/StreamText.h"
 
 namespace zel {
@@ -477,6 +481,128 @@ TEST_F(ComponentStream, DeepSubObjectPathsStopAtALimit) {
   M.SetPosition(0);
   // Names are at most 255 bytes, so a path is at most about 40 objects deep; it reads.
   EXPECT_NO_THROW(M.ReadComponent(Into.get()));
+}
+
+// A stream that its text form cannot give back byte for byte raises EReadError: a name the
+// text would not read as that name (a damaged stream has any bytes there), or a value in another
+// form than the writer's, which the text would turn into the writer's.
+TEST_F(ComponentStream, AStreamTheTextCannotGiveBackRaises) {
+  auto Stream = [](const String& Class, const String& Name, const String& Prop,
+                   const std::function<void(TWriter&)>& Put) {
+    TMemoryStream M;
+    TWriter W(&M);
+    W.WriteSignature();
+    W.WriteStr(Class);
+    W.WriteStr(Name);
+    W.WriteStr(Prop);
+    Put(W);
+    W.WriteListEnd();
+    W.WriteListEnd();
+    return M.GetBytes();
+  };
+  auto Raw = [](std::initializer_list<Byte> B) {
+    return [B](TWriter& W) { W.Write(std::data(B), static_cast<Int64>(B.size())); };
+  };
+  auto Int = [](TWriter& W) { W.WriteInteger(5); };
+  using V = TValueType;
+  auto Code = [](V T) { return static_cast<Byte>(T); };
+  const struct Case {
+    const char* Name;
+    Bytes Stream;
+    const char* Message;
+  } Cases[] = {
+      {"a property name of NUL and '@' bytes", Stream("TProbe", "A", String("Co\0u@nt", 7), Int),
+       "Invalid property name in the stream: 'Co'#0'u@nt'"},
+      {"a class name with a blank", Stream("T Probe", "A", "Count", Int),
+       "Invalid class name in the stream: 'T Probe'"},
+      {"a component name starting with a digit", Stream("TProbe", "1st", "Count", Int),
+       "Invalid component name in the stream: '1st'"},
+      {"a property name with a NUL in a collection item",
+       Stream("TProbe", "A", "Items",
+              Raw({Code(V::vaCollection), Code(V::vaList), 2, 'X', 0, Code(V::vaInt8), 1, 0, 0})),
+       "Invalid property name in the stream: 'X'#0"},
+      {"an empty identifier", Stream("TProbe", "A", "Style", Raw({Code(V::vaIdent), 0})),
+       "Invalid identifier in the stream: ''"},
+      {"a set element with a NUL",
+       Stream("TProbe", "A", "Flags", Raw({Code(V::vaSet), 3, 'p', 0, 'A', 0})),
+       "Invalid set element in the stream: 'p'#0'A'"},
+      {"a small integer in four bytes",
+       Stream("TProbe", "A", "Count", Raw({Code(V::vaInt32), 5, 0, 0, 0})),
+       "The stream holds what its text form cannot give back (at byte"},
+      {"a short text in the long form",
+       Stream("TProbe", "A", "Label", Raw({Code(V::vaLString), 2, 0, 0, 0, 'a', 'b'})),
+       "The stream holds what its text form cannot give back (at byte"},
+      {"a NaN of another pattern",
+       Stream("TProbe", "A", "Ratio", Raw({Code(V::vaDouble), 1, 0, 0, 0, 0, 0, 0xF0, 0x7F})),
+       "The stream holds what its text form cannot give back (at byte"},
+      {"an identifier that reads as a Boolean",
+       Stream("TProbe", "A", "Style", Raw({Code(V::vaIdent), 5, 'f', 'a', 'l', 's', 'e'})),
+       "The stream holds what its text form cannot give back (at byte"},
+      {"an identifier that reads as a number",
+       Stream("TProbe", "A", "Style", Raw({Code(V::vaIdent), 3, 'N', 'A', 'N'})),
+       "The stream holds what its text form cannot give back"},
+      {"a property named as the object's end", Stream("TProbe", "A", "end", Int),
+       "The stream holds what its text form cannot give back"},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    try {
+      const String Text = AsText(C.Stream);
+      ADD_FAILURE() << "no error; the text:\n" << Text;
+    } catch (const EReadError& E) {
+      EXPECT_EQ(String(E.what()).rfind(C.Message, 0), 0u) << E.what();
+    }
+  }
+}
+
+// Damaged streams, from good ones with bytes changed, put in or taken out at random places: the
+// text form either raises EReadError or gives back exactly the bytes it read. A failure prints
+// its case on one line.
+TEST_F(ComponentStream, ADamagedStreamEitherRaisesOrItsTextGivesItsBytesBack) {
+  int Pings = 0;
+  TOwned<TProbe> Root = MakeTree(Pings);
+  const Bytes Good = Store(Root.get());
+  zeltest::TSeededRandom Random(4108);
+  int Converted = 0;
+  for (int Trial = 0; Trial < 4000; ++Trial) {
+    Bytes B = Good;
+    String Replay = "trial " + std::to_string(Trial) + ":";
+    for (int Changes = Random.Int(1, 3); Changes > 0; --Changes) {
+      const std::size_t At = Random.Next() % B.size();
+      const Byte Value = static_cast<Byte>(
+          Random.Chance(0.5) ? Random.Next()
+                             : Random.Pick({Byte(0), Byte('@'), Byte(1), Byte(255)}));
+      switch (Random.Next() % 3) {
+        case 0:
+          B[At] = Value;
+          Replay += " byte " + std::to_string(At) + " := " + std::to_string(Value) + ";";
+          break;
+        case 1:
+          B.insert(B.begin() + static_cast<std::ptrdiff_t>(At), Value);
+          Replay += " " + std::to_string(Value) + " put in at " + std::to_string(At) + ";";
+          break;
+        default:
+          B.erase(B.begin() + static_cast<std::ptrdiff_t>(At));
+          Replay += " byte " + std::to_string(At) + " taken out;";
+          break;
+      }
+    }
+    TMemoryStream In, Out;
+    PutBytes(In, B.data(), B.size());
+    try {
+      ObjectBinaryToText(&In, &Out);
+    } catch (const EReadError&) {
+      continue;
+    } catch (const std::exception& E) {
+      ADD_FAILURE() << Replay << " raised " << E.what();
+      continue;
+    }
+    ++Converted;
+    const String Text(Out.GetBytes().begin(), Out.GetBytes().end());
+    const Bytes Read(B.begin(), B.begin() + static_cast<std::ptrdiff_t>(In.GetPosition()));
+    ASSERT_EQ(FromText(Text), Read) << Replay << "\n" << Text;
+  }
+  EXPECT_GT(Converted, 0) << "no damaged stream converted: the check above never ran";
 }
 
 TEST_F(ComponentStream, BadTextNamesTheLine) {

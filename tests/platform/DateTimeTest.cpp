@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <string>
 
 #include "platform/SysUtils.h"
+#include "tests/support/SeededRandom.h"
 
 using namespace zel;
 
@@ -279,5 +282,59 @@ TEST(StrToDateTimeTest, RejectedTextsWithTheirMessages) {
     } catch (const EConvertError& E) {
       EXPECT_EQ(E.GetMessage(), C.Message);
     }
+  }
+}
+
+// White space around a date, a time and between them is skipped; a NUL or another control byte is
+// no blank, wherever it stands (a record's date and time with a NUL in them is not read).
+TEST(StrToDateTimeTest, WhiteSpaceIsSkippedAndNoOtherControlByte) {
+  using std::string_literals::operator""s;
+  const TDateTime Expected = At(6611, 10, 30, 2, 33, 23);
+  struct Case {
+    std::string Text;
+    bool Ok;
+  } Cases[] = {
+      {" \t6611-10-30 \t\v\f 02:33:23\r\n", true}, {"6611-10-30\0 02:33:23"s, false},
+      {"6611-10-30 \0 02:33:23"s, false},          {"\0006611-10-30 02:33:23"s, false},
+      {"6611-10-30 02:33:23\0"s, false},           {"6611-10-30 02:33:23 \0\0\0"s, false},
+      {"6611-10-30\x01 02:33:23", false},          {"6611-10-30 02:33:23\x1F", false},
+  };
+  for (const Case& C : Cases) {
+    TDateTime V = 7;
+    EXPECT_EQ(TryStrToDateTime(C.Text, V), C.Ok) << ::testing::PrintToString(C.Text);
+    EXPECT_EQ(V, C.Ok ? Expected : 7) << ::testing::PrintToString(C.Text);
+  }
+  TDateTime V = 7;
+  EXPECT_FALSE(TryStrToDate("2016-04-25\0"s, V, FormatSettings()));
+  EXPECT_FALSE(TryStrToTime("\00013:45:10"s, V, FormatSettings()));
+}
+
+// Random dates and times with a byte that is neither white space nor text put in anywhere are
+// rejected; with white space put around them they read as without it. A failure prints its case
+// on one line.
+TEST(StrToDateTimeTest, AControlByteAnywhereMakesADateUnreadable) {
+  zeltest::TSeededRandom Random(4102);
+  const char Controls[] = {'\0', '\x01', '\x08', '\x0E', '\x1B', '\x1F', '\x7F'};
+  auto Two = [](unsigned N) { return (N < 10 ? "0" : "") + std::to_string(N); };
+  for (int Trial = 0; Trial < 2000; ++Trial) {
+    const String Text = std::to_string(1900 + Random.Next() % 8000) + "-" +
+                        Two(1 + Random.Next() % 12) + "-" + Two(1 + Random.Next() % 28) + " " +
+                        Two(Random.Next() % 24) + ":" + Two(Random.Next() % 60) + ":" +
+                        Two(Random.Next() % 60);
+    const std::size_t At = Random.Next() % (Text.size() + 1);
+    const char Byte = Controls[Random.Next() % std::size(Controls)];
+    String Damaged = Text;
+    Damaged.insert(At, 1, Byte);
+    String Padded = Text;
+    Padded.insert(Text.find(' '), "\t ");
+    Padded = " \t" + Padded + "\r\n";
+    const String Replay = "trial " + std::to_string(Trial) + ": \"" + Text + "\" with byte " +
+                          std::to_string(static_cast<unsigned char>(Byte)) + " at " +
+                          std::to_string(At);
+    TDateTime V = 0, W = 0;
+    ASSERT_TRUE(TryStrToDateTime(Text, V)) << Replay;
+    EXPECT_FALSE(TryStrToDateTime(Damaged, W)) << Replay;
+    ASSERT_TRUE(TryStrToDateTime(Padded, W)) << Replay;
+    EXPECT_EQ(W, V) << Replay;
   }
 }

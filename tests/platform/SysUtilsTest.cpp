@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <string>
 
 #include "platform/Dialogs.h"
 #include "platform/SysUtils.h"
+#include "tests/support/SeededRandom.h"
 
 using namespace zel;
 
@@ -110,6 +113,72 @@ TEST(StrToFloatTest, ReadsPiecesOfLongerTexts) {
   EXPECT_EQ(StrToFloat(Long), 0.15);
   EXPECT_EQ(StrToFloat(String(400, '0') + "2"), 2);
   EXPECT_THROW(StrToFloat(String(200, '1') + "x"), EConvertError);
+}
+
+// White space around a number is skipped; a NUL or another control byte is no blank, wherever it
+// stands (a field of a file with a hole of NUL bytes is not a number).
+TEST(NumberReadersTest, WhiteSpaceIsSkippedAndNoOtherControlByte) {
+  using std::string_literals::operator""s;
+  struct Case {
+    std::string Float, Int;
+    bool Ok;
+  } Cases[] = {
+      {" \t\r\n\v\f-1.5 \t\r\n\v\f", " \t\r\n\v\f-1 \t\r\n\v\f", true},
+      {"-1.5\0"s, "-1\0"s, false},
+      {"\0-1.5"s, "\0-1"s, false},
+      {"-1.\0\0\0"s, "-1\0\0\0"s, false},
+      {"-1.5 \0"s, "-1 \0"s, false},
+      {"\0"s, "\0"s, false},
+      {" \0 "s, " \0 "s, false},
+      {"-1.5\x01", "-1\x01", false},
+      {"\x1F-1.5", "\x1F-1", false},
+      {"-1.5\x7F", "-1\x7F", false},
+  };
+  for (const Case& C : Cases) {
+    double V = 42;
+    EXPECT_EQ(TextToFloat(C.Float, V, FormatSettings()), C.Ok) << ::testing::PrintToString(C.Float);
+    EXPECT_EQ(V, C.Ok ? -1.5 : 42) << ::testing::PrintToString(C.Float);
+    std::int32_t I = 42;
+    EXPECT_EQ(TryStrToInt(C.Int, I), C.Ok) << ::testing::PrintToString(C.Int);
+    EXPECT_EQ(I, C.Ok ? -1 : 42) << ::testing::PrintToString(C.Int);
+  }
+}
+
+// Any number with a byte that is neither white space nor text put in anywhere is rejected; white
+// space put at its ends is skipped. Random numbers and places from a fixed seed; a failure prints
+// its case on one line.
+TEST(NumberReadersTest, AControlByteAnywhereMakesANumberUnreadable) {
+  zeltest::TSeededRandom Random(4101);
+  const char Controls[] = {'\0', '\x01', '\x08', '\x0E', '\x1B', '\x1F', '\x7F'};
+  for (int Trial = 0; Trial < 2000; ++Trial) {
+    const bool Integer = Trial % 2 == 1;
+    String Text = Random.Next() % 2 ? "-" : "";
+    Text += std::to_string(Random.Next() % 100000);
+    if (!Integer && Random.Next() % 2) Text += "." + std::to_string(Random.Next() % 1000);
+    if (!Integer && Random.Next() % 3 == 0) Text += "e-" + std::to_string(Random.Next() % 20);
+    const std::size_t At = Random.Next() % (Text.size() + 1);
+    const char Byte = Controls[Random.Next() % std::size(Controls)];
+    String Damaged = Text;
+    Damaged.insert(At, 1, Byte);
+    const String Padded =
+        String(Random.Next() % 3, ' ') + "\t" + Text + "\r\n" + String(Random.Next() % 3, ' ');
+    const String Replay = "trial " + std::to_string(Trial) + ": " + ::testing::PrintToString(Text) +
+                          " with byte " + std::to_string(static_cast<unsigned char>(Byte)) +
+                          " at " + std::to_string(At);
+    if (Integer) {
+      std::int32_t V = 0, W = 0;
+      ASSERT_TRUE(TryStrToInt(Text, V)) << Replay;
+      EXPECT_FALSE(TryStrToInt(Damaged, W)) << Replay;
+      ASSERT_TRUE(TryStrToInt(Padded, W)) << Replay;
+      EXPECT_EQ(W, V) << Replay;
+    } else {
+      double V = 0, W = 0;
+      ASSERT_TRUE(TryStrToFloat(Text, V)) << Replay;
+      EXPECT_FALSE(TryStrToFloat(Damaged, W)) << Replay;
+      ASSERT_TRUE(TryStrToFloat(Padded, W)) << Replay;
+      EXPECT_EQ(W, V) << Replay;
+    }
+  }
 }
 
 TEST(StrToIntTest, ValuesAndErrors) {

@@ -20,13 +20,14 @@
 #include <string>
 #include <vector>
 
-#include "support/TempFiles.h"
-
 #include "platform/Exceptions.h"
 #include "platform/Forms.h"
+#include "platform/Registry.h"
+#include "support/TempFiles.h"
 #include "viewer/Entry.h"
 #include "viewer/MainForm.h"
 #include "zelgraph/chart/Chart.h"
+#include "zelgraph/procs/Procs.h"
 
 namespace zel {
 namespace {
@@ -164,6 +165,76 @@ TEST(ViewerMain, AnswersTheCommandLineAndNeverRunsInvisibly) {
   for (const String& Name : {Writing, JustWritten, OldBad, OldShort}) std::remove(Name.c_str());
 }
 
+// An environment variable set (or unset: nullptr) for one test.
+class TEnvScope {
+ public:
+  TEnvScope(const char* Name, const char* Value) : FName(Name) {
+    const char* Old = std::getenv(Name);
+    FHad = Old != nullptr;
+    if (Old) FOld = Old;
+    if (Value)
+      ::setenv(Name, Value, 1);
+    else
+      ::unsetenv(Name);
+  }
+  ~TEnvScope() {
+    if (FHad)
+      ::setenv(FName.c_str(), FOld.c_str(), 1);
+    else
+      ::unsetenv(FName.c_str());
+  }
+  TEnvScope(const TEnvScope&) = delete;
+  TEnvScope& operator=(const TEnvScope&) = delete;
+
+ private:
+  String FName, FOld;
+  bool FHad = false;
+};
+
+// The options file the viewer reads: the user's configuration folder's Zelgraph/registry.ini
+// (XDG_CONFIG_HOME here), written for one test and removed afterwards.
+class TOptionsFile {
+ public:
+  TOptionsFile()
+      : FConfig(zeltest::UniqueTempPath("_config")), FEnv("XDG_CONFIG_HOME", FConfig.c_str()) {
+    ::mkdir(FConfig.c_str(), 0700);
+    ::mkdir((FConfig + "/Zelgraph").c_str(), 0700);
+  }
+  ~TOptionsFile() {
+    std::remove(Path().c_str());
+    ::rmdir((FConfig + "/Zelgraph").c_str());
+    ::rmdir(FConfig.c_str());
+  }
+  String Path() const { return FConfig + "/Zelgraph/registry.ini"; }
+  void SetPalette(const String& Value) const {
+    std::ofstream(Path(), std::ios::binary)
+        << "[SOFTWARE\\Morvik Software\\Zelgraph Pro\\Editor]\nDefaultPalette=" << Value << "\n";
+  }
+
+ private:
+  String FConfig;
+  TEnvScope FEnv;
+};
+
+// A value in the options file that cannot be read, or names no palette, is ignored for the
+// default palette: the timing run loads and times the file and ends with 0.
+TEST(ViewerMain, ABadOptionIsIgnoredAndTheTimingRunLoadsTheFile) {
+  const TOptionsFile Options;
+  ASSERT_EQ(GetRegistryFileName(), Options.Path()) << "the viewer reads its options elsewhere";
+  Options.SetPalette("5");
+  ASSERT_EQ(ZelReadIntegerOption("DefaultPalette", 13), 5) << "the options file is not read";
+  const String Three = Data("session_three.csv");
+  for (const char* Value : {"", "abc", "3 ; blue", "99999999999", "-5", "22"}) {
+    SCOPED_TRACE(String("DefaultPalette=") + Value);
+    Options.SetPalette(Value);
+    const TRun R = RunMain({"--load-and-exit", Three.c_str()});
+    EXPECT_EQ(R.Result, 0);
+    EXPECT_EQ(R.Out.rfind("series=3 points=", 0), 0u) << R.Out;
+    EXPECT_NE(R.Out.find(" load_ms="), String::npos) << R.Out;
+    EXPECT_EQ(R.Err, "");
+  }
+}
+
 // A timing run of a file that a program is still writing times what it loaded, prints the times
 // and then says what it loaded, as a run without a window says it (nothing "is shown"), and ends
 // with 3: the times are not those of the whole file.
@@ -208,32 +279,6 @@ TEST(ViewerMain, ATimingRunOfAFileThatChangesWhileItLoadsTimesWhatItLoaded) {
     EXPECT_EQ(Err, "\"" + Name + "\"" + C.Err);
   }
 }
-
-// An environment variable set (or unset: nullptr) for one test.
-class TEnvScope {
- public:
-  TEnvScope(const char* Name, const char* Value) : FName(Name) {
-    const char* Old = std::getenv(Name);
-    FHad = Old != nullptr;
-    if (Old) FOld = Old;
-    if (Value)
-      ::setenv(Name, Value, 1);
-    else
-      ::unsetenv(Name);
-  }
-  ~TEnvScope() {
-    if (FHad)
-      ::setenv(FName.c_str(), FOld.c_str(), 1);
-    else
-      ::unsetenv(FName.c_str());
-  }
-  TEnvScope(const TEnvScope&) = delete;
-  TEnvScope& operator=(const TEnvScope&) = delete;
-
- private:
-  String FName, FOld;
-  bool FHad = false;
-};
 
 // What the window system is started with: QT_QPA_PLATFORM, DISPLAY and WAYLAND_DISPLAY
 // (nullptr: unset).
@@ -425,6 +470,9 @@ TEST(ViewerWindow, AFileThatCannotBeLoadedIsReportedOverTheShownWindow) {
 }
 
 TEST(ViewerWindow, AGoodFileIsLoadedIntoTheWindow) {
+  // A bad value in the options file changes nothing: it is ignored for its default.
+  const TOptionsFile Options;
+  Options.SetPalette("3 ; blue");
   int Messages = 0;
   Application->SetShowExceptionHook([&](const String&, const String&) { ++Messages; });
   int Painted = -1;

@@ -38,7 +38,10 @@ void TCustomChart::AfterConstruction() {
   CreateParts();
   RestoredAxisScales = true;
   if (!ZelNewChartHook) {
-    SetColorPaletteIndex(ZelReadIntegerOption("DefaultPalette", DefaultChartPalette));
+    // An option that names no palette is ignored as one that cannot be read.
+    const int Option = ZelReadIntegerOption("DefaultPalette", DefaultChartPalette);
+    SetColorPaletteIndex(Option >= 0 && Option <= ZelMaxPaletteIndex ? Option
+                                                                     : DefaultChartPalette);
   } else if (IsDesigning()) {
     TComponent* O = GetComponentOwner();
     if (!O || !O->IsLoading()) ZelNewChartHook(this);

@@ -270,7 +270,15 @@ T ReadOption(const String& Name, T Default, TRead Read) {
 }  // namespace
 
 int ZelReadIntegerOption(const String& Name, int Default) {
-  return ReadOption(Name, Default, [&](TRegistry& R) { return int(R.ReadInteger(Name)); });
+  // A value that is no integer (empty, "abc", "3 ; blue", beyond 32 bits) is ignored as if it
+  // were not there: a bad options file never stops anything.
+  return ReadOption(Name, Default, [&](TRegistry& R) {
+    try {
+      return int(R.ReadInteger(Name));
+    } catch (const ERegistryException&) {
+      return Default;
+    }
+  });
 }
 
 String ZelReadStringOption(const String& Name, const String& Default) {

@@ -93,7 +93,7 @@ void ZelPrepareXorPen(TCustomZelPanelExtended* Panel, TZelPen* Pen);
 double ZelTickCount();
 
 // Options under ZelOptionsKey in the user's settings: the value Name when the key and the value
-// exist, else Default. Nothing is written.
+// exist and the value reads as the option's kind, else Default (never raises). Nothing is written.
 int ZelReadIntegerOption(const String& Name, int Default);
 String ZelReadStringOption(const String& Name, const String& Default);
 
