@@ -795,9 +795,11 @@ class TChartAxis : public TCollectionItem {
   TAxisLabelLayout LabelLayout(bool Drawing);
   TLabelExtent MeasureLabel(const String& Text, TCustomTextShape* Format);
   // A label's size along the axis, as the series walk's fit test measures it with the canvas'
-  // current font: its width on a horizontal axis, its lines' height on a vertical one (the other
-  // way round for labels turned 90 or 270 degrees).
+  // current font: what its text covers turned by the labels' angle (its width on a horizontal
+  // axis, its lines' height on a vertical one, the other way round turned 90 or 270 degrees).
   std::int32_t LabelSizeAlongAxis(const String& Text) const;
+  // The same across the page (IsWidth) or down it.
+  std::int32_t LabelTextSize(const String& Text, bool IsWidth) const;
   // Whether two labels' boxes (as they cover the panel) keep clear of each other
   // (TAxisLabelLayout::LabelsClear with this axis' direction and separation).
   bool LabelsClear(const TRectF& A, const TRectF& B) const;

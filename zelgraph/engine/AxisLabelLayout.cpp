@@ -70,10 +70,10 @@ std::int32_t TAxisLabelLayout::Inflate(std::int32_t Value, std::int32_t Amount) 
 
 float TAxisLabelLayout::ShiftInside(float Centre, float Half) const {
   // A label at an end of the axis that would cross the panel's edge moves along the axis until
-  // it is whole; the others stay where their ticks are. (A label turned by other than a right
-  // angle, or drawn in 3D or on the depth axis, stays as it is.)
+  // it is whole; the others stay where their ticks are. (A label drawn in 3D or on the depth axis
+  // stays as it is.)
   const TAxisLabelGeometry& G = FGeometry;
-  if (G.Depth || !G.ShiftInside || G.Angle % 90 != 0) return 0;
+  if (G.Depth || !G.ShiftInside) return 0;
   if (!(G.Panel.Width() > 0) || !(G.Panel.Height() > 0)) return 0;
   // (Text is drawn on whole pixels, up to one pixel off its box: the box keeps one pixel in.)
   const float Lo = (G.Horizontal ? G.Panel.Left : G.Panel.Top) + 1;
@@ -84,11 +84,25 @@ float TAxisLabelLayout::ShiftInside(float Centre, float Half) const {
   return Shift;
 }
 
+TPointF LabelCover(float Width, float Height, std::int32_t Angle) {
+  Angle %= 360;
+  if (Angle < 0) Angle += 360;
+  if (Angle % 180 == 0) return TPointF(Width, Height);
+  if (Angle % 90 == 0) return TPointF(Height, Width);
+  const double Rad = Angle * M_PI / 180.0;
+  const double C = std::fabs(std::cos(Rad)), S = std::fabs(std::sin(Rad));
+  const double W = Width + 0.5, H = Height + 0.5;
+  return TPointF(static_cast<float>(W * C + H * S), static_cast<float>(W * S + H * C));
+}
+
 void TAxisLabelLayout::Place(TAxisLabel& L, bool Outer) const {
   const TAxisLabelGeometry& G = FGeometry;
   const TLabelExtent& E = L.Extent;
   const std::int32_t H = E.LineHeight;
   const std::int32_t Angle = G.Angle;
+  // A turned label (by other than a half turn) lies as the box it covers, turned, lies: centred
+  // on its tick along the axis, and across it from the band's line outward.
+  const bool Turned = Angle % 180 != 0;
   L.Outer = Outer;
   // The point the label is placed from: its tick along the axis and its row's line across it
   // (the depth axis' labels: their line and height, at their depth).
@@ -99,7 +113,9 @@ void TAxisLabelLayout::Place(TAxisLabel& L, bool Outer) const {
     L.Z = SaturateInt(static_cast<double>(L.Pos) + G.DepthShift);
   } else {
     std::int32_t Line = G.Line;
-    if (G.Alternate && Outer) Line = Inflate(Line, G.Horizontal ? H : FAlternateRoom);
+    // (The second row of unturned labels on a horizontal axis lies a text line further out;
+    // otherwise a row's room.)
+    if (G.Alternate && Outer) Line = Inflate(Line, G.Horizontal && !Turned ? H : FAlternateRoom);
     X = G.Horizontal ? L.Pos : Line;
     Y = G.Horizontal ? Line : L.Pos;
     L.Z = G.Z;
@@ -107,11 +123,16 @@ void TAxisLabelLayout::Place(TAxisLabel& L, bool Outer) const {
   // The line the labels' band starts from, across the axis: y on horizontal axes, x on vertical
   // ones (the depth axis' labels start at its label line).
   const std::int32_t BandStart = G.Depth ? G.Line : G.Horizontal ? Y : X;
+  // The row's line and the point along the axis a turned label is centred on (on the depth axis,
+  // where an unturned label's centre lies below its height).
+  const std::int32_t RowLine = G.Horizontal ? Y : X;
+  const float Along = G.Depth ? static_cast<float>(Y) + E.Height / 2.0f : static_cast<float>(G.Horizontal ? X : Y);
   std::int32_t Align;
   const bool Centred = G.Align == TAxisLabelAlign::alCenter;
+  const bool Opposite = !Centred && !G.Horizontal && G.Align == TAxisLabelAlign::alOpposite;
   if (Centred) {
     Align = ZelTextAlignCenter;
-  } else if (G.Horizontal || G.Align == TAxisLabelAlign::alDefault) {
+  } else if (!Opposite) {
     if (G.Horizontal)
       Align = G.OtherSide ? ZelTextAlignCenter + ZelTextAlignBottom : ZelTextAlignCenter;
     else
@@ -127,8 +148,9 @@ void TAxisLabelLayout::Place(TAxisLabel& L, bool Outer) const {
   const std::int32_t W = E.Width;
   const std::int32_t HH = E.Height;
   const std::int32_t Lines = std::max(1, E.Lines);
+  // (The raised exponent is drawn on unturned labels only.)
   std::int32_t ShiftX = 0, Down = 0;
-  if (G.Exponent) {
+  if (G.Exponent && !Turned) {
     if (G.Horizontal) {
       ShiftX = Round(W * 0.1);
       Down = HH / 2;
@@ -141,54 +163,62 @@ void TAxisLabelLayout::Place(TAxisLabel& L, bool Outer) const {
   L.Y = Y;
   L.TextAlign = Align;
 
-  float Left = static_cast<float>(X - ShiftX);
-  float Top = static_cast<float>(Y + H + Down);
-  if (Align & ZelTextAlignBottom) Top -= static_cast<float>(H * Lines);
-  const std::int32_t Horiz = Align & ZelTextAlignCenter;
-  if (Horiz == ZelTextAlignCenter)
-    Left -= W / 2.0f;
-  else if (Horiz == ZelTextAlignRight)
-    Left -= static_cast<float>(W);
-  TRectF R(Left, Top, Left + W, Top + HH);
-  const bool Turned = Angle == 90 || Angle == 270;
+  // The label's band: from its row's line outward (bottom and right grow), the labels' size deep.
+  const std::int32_t Band = G.Alternate ? G.Band / 2 : G.Band;
+  const float Mid = static_cast<float>(Inflate(BandStart, Band / 2));
+  TRectF R;
   if (Turned) {
-    if (!G.Horizontal) {
-      // Turned about its centre, the label fills the band of its text height beside the line.
-      const float Lt = static_cast<float>(X) - W / 2.0f + (G.OtherSide ? HH : -HH) / 2.0f;
-      R = TRectF(Lt, static_cast<float>(Y), Lt + W, static_cast<float>(Y) + HH);
-    } else {
-      // On whole pixels: the text is drawn from the whole pixel of its box's top and turned about
-      // the box's centre, so a box on a half pixel would put the text half a pixel along the axis
-      // (this way or that, as the half rounds), over its neighbour.
-      if (G.OtherSide) {
-        R.Bottom = static_cast<float>(Round(Y + HH * 1.5 - W / 2.0));
-        R.Top = R.Bottom - HH;
+    const TPointF Size = LabelCover(static_cast<float>(W), static_cast<float>(HH), Angle);
+    const float HalfAcross = (G.Horizontal ? Size.Y : Size.X) / 2;
+    const bool Outwards = G.Horizontal ? !G.OtherSide : G.OtherSide;
+    const float Out = Outwards ? 1.0f : -1.0f;
+    // Across: beside the row's line, in the middle of the band, or at its far side.
+    float Across;
+    if (Centred)
+      Across = Mid;
+    else if (Opposite)
+      Across = static_cast<float>(RowLine) + Out * (static_cast<float>(G.Band) - HalfAcross);
+    else
+      Across = static_cast<float>(RowLine) + Out * HalfAcross;
+    // Centred on a whole pixel (the tick's; across, the next towards the row's line, so that the
+    // label keeps inside its band): the text is drawn on whole pixels of its box and turned about
+    // the box's centre, so a centre on a half pixel would carry the text's own rounding along the
+    // axis.
+    const float Inward = Out > 0 ? std::floor(Across) : std::ceil(Across);
+    const float CX = G.Horizontal ? static_cast<float>(Round(Along)) : Inward;
+    const float CY = G.Horizontal ? Inward : static_cast<float>(Round(Along));
+    R = TRectF(CX - W / 2.0f, CY - HH / 2.0f, CX + W / 2.0f, CY + HH / 2.0f);
+  } else {
+    float Left = static_cast<float>(X - ShiftX);
+    float Top = static_cast<float>(Y + H + Down);
+    if (Align & ZelTextAlignBottom) Top -= static_cast<float>(H * Lines);
+    const std::int32_t Horiz = Align & ZelTextAlignCenter;
+    if (Horiz == ZelTextAlignCenter)
+      Left -= W / 2.0f;
+    else if (Horiz == ZelTextAlignRight)
+      Left -= static_cast<float>(W);
+    R = TRectF(Left, Top, Left + W, Top + HH);
+    if (Centred) {
+      // The label's box sits in the middle of its band, on whichever side of the chart the band
+      // lies; labels alternating between two rows use half the band.
+      if (G.Horizontal && !G.Depth) {
+        const float Shift = Mid + Down - (R.Top + R.Bottom) / 2;
+        R.Top += Shift;
+        R.Bottom += Shift;
       } else {
-        R.Top = static_cast<float>(Round(Y + HH * 0.75 + W / 2.0));
-        R.Bottom = R.Top + HH;
+        const float Shift = Mid - (R.Left + R.Right) / 2;
+        R.Left += Shift;
+        R.Right += Shift;
       }
     }
   }
-  if (Centred) {
-    // The label's box (rotated about its centre) sits in the middle of its band, on whichever
-    // side of the chart the band lies; labels alternating between two rows use half the band.
-    const std::int32_t Band = G.Alternate ? G.Band / 2 : G.Band;
-    const float Mid = static_cast<float>(Inflate(BandStart, Band / 2));
-    if (G.Horizontal && !G.Depth) {
-      const float Shift = Mid + Down - (R.Top + R.Bottom) / 2;
-      R.Top += Shift;
-      R.Bottom += Shift;
-    } else {
-      const float Shift = Mid - (R.Left + R.Right) / 2;
-      R.Left += Shift;
-      R.Right += Shift;
-    }
-  }
-  // At an end of the axis the label moves inside the panel; it turns about its box's centre.
+  // What the label covers: its box turned about its centre.
+  const TPointF Size = LabelCover(R.Width(), R.Height(), Angle);
+  // At an end of the axis the label moves inside the panel (a turned one by whole pixels).
   {
     const float Centre = G.Horizontal ? (R.Left + R.Right) / 2 : (R.Top + R.Bottom) / 2;
-    const float Half = (G.Horizontal != Turned ? R.Width() : R.Height()) / 2;
-    const float Shift = ShiftInside(Centre, Half);
+    float Shift = ShiftInside(Centre, (G.Horizontal ? Size.X : Size.Y) / 2);
+    if (Turned) Shift = Shift < 0 ? std::floor(Shift) : std::ceil(Shift);
     if (G.Horizontal) {
       R.Left += Shift;
       R.Right += Shift;
@@ -199,12 +229,10 @@ void TAxisLabelLayout::Place(TAxisLabel& L, bool Outer) const {
     L.Moved = Shift != 0;
   }
   L.Box = R;
-  // The box the label covers on the panel: turned a right angle, about its centre.
   TRectF Covered = R;
   if (Turned) {
     const float CX = (R.Left + R.Right) / 2, CY = (R.Top + R.Bottom) / 2;
-    const float HalfW = R.Height() / 2, HalfH = R.Width() / 2;
-    Covered = TRectF(CX - HalfW, CY - HalfH, CX + HalfW, CY + HalfH);
+    Covered = TRectF(CX - Size.X / 2, CY - Size.Y / 2, CX + Size.X / 2, CY + Size.Y / 2);
   }
   if (G.Depth && G.Project) {
     // The depth axis' labels lie at their own depths: they are compared where they are seen.
@@ -235,12 +263,11 @@ bool TAxisLabelLayout::LabelsClear(const TRectF& A, const TRectF& B, bool Horizo
 
 bool TAxisLabelLayout::Keeps(const TAxisLabel& L) const {
   const TAxisLabelGeometry& G = FGeometry;
-  // Drawn whole: inside the opaque back of the band, and inside the panel (where nothing turns
-  // the box other than by a right angle, and nothing projects it but the depth axis' own
-  // projection, which its boxes already hold).
-  if (G.ClipToBack && !RectangleContains(G.Clip, L.Box)) return false;
-  if (G.KeepWhole && (G.Depth || !G.Project) && G.Angle % 90 == 0 && !RectangleContains(G.Panel, L.Covered))
-    return false;
+  // Drawn whole, by what it covers turned: inside the opaque back of the band, and inside the
+  // panel (where nothing projects it but the depth axis' own projection, which its boxes already
+  // hold).
+  if (G.ClipToBack && !RectangleContains(G.Clip, L.Covered)) return false;
+  if (G.KeepWhole && (G.Depth || !G.Project) && !RectangleContains(G.Panel, L.Covered)) return false;
   for (std::size_t K : FKept) {
     const TRectF& Other = FLabels[K].Covered;
     // The depth axis' labels lie along no one direction of the panel: they only never overlap
@@ -253,10 +280,20 @@ bool TAxisLabelLayout::Keeps(const TAxisLabel& L) const {
 }
 
 void TAxisLabelLayout::Arrange(bool Reverse) {
-  // The second row of a vertical axis lies beyond the widest label.
+  // The second row of a vertical axis lies beyond the widest label; of turned labels, beyond the
+  // deepest any covers across the axis.
   if (FGeometry.AlternateRoom < 0) {
+    const bool Turned = FGeometry.Angle % 180 != 0;
     std::int32_t Widest = 0;
-    for (const TAxisLabel& L : FLabels) Widest = std::max(Widest, L.Extent.TextWidth);
+    for (const TAxisLabel& L : FLabels) {
+      if (!Turned) {
+        Widest = std::max(Widest, L.Extent.TextWidth);
+        continue;
+      }
+      const TPointF Size = LabelCover(static_cast<float>(L.Extent.Width), static_cast<float>(L.Extent.Height),
+                                      FGeometry.Angle);
+      Widest = std::max(Widest, static_cast<std::int32_t>(std::ceil(FGeometry.Horizontal ? Size.Y : Size.X)));
+    }
     FAlternateRoom = Widest + FGeometry.Space;
   }
   // Which labels move inside the panel does not depend on their row.

@@ -32,6 +32,12 @@ using TLabelMeasure = std::function<TLabelExtent(const String& Text, TCustomText
 // Where a box corner at depth Z lies on the panel in a 3D view.
 using TLabelProjection = std::function<TPointF(float X, float Y, std::int32_t Z)>;
 
+// The width (X) and height (Y) of what a label whose box measures Width x Height covers, turned by
+// Angle degrees about its centre: at the right angles its box turned; at any other, its text (up
+// to half a pixel larger each way than measured on whole pixels) turned, where the two ways add
+// up along and across the axis.
+TPointF LabelCover(float Width, float Height, std::int32_t Angle);
+
 // Where and how an axis draws its labels.
 struct TAxisLabelGeometry {
   bool Horizontal = true;
@@ -86,8 +92,8 @@ struct TAxisLabel {
   // Placed:
   std::int32_t X = 0, Y = 0, Z = 0;  // the point its box was placed from (as the label event sees it)
   std::int32_t TextAlign = 0;        // the canvas' text alignment it is drawn with
-  TRectF Box{0, 0, 0, 0};            // the box its text is drawn in (before a 3D projection)
-  TRectF Covered{0, 0, 0, 0};        // what it covers of the panel (turned by a right angle)
+  TRectF Box{0, 0, 0, 0};            // the box its text is drawn in, unturned (before a 3D projection)
+  TRectF Covered{0, 0, 0, 0};        // what it covers of the panel, turned by the angle (LabelCover)
   bool Outer = false;                // on the second row
   bool Moved = false;                // moved inside the panel at an end of the axis
   bool Kept = false;                 // drawn
@@ -138,7 +144,7 @@ class TAxisLabelLayout {
 
  private:
   // How far a label's box (turned by Angle) centred at Centre along the axis and reaching Half from
-  // it each way moves to lie whole inside the panel.
+  // it each way moves to lie whole inside the panel, at any angle.
   float ShiftInside(float Centre, float Half) const;
   // Whether L may be drawn: whole inside the panel and the back, clear of every label kept.
   bool Keeps(const TAxisLabel& L) const;

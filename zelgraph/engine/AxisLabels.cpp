@@ -134,13 +134,7 @@ String TChartAxis::LabelValue(double Value) {
 
 std::int32_t TChartAxis::InternalLabelSize(double Value, bool IsWidth) {
   if (GetLabelsGridIgnoresLabelSize()) return 1;
-  std::int32_t Lines = 1;
-  const std::int32_t Width = ChartMultiLineTextWidth(LabelValue(Value), Lines);
-  const std::int32_t Angle = GetLabelsAngle();
-  const bool Across = IsWidth ? (Angle == 90 || Angle == 270) : (Angle == 0 || Angle == 180);
-  if (!Across) return Width;
-  TCanvas3D* C = ChartCanvas();
-  return C ? C->TextHeight("W") * Lines : 0;
+  return LabelTextSize(LabelValue(Value), IsWidth);
 }
 
 TAxisLabelStyle TChartAxis::CalcLabelStyle() {
@@ -1678,8 +1672,11 @@ TAxisLabelGeometry TChartAxis::LabelGeometry(bool Drawing) {
     // The band holds centred labels and those aligned to its far side.
     const TAxisLabelAlign Align = GetLabelsAlign();
     if (Align == TAxisLabelAlign::alCenter || (!FHorizontal && Align == TAxisLabelAlign::alOpposite)) G.Band = SizeLabels();
-    // The second row of a vertical axis lies as far out as the room of its labels.
-    if (G.Alternate && !FHorizontal) G.AlternateRoom = MaxLabelsWidth();
+    // The second row of a vertical axis lies as far out as the room of its labels; of turned
+    // labels, a row's room out.
+    const bool Turned = G.Angle % 180 != 0;
+    if (G.Alternate && Turned) G.AlternateRoom = SizeLabels() / 2;
+    else if (G.Alternate && !FHorizontal) G.AlternateRoom = MaxLabelsWidth();
     // (Where the labels took their room from the chart rectangle: a custom axis lies where the
     // program puts it. In 3D the depth axis' labels, laid out where they are seen: those of the
     // deepest series reach furthest out.)
@@ -1742,7 +1739,8 @@ bool TChartAxis::DrawThisLabel(const TAxisLabelLayout& Layout, const TAxisLabel&
   if (L.Item >= 0 && L.Item < FAxisItems->GetCount()) FAxisItems->Get(L.Item)->SetLabelRect(Covered);
   C->SetTextAlign(L.TextAlign);
   const std::int32_t Angle = Layout.GetGeometry().Angle;
-  const std::size_t EPos = GetLabelsExponent() ? Text.find_first_of("Ee") : String::npos;
+  // (The layout raises the exponent of unturned labels only.)
+  const std::size_t EPos = GetLabelsExponent() && Angle % 180 == 0 ? Text.find_first_of("Ee") : String::npos;
   if (EPos != String::npos) {
     const String Mantissa = Text.substr(0, EPos);
     const String Power = Text.substr(EPos + 1);
@@ -1773,15 +1771,24 @@ bool TChartAxis::DrawThisLabel(const TAxisLabelLayout& Layout, const TAxisLabel&
   return true;
 }
 
-std::int32_t TChartAxis::LabelSizeAlongAxis(const String& Text) const {
-  const std::int32_t Angle = GetLabelsAngle();
-  const bool Turned = Angle == 90 || Angle == 270;
-  if (FHorizontal != Turned) {
-    std::int32_t Lines = 1;
-    return ChartMultiLineTextWidth(Text, Lines);
+std::int32_t TChartAxis::LabelSizeAlongAxis(const String& Text) const { return LabelTextSize(Text, FHorizontal); }
+
+std::int32_t TChartAxis::LabelTextSize(const String& Text, bool IsWidth) const {
+  // What the text covers turned by the labels' angle (LabelCover, as the layout turns its box):
+  // its width counts unless it runs across the direction measured, its lines' height unless
+  // they run along it.
+  const std::int32_t Angle = GetLabelsAngle() % 180;
+  const bool Wide = Angle != (IsWidth ? 90 : 0);
+  const bool Tall = Angle != (IsWidth ? 0 : 90);
+  std::int32_t Lines = CountLines(Text);
+  std::int32_t Width = 0, Height = 0;
+  if (Wide) Width = ChartMultiLineTextWidth(Text, Lines);
+  if (Tall) {
+    TCanvas3D* C = ChartCanvas();
+    Height = C ? C->TextHeight("W") * Lines : 0;
   }
-  TCanvas3D* C = ChartCanvas();
-  return C ? C->TextHeight("W") * CountLines(Text) : 0;
+  const TPointF Size = LabelCover(static_cast<float>(Width), static_cast<float>(Height), Angle);
+  return static_cast<std::int32_t>(std::ceil(IsWidth ? Size.X : Size.Y));
 }
 
 bool TChartAxis::LabelsClear(const TRectF& A, const TRectF& B) const {

@@ -212,11 +212,20 @@ std::int32_t TChartAxis::InternalCalcSize(TCustomTextShape* Shape, std::int32_t 
   C->AssignFont(Shape->GetFont());
   const bool Across = FHorizontal ? (Angle % 180 == 0) : (Angle == 90 || Angle == 270);
   std::int32_t Result;
-  if (Across) {
+  if (Text.empty()) {
+    // The labels: what the widest label covers across the axis, turned by Angle, as the layout
+    // turns each label's box (LabelCover), so that the room holds every label drawn.
+    const std::int32_t Line = C->TextHeight("W");
+    const bool Wide = FHorizontal ? Angle % 180 != 0 : Angle % 180 != 90;
+    std::int32_t Widest = 0;
+    if (Wide) {
+      Widest = MaxLabelsWidth();
+      C->AssignFont(Shape->GetFont());
+    }
+    const TPointF Turned = LabelCover(static_cast<float>(Widest), static_cast<float>(Line), Angle);
+    Result = static_cast<std::int32_t>(std::ceil(FHorizontal ? Turned.Y : Turned.X));
+  } else if (Across) {
     Result = C->TextHeight("W");
-  } else if (Text.empty()) {
-    Result = MaxLabelsWidth();
-    C->AssignFont(Shape->GetFont());
   } else if (Shape->GetTextFormat() != TTextFormat::ttfNormal) {
     std::int32_t Lines = 0;
     Result = ChartMultiLineTextWidth(Text, Lines);
