@@ -68,16 +68,15 @@ class TZoomCheck : public TStateCheck {
     FBoxes.clear();
     FBoxSeen = false;
     FHistoryBefore = HistoryCount(S);
+    FUndosBefore = S.Chart()->Undos;
   }
 
-  // The values under each edge of the box on each axis that shows data: those of the pixels
-  // either side of the edge, by the axis' own scale before the zoom.
+  // The values under each edge of the box the chart zooms to on each axis that shows data: those
+  // of the pixels either side of the edge, by the axis' own scale before the zoom.
   void Box(TStateChart& S, const TRect& Box) override {
     FBoxSeen = true;
     FBox = Box;
-    TZelZoom* Z = S.Chart()->GetZoom();
-    const int MinPix = Z->GetMinimumPixels();
-    FBoxZooms = std::abs(Box.Right - Box.Left) > MinPix && std::abs(Box.Bottom - Box.Top) > MinPix;
+    FBoxes.clear();
     for (std::size_t I = 0; I < S.Axes().size(); ++I) {
       TChartAxis* A = S.Axes()[I];
       TEdges E;
@@ -97,7 +96,7 @@ class TZoomCheck : public TStateCheck {
   }
 
   void After(TStateChart& S, int Step, const TStep* Done, std::vector<TFound>& Found) override {
-    TChart* C = S.Chart();
+    TObservedChart* C = S.Chart();
     const TState Now = StateOf(S);
     if (Step < 0) FFirst = Now;
 
@@ -115,9 +114,7 @@ class TZoomCheck : public TStateCheck {
     if (!Done) return;
 
     // What undo gives back: the state before the first change, or the history's snapshots.
-    const bool Undid = Done->Kind == TStepKind::Undo || Done->Kind == TStepKind::DoubleClick ||
-                       (Done->Kind == TStepKind::Back && FBoxSeen && FBoxZooms);
-    if (Undid) {
+    if (C->Undos != FUndosBefore) {
       TState Expected = FBefore;
       const bool History = C->GetZoom()->GetHistory();
       if (History && FStack.size() > 1) {
@@ -144,7 +141,7 @@ class TZoomCheck : public TStateCheck {
     }
 
     // A box zoom: each axis that shows data shows what lay under the box.
-    if ((Done->Kind == TStepKind::Box || Done->Kind == TStepKind::Rect) && FBoxSeen && FBoxZooms) {
+    if (FBoxSeen) {
       for (std::size_t I = 0; I < S.Axes().size(); ++I) {
         const TEdges& E = FBoxes[I];
         if (!E.Set) continue;
@@ -223,10 +220,10 @@ class TZoomCheck : public TStateCheck {
   std::vector<std::pair<std::int32_t, std::int32_t>> FBeforeShown;
   std::vector<TState> FStack;
   bool FRestored = true;
-  int FHistoryBefore = 0;
+  int FHistoryBefore = 0, FUndosBefore = 0;
   std::vector<TEdges> FBoxes;
   TRect FBox;
-  bool FBoxSeen = false, FBoxZooms = false;
+  bool FBoxSeen = false;
 };
 
 std::unique_ptr<TStateCheck> MakeCheck() { return std::make_unique<TZoomCheck>(); }

@@ -33,6 +33,7 @@
 #include "axis/AxisLabelInvariants.h"
 #include "platform/Bitmap.h"
 #include "platform/Controls.h"
+#include "platform/Scope.h"
 #include "platform/SysUtils.h"
 #include "support/SeededRandom.h"
 #include "zelgraph/chart/Chart.h"
@@ -273,12 +274,26 @@ constexpr zel::TAlphaColor TitleColorOf(std::size_t Axis) { return 0xFF0B2000u +
 constexpr zel::TAlphaColor ChartTitleColor = 0xFF0C3001u;
 constexpr zel::TAlphaColor FootColor = 0xFF0C3002u;
 
+// The chart a program makes, observed: the pixel box each zoom to a box maps (the mouse's,
+// after its corner was settled, or ZoomRect's), told before the axes change, and the undos.
+class TObservedChart : public zel::TChart {
+ public:
+  using TChart::TChart;
+  void CalcZoomPoints() override {
+    const zel::TZelZoom* Z = GetZoom();
+    if (OnZoomBox) OnZoomBox(zel::TRect(Z->X0, Z->Y0, Z->X1, Z->Y1));
+    TChart::CalcZoomPoints();
+  }
+  std::function<void(const zel::TRect&)> OnZoomBox;
+  int Undos = 0;
+};
+
 // A chart built from its description, with the canvas of its last paint.
 class TStateChart {
  public:
   explicit TStateChart(const TChartSpec& Spec) : FSpec(Spec) { Build(); }
   const TChartSpec& Spec() const { return FSpec; }
-  zel::TChart* Chart() const { return FPainted.Chart.get(); }
+  TObservedChart* Chart() const { return static_cast<TObservedChart*>(FPainted.Chart.get()); }
   // The axis of each description (left, bottom, right, top, then the custom ones).
   const std::vector<zel::TChartAxis*>& Axes() const { return FAxes; }
   // The chart and its last paint, as the label rules read them.
@@ -306,8 +321,9 @@ class TStateChart {
  private:
   void Build() {
     using namespace zel;
-    FPainted.Chart.reset(Create<TChart>(nullptr));
-    TChart* C = Chart();
+    FPainted.Chart.reset(Create<TObservedChart>(nullptr));
+    TObservedChart* C = Chart();
+    C->OnUndoZoom = [C](TObject*) { ++C->Undos; };
     C->SetBufferedDisplay(false);  // (drawn on the recording canvas itself)
     C->SetView3D(FSpec.View3D);
     C->SetBounds(0, 0, static_cast<float>(FSpec.Width), static_cast<float>(FSpec.Height));
@@ -537,32 +553,29 @@ inline zel::TPoint PixelAt(zel::TChart* C, double X, double Y) {
 // mouse's release, or ZoomRect), Box is told the pixel rectangle the chart zooms to.
 inline void RunStep(TStateChart& S, const TStep& Step, const std::function<void(const zel::TRect&)>& Box = {}) {
   using namespace zel;
-  TChart* C = S.Chart();
-  auto Drag = [C](TMouseButton Button, TPoint From, TPoint To, const std::function<void()>& BeforeRelease) {
+  TObservedChart* C = S.Chart();
+  C->OnZoomBox = Box;
+  TRestoreOnExit Forget([C] { C->OnZoomBox = nullptr; });
+  auto Drag = [C](TMouseButton Button, TPoint From, TPoint To) {
     const TShiftState Held{Button == TMouseButton::mbRight ? TShiftStateItem::ssRight : TShiftStateItem::ssLeft};
     const auto X0 = static_cast<float>(From.X), Y0 = static_cast<float>(From.Y);
     const auto X1 = static_cast<float>(To.X), Y1 = static_cast<float>(To.Y);
     SimulateMouse(C, TSimMouseKind::Press, Button, {}, X0, Y0);
     SimulateMouse(C, TSimMouseKind::Move, Button, Held, std::round((X0 + X1) / 2), std::round((Y0 + Y1) / 2));
     SimulateMouse(C, TSimMouseKind::Move, Button, Held, X1, Y1);
-    if (BeforeRelease) BeforeRelease();
     SimulateMouse(C, TSimMouseKind::Release, Button, {}, X1, Y1);
   };
   const TPoint P0 = PixelAt(C, Step.A, Step.B), P1 = PixelAt(C, Step.C, Step.D);
   switch (Step.Kind) {
     case TStepKind::Box:
     case TStepKind::Back:
-      Drag(TMouseButton::mbRight, P0, P1, [C, &Box] {
-        TZelZoom* Z = C->GetZoom();
-        if (Box && Z->GetActive()) Box(TRect(Z->X0, Z->Y0, Z->X1, Z->Y1));
-      });
+      Drag(TMouseButton::mbRight, P0, P1);
       break;
     case TStepKind::Rect:
-      if (Box) Box(TRect(P0.X, P0.Y, P1.X, P1.Y));
       C->ZoomRect(TRectF(static_cast<float>(P0.X), static_cast<float>(P0.Y), static_cast<float>(P1.X),
                          static_cast<float>(P1.Y)));
       break;
-    case TStepKind::Pan: Drag(TMouseButton::mbLeft, P0, P1, {}); break;
+    case TStepKind::Pan: Drag(TMouseButton::mbLeft, P0, P1); break;
     case TStepKind::Percent: C->ZoomPercent(Step.A); break;
     case TStepKind::Wheel: {
       const TPoint M = PixelAt(C, 0.5, 0.5);
@@ -578,8 +591,7 @@ inline void RunStep(TStateChart& S, const TStep& Step, const std::function<void(
       const TPoint From(static_cast<std::int32_t>(std::lround((R.Left + R.Right) / 2)),
                         static_cast<std::int32_t>(std::lround((R.Top + R.Bottom) / 2)));
       const auto Delta = static_cast<std::int32_t>(std::lround(Step.B * std::abs(A->IEndPos - A->IStartPos)));
-      Drag(TMouseButton::mbLeft, From,
-           A->GetHorizontal() ? TPoint(From.X + Delta, From.Y) : TPoint(From.X, From.Y + Delta), {});
+      Drag(TMouseButton::mbLeft, From, A->GetHorizontal() ? TPoint(From.X + Delta, From.Y) : TPoint(From.X, From.Y + Delta));
       break;
     }
     case TStepKind::DoubleClick: {
@@ -800,13 +812,16 @@ struct TOpenFamily {
 
 // The test of one family over the run Run gives (made on first use, shared by the tests of a
 // process): fails with every chart that shows it, or skips where the family is listed in Open
-// (unless ZEL_STATE_OPEN=1 runs the open families too).
+// (unless ZEL_STATE_OPEN=1, ZEL_STATE_REPLAY or ZEL_STATE_CHART runs the open families too).
 template <std::size_t N>
 void CheckStateFamily(const String& Family, const TOpenFamily (&Open)[N], const std::function<const TStateRun&()>& Run,
                       const String& Binary, const std::function<std::unique_ptr<TStateCheck>()>& Make) {
   const ::testing::TestInfo* Info = ::testing::UnitTest::GetInstance()->current_test_info();
   const String Filter = String(Info->test_suite_name()) + "." + Info->name();
-  if (EnvInt("ZEL_STATE_OPEN", 0) == 0)
+  // (A replay or a chart asked for by its index runs whatever family it is asked for.)
+  const char* Replay = std::getenv("ZEL_STATE_REPLAY");
+  const bool Asked = (Replay && *Replay) || EnvInt("ZEL_STATE_CHART", -1) >= 0;
+  if (EnvInt("ZEL_STATE_OPEN", 0) == 0 && !Asked)
     for (const TOpenFamily& O : Open)
       if (Family == O.Family) GTEST_SKIP() << "known open fault: " << O.Reason;
   const TStateRun& R = Run();
