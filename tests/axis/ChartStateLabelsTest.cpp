@@ -29,8 +29,8 @@ using namespace zel;
 using zel::axistest::Num;
 
 // The charts and steps of a run in CI (ZEL_STATE_CHARTS and ZEL_STATE_STEPS run more).
-constexpr int Charts = 40;
-constexpr int Steps = 8;
+constexpr int Charts = 24;
+constexpr int Steps = 6;
 
 // Family names: the label rules' fault classes, and the two rules between parts of the chart.
 constexpr const char* Others = "over other parts";

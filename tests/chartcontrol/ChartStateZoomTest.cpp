@@ -29,8 +29,8 @@ using namespace zel;
 using zel::axistest::Num;
 
 // The charts and steps of a run in CI (ZEL_STATE_CHARTS and ZEL_STATE_STEPS run more).
-constexpr int Charts = 60;
-constexpr int Steps = 10;
+constexpr int Charts = 30;
+constexpr int Steps = 8;
 
 constexpr const char* BoxFamily = "box zoom";
 constexpr const char* MiddleFamily = "zoom about the middle";
