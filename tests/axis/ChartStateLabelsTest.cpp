@@ -6,8 +6,8 @@
 //
 // One test per family of findings, each run alone with --gtest_filter=ChartStateLabels.<Family>.
 // A failing case prints one line that replays it (the first shrunk to its fewest steps); see
-// RunCharts for the variables that choose the charts; ZEL_STATE_LABELS=1 lists the labels drawn. Families whose fault is still open skip
-// with their reason; ZEL_STATE_OPEN=1 runs them.
+// RunCharts for the variables that choose the charts; ZEL_STATE_LABELS=1 lists the labels drawn.
+// Families whose fault is still open skip with their reason; ZEL_STATE_OPEN=1 runs them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,8 +52,8 @@ bool Overlap(const TRectF& A, const TRectF& B) {
 }
 
 String BoxText(const TRectF& R) {
-  return Num(std::round(R.Left)) + "," + Num(std::round(R.Top)) + ".." + Num(std::round(R.Right)) + "," +
-         Num(std::round(R.Bottom));
+  return Num(std::round(R.Left)) + "," + Num(std::round(R.Top)) + ".." + Num(std::round(R.Right)) +
+         "," + Num(std::round(R.Bottom));
 }
 
 class TLabelCheck : public TStateCheck {
@@ -78,7 +78,8 @@ class TLabelCheck : public TStateCheck {
     for (std::size_t I = 0; I < S.Axes().size(); ++I) {
       Labels[I] = FontMeasuredTexts(*P.Canvas, LabelColorOf(I));
       Parts.push_back({"the labels of axis " + std::to_string(I), Labels[I]});
-      Parts.push_back({"the title of axis " + std::to_string(I), FontMeasuredTexts(*P.Canvas, TitleColorOf(I))});
+      Parts.push_back({"the title of axis " + std::to_string(I),
+                       FontMeasuredTexts(*P.Canvas, TitleColorOf(I))});
     }
     Parts.push_back({"the chart's title", FontMeasuredTexts(*P.Canvas, ChartTitleColor)});
     Parts.push_back({"the foot", FontMeasuredTexts(*P.Canvas, FootColor)});
@@ -90,8 +91,9 @@ class TLabelCheck : public TStateCheck {
       if (!S.Used(I) || !C->IsAxisVisible(A)) continue;
       const TAxisSpec& AS = Spec.Axes[I];
       const TRectF& Plot = C->GetChartRect();
-      const String Name = "axis " + std::to_string(I) + " (" + AS.Describe() + ", shown " + Num(A->IMinimum) +
-                          " .. " + Num(A->IMaximum) + "; plot area " + Num(std::round(Plot.Right - Plot.Left)) + "x" +
+      const String Name = "axis " + std::to_string(I) + " (" + AS.Describe() + ", shown " +
+                          Num(A->IMinimum) + " .. " + Num(A->IMaximum) + "; plot area " +
+                          Num(std::round(Plot.Right - Plot.Left)) + "x" +
                           Num(std::round(Plot.Bottom - Plot.Top)) + " px)";
       axistest::TAxisCase Case;
       Case.Kind = KindOf(AS);
@@ -104,7 +106,8 @@ class TLabelCheck : public TStateCheck {
       Case.Legend = Spec.Legend;
       if (FListLabels) {
         std::printf("  %s, pixels %d .. %d:", Name.c_str(), A->IStartPos, A->IEndPos);
-        for (const TDrawnText& L : Labels[I]) std::printf(" \"%s\" %s |", L.Text.c_str(), BoxText(L.Box).c_str());
+        for (const TDrawnText& L : Labels[I])
+          std::printf(" \"%s\" %s |", L.Text.c_str(), BoxText(L.Box).c_str());
         std::printf("\n");
       }
       P.Axis = A;
@@ -118,8 +121,10 @@ class TLabelCheck : public TStateCheck {
         P.Along3D = A->GetHorizontal() ? At.X - X : At.Y - Y;
       }
       for (const axistest::TFinding& F : axistest::CheckLabels(Case, P)) {
-        const bool OtherBase = F.Fault == axistest::TFault::Step && AS.Log() && AS.Scale != TScale::Log10;
-        Found.push_back({OtherBase ? OtherBaseStep : axistest::FaultName(F.Fault), Name + ": " + F.Detail});
+        const bool OtherBase =
+            F.Fault == axistest::TFault::Step && AS.Log() && AS.Scale != TScale::Log10;
+        Found.push_back(
+            {OtherBase ? OtherBaseStep : axistest::FaultName(F.Fault), Name + ": " + F.Detail});
       }
 
       // Over other parts of the chart.
@@ -129,8 +134,9 @@ class TLabelCheck : public TStateCheck {
         for (const TDrawnText& L : Labels[I]) {
           for (const TDrawnText& O : Parts[K].Boxes)
             if (Overlap(L.Box, O.Box)) {
-              Found.push_back({Others, Name + ": \"" + L.Text + "\" at " + BoxText(L.Box) + " lies over " + Parts[K].Name +
-                                           " (\"" + O.Text + "\" at " + BoxText(O.Box) + ")"});
+              Found.push_back({Others, Name + ": \"" + L.Text + "\" at " + BoxText(L.Box) +
+                                           " lies over " + Parts[K].Name + " (\"" + O.Text +
+                                           "\" at " + BoxText(O.Box) + ")"});
               Over = true;
               break;
             }
@@ -144,10 +150,12 @@ class TLabelCheck : public TStateCheck {
         const float Lo = static_cast<float>(std::min(A->IStartPos, A->IEndPos)) - 1;
         const float Hi = static_cast<float>(std::max(A->IStartPos, A->IEndPos)) + 1;
         for (const TDrawnText& L : Labels[I]) {
-          const float A0 = (H ? L.Box.Left : L.Box.Top) - P.Along3D, A1 = (H ? L.Box.Right : L.Box.Bottom) - P.Along3D;
+          const float A0 = (H ? L.Box.Left : L.Box.Top) - P.Along3D,
+                      A1 = (H ? L.Box.Right : L.Box.Bottom) - P.Along3D;
           if (A0 < Lo || A1 > Hi) {
-            Found.push_back({Pane, Name + ": \"" + L.Text + "\" spans " + Num(std::round(A0)) + " .. " +
-                                       Num(std::round(A1)) + " outside the axis' " + Num(Lo + 1) + " .. " + Num(Hi - 1)});
+            Found.push_back({Pane, Name + ": \"" + L.Text + "\" spans " + Num(std::round(A0)) +
+                                       " .. " + Num(std::round(A1)) + " outside the axis' " +
+                                       Num(Lo + 1) + " .. " + Num(Hi - 1)});
             break;
           }
         }
@@ -159,38 +167,54 @@ class TLabelCheck : public TStateCheck {
   bool FListLabels;
 };
 
-std::unique_ptr<TStateCheck> MakeCheck() { return std::make_unique<TLabelCheck>(); }
-
-const TStateRun& TheRun() {
-  static const TStateRun Run = RunCharts(MakeCheck, Charts, Steps);
-  return Run;
-}
-
 // Families whose faults are still open: each skips with what is wrong and a line replaying it.
 constexpr TOpenFamily Open[] = {
-    {"overlap", "labels at angles that are no right angle are kept apart by their unturned box (\"05:00\" and "
-                "\"05:30\" at 30 degrees overlap), replay: ZEL_STATE_REPLAY='31:' build/test/tests/test_axis --gtest_filter=ChartStateLabels.Overlap"},
-    {"cut", "custom axes on panes take no room and labels turned at other angles cross the chart's edge (a pane's "
-            "\"1,000\" from x = -2), replay: ZEL_STATE_REPLAY='13:' build/test/tests/test_axis --gtest_filter=ChartStateLabels.Cut"},
-    {"untrue", "labels turned 90 or 270 on a vertical axis stand a text line off their ticks, and formats a program "
-               "sets repeat a text where they cannot show the step (\"0\", \"0\"), replay: ZEL_STATE_REPLAY='4:' "
-               "build/test/tests/test_axis --gtest_filter=ChartStateLabels.Untrue"},
-    {"too few", "turned labels leave one label where three fit (315 degrees), and on a zoomed axis a third without "
-                "a label, replay: ZEL_STATE_REPLAY='22:' build/test/tests/test_axis --gtest_filter=ChartStateLabels.TooFew"},
-    {"step", "labels off their ticks (turned 90 or 270) read out of order, replay: ZEL_STATE_REPLAY='4:' "
-             "build/test/tests/test_axis --gtest_filter=ChartStateLabels.Step"},
-    {"step in base 2 or e", "the step rule knows the powers of ten only, and logarithmic axes of base 2 and e "
-                            "label odd values (1,903.491, 2,306.92 on base e) and powers at uneven strides, replay: "
-                            "ZEL_STATE_REPLAY='28:' build/test/tests/test_axis --gtest_filter=ChartStateLabels.StepInBaseTwoOrE"},
-    {"items", "an item's label rectangle of a label turned at another angle is its unturned box (\"5\" at 45 "
-              "degrees: 859 .. 865, drawn over 856 .. 868), replay: ZEL_STATE_REPLAY='5:' build/test/tests/test_axis --gtest_filter=ChartStateLabels.Items"},
-    {"over other parts", "labels lie over other axes' labels and titles (custom axes of panes, turned labels, "
-                         "a top axis' date over its title), replay: ZEL_STATE_REPLAY='3:' build/test/tests/test_axis --gtest_filter=ChartStateLabels.OverOtherParts"},
-    {"outside the pane", "a pane's end labels reach out of its own span (\"7.0\" of the middle pane 12 px above "
-                         "it), replay: ZEL_STATE_REPLAY='3:' build/test/tests/test_axis --gtest_filter=ChartStateLabels.InsideItsPane"},
+    {"overlap",
+     "labels at angles that are no right angle are kept apart by their unturned box (\"05:00\" and "
+     "\"05:30\" at 30 degrees overlap), replay: ZEL_STATE_REPLAY='31:' build/test/tests/test_axis "
+     "--gtest_filter=ChartStateLabels.Overlap"},
+    {"cut",
+     "custom axes on panes take no room and labels turned at other angles cross the chart's edge "
+     "(a pane's "
+     "\"1,000\" from x = -2), replay: ZEL_STATE_REPLAY='13:' build/test/tests/test_axis "
+     "--gtest_filter=ChartStateLabels.Cut"},
+    {"untrue",
+     "labels turned 90 or 270 on a vertical axis stand a text line off their ticks, and formats a "
+     "program "
+     "sets repeat a text where they cannot show the step (\"0\", \"0\"), replay: "
+     "ZEL_STATE_REPLAY='4:' "
+     "build/test/tests/test_axis --gtest_filter=ChartStateLabels.Untrue"},
+    {"too few",
+     "turned labels leave one label where three fit (315 degrees), and on a zoomed axis a third "
+     "without "
+     "a label, replay: ZEL_STATE_REPLAY='22:' build/test/tests/test_axis "
+     "--gtest_filter=ChartStateLabels.TooFew"},
+    {"step",
+     "labels off their ticks (turned 90 or 270) read out of order, replay: ZEL_STATE_REPLAY='4:' "
+     "build/test/tests/test_axis --gtest_filter=ChartStateLabels.Step"},
+    {"step in base 2 or e",
+     "the step rule knows the powers of ten only, and logarithmic axes of base 2 and e "
+     "label odd values (1,903.491, 2,306.92 on base e) and powers at uneven strides, replay: "
+     "ZEL_STATE_REPLAY='28:' build/test/tests/test_axis "
+     "--gtest_filter=ChartStateLabels.StepInBaseTwoOrE"},
+    {"items",
+     "an item's label rectangle of a label turned at another angle is its unturned box (\"5\" at "
+     "45 "
+     "degrees: 859 .. 865, drawn over 856 .. 868), replay: ZEL_STATE_REPLAY='5:' "
+     "build/test/tests/test_axis --gtest_filter=ChartStateLabels.Items"},
+    {"over other parts",
+     "labels lie over other axes' labels and titles (custom axes of panes, turned labels, "
+     "a top axis' date over its title), replay: ZEL_STATE_REPLAY='3:' build/test/tests/test_axis "
+     "--gtest_filter=ChartStateLabels.OverOtherParts"},
+    {"outside the pane",
+     "a pane's end labels reach out of its own span (\"7.0\" of the middle pane 12 px above "
+     "it), replay: ZEL_STATE_REPLAY='3:' build/test/tests/test_axis "
+     "--gtest_filter=ChartStateLabels.InsideItsPane"},
 };
 
-void CheckFamily(const String& Family) { CheckStateFamily(Family, Open, TheRun, "build/test/tests/test_axis", MakeCheck); }
+void CheckFamily(const String& Family) {
+  CheckStateFamily<TLabelCheck>(Family, Open, Charts, Steps, "build/test/tests/test_axis");
+}
 
 TEST(ChartStateLabels, Overlap) { CheckFamily(axistest::FaultName(axistest::TFault::Overlap)); }
 TEST(ChartStateLabels, Cut) { CheckFamily(axistest::FaultName(axistest::TFault::Cut)); }

@@ -48,12 +48,17 @@ using TState = std::vector<TAxisState>;
 TState StateOf(TStateChart& S) {
   TState R;
   for (TChartAxis* A : S.Axes())
-    R.push_back({A->IMinimum, A->IMaximum, A->GetAutomatic(), A->GetAutomaticMinimum(), A->GetAutomaticMaximum()});
+    R.push_back({A->IMinimum, A->IMaximum, A->GetAutomatic(), A->GetAutomaticMinimum(),
+                 A->GetAutomaticMaximum()});
   return R;
 }
 
 String StateText(const TAxisState& A) {
-  return Num(A.Min) + " .. " + Num(A.Max) + (A.Auto ? " automatic" : A.AutoMin ? " automatic minimum" : A.AutoMax ? " automatic maximum" : "");
+  return Num(A.Min) + " .. " + Num(A.Max) +
+         (A.Auto      ? " automatic"
+          : A.AutoMin ? " automatic minimum"
+          : A.AutoMax ? " automatic maximum"
+                      : "");
 }
 
 // Where a value lies along an axis: its logarithm on a logarithmic axis.
@@ -104,10 +109,12 @@ class TZoomCheck : public TStateCheck {
     for (std::size_t I = 0; I < S.Axes().size(); ++I) {
       TChartAxis* A = S.Axes()[I];
       const double Values[] = {A->IMinimum, A->IMaximum, A->GetMinimum(), A->GetMaximum()};
-      const bool Finite = std::all_of(std::begin(Values), std::end(Values), [](double V) { return std::isfinite(V); });
+      const bool Finite = std::all_of(std::begin(Values), std::end(Values),
+                                      [](double V) { return std::isfinite(V); });
       if (!Finite || !(A->IMinimum <= A->IMaximum) || !(A->GetMinimum() <= A->GetMaximum())) {
-        Found.push_back({FiniteFamily, Name(S, I) + " shows " + Num(A->IMinimum) + " .. " + Num(A->IMaximum) +
-                                           " (set " + Num(A->GetMinimum()) + " .. " + Num(A->GetMaximum()) + ")"});
+        Found.push_back({FiniteFamily, Name(S, I) + " shows " + Num(A->IMinimum) + " .. " +
+                                           Num(A->IMaximum) + " (set " + Num(A->GetMinimum()) +
+                                           " .. " + Num(A->GetMaximum()) + ")"});
         break;
       }
     }
@@ -127,8 +134,9 @@ class TZoomCheck : public TStateCheck {
       }
       for (std::size_t I = 0; I < Now.size(); ++I)
         if (!(Now[I] == Expected[I])) {
-          Found.push_back({UndoFamily, Name(S, I) + " shows " + StateText(Now[I]) + " after " + Done->Text() +
-                                           ", where it showed " + StateText(Expected[I])});
+          Found.push_back({UndoFamily, Name(S, I) + " shows " + StateText(Now[I]) + " after " +
+                                           Done->Text() + ", where it showed " +
+                                           StateText(Expected[I])});
           break;
         }
     } else {
@@ -156,15 +164,17 @@ class TZoomCheck : public TStateCheck {
           // One value lay under the box (an axis of one value): the axis shows it in its middle,
           // widened as equal ends are.
           const double Middle = A->IMinimum / 2 + A->IMaximum / 2;
-          Shown = std::fabs(Middle - E.At[0]) <= 1e-12 * std::fabs(E.At[0]) + 1e-300 && A->IMinimum <= E.At[0] &&
-                  E.At[0] <= A->IMaximum;
+          Shown = std::fabs(Middle - E.At[0]) <= 1e-12 * std::fabs(E.At[0]) + 1e-300 &&
+                  A->IMinimum <= E.At[0] && E.At[0] <= A->IMaximum;
         }
         if (!Shown) {
           const double Lo = std::min(E.At[0], E.At[1]), Hi = std::max(E.At[0], E.At[1]);
-          Found.push_back({BoxFamily, Name(S, I) + " shows " + Num(A->IMinimum) + " .. " + Num(A->IMaximum) +
-                                          " after a box over pixels " + std::to_string(FBox.Left) + "," +
-                                          std::to_string(FBox.Top) + " .. " + std::to_string(FBox.Right) + "," +
-                                          std::to_string(FBox.Bottom) + ", under which lay " + Num(Lo) + " .. " + Num(Hi)});
+          Found.push_back(
+              {BoxFamily, Name(S, I) + " shows " + Num(A->IMinimum) + " .. " + Num(A->IMaximum) +
+                              " after a box over pixels " + std::to_string(FBox.Left) + "," +
+                              std::to_string(FBox.Top) + " .. " + std::to_string(FBox.Right) + "," +
+                              std::to_string(FBox.Bottom) + ", under which lay " + Num(Lo) +
+                              " .. " + Num(Hi)});
           break;
         }
       }
@@ -189,13 +199,15 @@ class TZoomCheck : public TStateCheck {
         const double SpanWas = A1 / 2 - A0 / 2, SpanNow = B1 / 2 - B0 / 2;
         String Wrong;
         if (!(std::fabs(MidNow - MidWas) <= 0.5 * Pixel + 1e-12 * std::fabs(MidWas)))
-          Wrong = "its middle moved from " + Num(A->GetLogarithmic() ? std::exp(MidWas) : MidWas) + " to " +
-                  Num(A->GetLogarithmic() ? std::exp(MidNow) : MidNow);
+          Wrong = "its middle moved from " + Num(A->GetLogarithmic() ? std::exp(MidWas) : MidWas) +
+                  " to " + Num(A->GetLogarithmic() ? std::exp(MidNow) : MidNow);
         else if (SpanWas > 0 && !(std::fabs(SpanNow - SpanWas * Share) <= 1e-6 * SpanWas))
-          Wrong = "its range changed by " + Num(SpanNow / SpanWas) + " where " + Num(Percent) + " percent gives " + Num(Share);
+          Wrong = "its range changed by " + Num(SpanNow / SpanWas) + " where " + Num(Percent) +
+                  " percent gives " + Num(Share);
         if (!Wrong.empty()) {
-          Found.push_back({MiddleFamily, Name(S, I) + " shows " + Num(A->IMinimum) + " .. " + Num(A->IMaximum) +
-                                             " after " + Done->Text() + " from " + Num(Was.Min) + " .. " + Num(Was.Max) +
+          Found.push_back({MiddleFamily, Name(S, I) + " shows " + Num(A->IMinimum) + " .. " +
+                                             Num(A->IMaximum) + " after " + Done->Text() +
+                                             " from " + Num(Was.Min) + " .. " + Num(Was.Max) +
                                              ": " + Wrong});
           break;
         }
@@ -226,24 +238,23 @@ class TZoomCheck : public TStateCheck {
   bool FBoxSeen = false;
 };
 
-std::unique_ptr<TStateCheck> MakeCheck() { return std::make_unique<TZoomCheck>(); }
-
-const TStateRun& TheRun() {
-  static const TStateRun Run = RunCharts(MakeCheck, Charts, Steps);
-  return Run;
-}
-
 // Families whose faults are still open: each skips with what is wrong and a line replaying it.
 constexpr TOpenFamily Open[] = {
-    {"box zoom", "a box zoom gives every axis one series' range (a top date-time axis over 2036-01-01 17:59 .. "
-                 "18:02 shows 5.5e-105 .. 8e-105), replay: ZEL_STATE_REPLAY='4:box(0.351,0.459,0.575,0.98)' "
-                 "build/test/tests/test_chartcontrol --gtest_filter=ChartStateZoom.BoxZoomShowsTheValuesUnderTheBox"},
-    {"zoom about the middle", "ZoomPercent and the wheel zoom a logarithmic axis in linear values: its middle "
-                              "moves (2,824 to 2,974 on base e), zooming out takes its minimum to 1e-10, replay: "
-                              "ZEL_STATE_REPLAY='28:wheel(1)' build/test/tests/test_chartcontrol --gtest_filter=ChartStateZoom.ZoomAboutTheMiddleKeepsTheMiddle"},
+    {"box zoom",
+     "a box zoom gives every axis one series' range (a top date-time axis over 2036-01-01 17:59 .. "
+     "18:02 shows 5.5e-105 .. 8e-105), replay: ZEL_STATE_REPLAY='4:box(0.351,0.459,0.575,0.98)' "
+     "build/test/tests/test_chartcontrol "
+     "--gtest_filter=ChartStateZoom.BoxZoomShowsTheValuesUnderTheBox"},
+    {"zoom about the middle",
+     "ZoomPercent and the wheel zoom a logarithmic axis in linear values: its middle "
+     "moves (2,824 to 2,974 on base e), zooming out takes its minimum to 1e-10, replay: "
+     "ZEL_STATE_REPLAY='28:wheel(1)' build/test/tests/test_chartcontrol "
+     "--gtest_filter=ChartStateZoom.ZoomAboutTheMiddleKeepsTheMiddle"},
 };
 
-void CheckFamily(const String& Family) { CheckStateFamily(Family, Open, TheRun, "build/test/tests/test_chartcontrol", MakeCheck); }
+void CheckFamily(const String& Family) {
+  CheckStateFamily<TZoomCheck>(Family, Open, Charts, Steps, "build/test/tests/test_chartcontrol");
+}
 
 TEST(ChartStateZoom, BoxZoomShowsTheValuesUnderTheBox) { CheckFamily(BoxFamily); }
 TEST(ChartStateZoom, ZoomAboutTheMiddleKeepsTheMiddle) { CheckFamily(MiddleFamily); }

@@ -1,12 +1,13 @@
 // Charts in the states a user brings them to, for property tests. MakeChart builds a random
 // chart description from (seed, index) the way a program sets a chart up: line, fast line,
 // point and area series on every side and on stacked panes of custom axes, ranges from their
-// data (now and then up to the ends of the doubles, or a single value), axis titles, labels turned at right and other angles in other fonts, inverted and
-// logarithmic axes (bases 10, 2 and e), value and date-time formats, date-time values, 3D, a
-// legend on any side, the chart's title and foot, 120 to 2,000 pixels each way on screens of
-// ratio 1, 1.25 and 2. TStateChart builds the chart with the viewer's mouse settings (zoom with
-// the right button and the wheel, pan with the left, an axis scroll tool, undo on a double
-// click) and paints it with real font metrics (see axis/AxisLabelInvariants.h).
+// data (now and then up to the ends of the doubles, or a single value), axis titles, labels turned
+// at right and other angles in other fonts, inverted and logarithmic axes (bases 10, 2 and e),
+// value and date-time formats, date-time values, 3D, a legend on any side, the chart's title and
+// foot, 120 to 2,000 pixels each way on screens of ratio 1, 1.25 and 2. TStateChart builds the
+// chart with the viewer's mouse settings (zoom with the right button and the wheel, pan with the
+// left, an axis scroll tool, undo on a double click) and paints it with real font metrics (see
+// axis/AxisLabelInvariants.h).
 //
 // A user's actions are steps (TStep) that write as text and read back (ReadSteps), so that a
 // failing case replays alone from one line: box zooms with the mouse, ZoomRect, ZoomPercent,
@@ -67,11 +68,16 @@ enum class TScale { Linear, Log10, Log2, LogE, DateTime };
 
 inline const char* ScaleName(TScale S) {
   switch (S) {
-    case TScale::Linear: return "linear";
-    case TScale::Log10: return "log10";
-    case TScale::Log2: return "log2";
-    case TScale::LogE: return "loge";
-    case TScale::DateTime: return "date-time";
+    case TScale::Linear:
+      return "linear";
+    case TScale::Log10:
+      return "log10";
+    case TScale::Log2:
+      return "log2";
+    case TScale::LogE:
+      return "loge";
+    case TScale::DateTime:
+      return "date-time";
   }
   return "?";
 }
@@ -80,7 +86,7 @@ inline const char* ScaleName(TScale S) {
 struct TAxisSpec {
   bool Custom = false;
   zel::axistest::TSide Side = zel::axistest::TSide::Left;  // (a custom axis: left or right)
-  double Start = 0, End = 100;                             // the pane, in percent of the chart's height
+  double Start = 0, End = 100;  // the pane, in percent of the chart's height
   TScale Scale = TScale::Linear;
   bool Inverted = false;
   int Angle = 0;
@@ -91,13 +97,18 @@ struct TAxisSpec {
   String Format;  // ValueFormat or DateTimeFormat ("" for the default)
   // The data's range on the axis (equal ends: one value).
   double Lo = 0, Hi = 1;
-  bool Horizontal() const { return !Custom && (Side == zel::axistest::TSide::Bottom || Side == zel::axistest::TSide::Top); }
-  bool Log() const { return Scale == TScale::Log10 || Scale == TScale::Log2 || Scale == TScale::LogE; }
+  bool Horizontal() const {
+    return !Custom && (Side == zel::axistest::TSide::Bottom || Side == zel::axistest::TSide::Top);
+  }
+  bool Log() const {
+    return Scale == TScale::Log10 || Scale == TScale::Log2 || Scale == TScale::LogE;
+  }
   String Describe() const {
     using namespace zel::axistest;
     String R = String(Custom ? "custom " : "") + SideName(Side) + " " + ScaleName(Scale);
     if (Start != 0 || End != 100) R += " pane " + Num(Start) + ".." + Num(End) + "%";
-    R += " " + (Scale == TScale::DateTime ? Stamp(Lo) + " .. " + Stamp(Hi) : Num(Lo) + " .. " + Num(Hi));
+    R += " " +
+         (Scale == TScale::DateTime ? Stamp(Lo) + " .. " + Stamp(Hi) : Num(Lo) + " .. " + Num(Hi));
     if (Inverted) R += " inverted";
     if (Angle) R += " angle " + std::to_string(Angle);
     R += " " + Font + " " + std::to_string(FontSize) + (Bold ? " bold" : "");
@@ -131,13 +142,15 @@ struct TChartSpec {
   std::vector<TSeriesSpec> Series;
   String Describe() const {
     static const char* Sides[] = {"left", "right", "top", "bottom"};
-    String R = std::to_string(Width) + "x" + std::to_string(Height) + " px ratio " + zel::axistest::Num(Ratio) +
-               (View3D ? " 3D" : "") + (Legend ? String(" legend ") + Sides[static_cast<int>(LegendSide)] : "") +
+    String R = std::to_string(Width) + "x" + std::to_string(Height) + " px ratio " +
+               zel::axistest::Num(Ratio) + (View3D ? " 3D" : "") +
+               (Legend ? String(" legend ") + Sides[static_cast<int>(LegendSide)] : "") +
                (Title ? " title" : "") + (Foot ? " foot" : "") + (History ? " history" : "") +
                (KeepAspect ? " aspect" : "");
     for (std::size_t I = 0; I < Axes.size(); ++I) {
       bool Used = false;
-      for (const TSeriesSpec& S : Series) Used = Used || S.HAxis == static_cast<int>(I) || S.VAxis == static_cast<int>(I);
+      for (const TSeriesSpec& S : Series)
+        Used = Used || S.HAxis == static_cast<int>(I) || S.VAxis == static_cast<int>(I);
       if (Used) R += "; " + Axes[I].Describe();
     }
     R += "; " + std::to_string(Series.size()) + " series";
@@ -176,7 +189,8 @@ inline void RandomRange(TSeededRandom& R, TAxisSpec& A) {
   }
   if (A.Scale == TScale::Linear && R.Chance(0.05)) {
     // Data up to the ends of the doubles.
-    static const double Extremes[][2] = {{-1e308, 1e308}, {0, DBL_MAX}, {-DBL_MAX, -1e307}, {1e306, 1.5e308}, {-1e300, 1e306}};
+    static const double Extremes[][2] = {
+        {-1e308, 1e308}, {0, DBL_MAX}, {-DBL_MAX, -1e307}, {1e306, 1.5e308}, {-1e300, 1e306}};
     const auto& E = R.Pick(Extremes);
     A.Lo = E[0];
     A.Hi = E[1];
@@ -197,8 +211,9 @@ inline TChartSpec MakeChart(std::uint64_t Seed, int Index) {
   C.Ratio = R.Pick(Ratios);
   C.View3D = R.Chance(0.2);
   C.Legend = R.Chance(0.5);
-  static const zel::TLegendAlignment LegendSides[] = {zel::TLegendAlignment::laLeft, zel::TLegendAlignment::laRight,
-                                                      zel::TLegendAlignment::laTop, zel::TLegendAlignment::laBottom};
+  static const zel::TLegendAlignment LegendSides[] = {
+      zel::TLegendAlignment::laLeft, zel::TLegendAlignment::laRight, zel::TLegendAlignment::laTop,
+      zel::TLegendAlignment::laBottom};
   C.LegendSide = R.Pick(LegendSides);
   C.Title = R.Chance(0.6);
   C.Foot = R.Chance(0.3);
@@ -224,7 +239,10 @@ inline TChartSpec MakeChart(std::uint64_t Seed, int Index) {
     A.FontSize = R.Int(7, 16);
     A.Bold = R.Chance(0.2);
     if (R.Chance(0.5)) A.Title = R.Pick(Titles);
-    if (R.Chance(0.25)) A.Format = A.Scale == TScale::DateTime ? R.Pick(DateFormats) : A.Log() ? "" : R.Pick(ValueFormats);
+    if (R.Chance(0.25))
+      A.Format = A.Scale == TScale::DateTime ? R.Pick(DateFormats)
+                 : A.Log()                   ? ""
+                                             : R.Pick(ValueFormats);
     RandomRange(R, A);
   };
   for (int I = 0; I < 4; ++I) {
@@ -258,10 +276,16 @@ inline TChartSpec MakeChart(std::uint64_t Seed, int Index) {
   for (int I = 0; I < Count; ++I) {
     TSeriesSpec S;
     const double K = R.Uniform();
-    S.Kind = K < 0.35 ? TSeriesKind::FastLine : K < 0.65 ? TSeriesKind::Line : K < 0.85 ? TSeriesKind::Points : TSeriesKind::Area;
+    S.Kind = K < 0.35   ? TSeriesKind::FastLine
+             : K < 0.65 ? TSeriesKind::Line
+             : K < 0.85 ? TSeriesKind::Points
+                        : TSeriesKind::Area;
     S.HAxis = R.Chance(0.7) ? 1 : 3;
-    S.VAxis = I < static_cast<int>(Panes.size()) ? Panes[static_cast<std::size_t>(I)] : R.Chance(0.6) ? 0 : 2;
-    if (S.Kind == TSeriesKind::Area && C.Axes[static_cast<std::size_t>(S.VAxis)].Log()) S.Kind = TSeriesKind::Line;
+    S.VAxis = I < static_cast<int>(Panes.size()) ? Panes[static_cast<std::size_t>(I)]
+              : R.Chance(0.6)                    ? 0
+                                                 : 2;
+    if (S.Kind == TSeriesKind::Area && C.Axes[static_cast<std::size_t>(S.VAxis)].Log())
+      S.Kind = TSeriesKind::Line;
     S.Points = static_cast<int>(std::round(R.Spread(2, 200)));
     C.Series.push_back(S);
   }
@@ -269,8 +293,12 @@ inline TChartSpec MakeChart(std::uint64_t Seed, int Index) {
 }
 
 // Colours that tell the parts apart on the recording canvas.
-constexpr zel::TAlphaColor LabelColorOf(std::size_t Axis) { return 0xFF0A1000u + static_cast<zel::TAlphaColor>(Axis); }
-constexpr zel::TAlphaColor TitleColorOf(std::size_t Axis) { return 0xFF0B2000u + static_cast<zel::TAlphaColor>(Axis); }
+constexpr zel::TAlphaColor LabelColorOf(std::size_t Axis) {
+  return 0xFF0A1000u + static_cast<zel::TAlphaColor>(Axis);
+}
+constexpr zel::TAlphaColor TitleColorOf(std::size_t Axis) {
+  return 0xFF0B2000u + static_cast<zel::TAlphaColor>(Axis);
+}
 constexpr zel::TAlphaColor ChartTitleColor = 0xFF0C3001u;
 constexpr zel::TAlphaColor FootColor = 0xFF0C3002u;
 
@@ -308,7 +336,8 @@ class TStateChart {
   void Paint() {
     FPainted.Error.clear();
     try {
-      auto Canvas = std::make_unique<zel::axistest::TRatioCanvas>(FSpec.Width, FSpec.Height, FSpec.Ratio);
+      auto Canvas =
+          std::make_unique<zel::axistest::TRatioCanvas>(FSpec.Width, FSpec.Height, FSpec.Ratio);
       const auto W = static_cast<float>(FSpec.Width), H = static_cast<float>(FSpec.Height);
       Chart()->Draw(Canvas.get(), zel::TRectF(0, 0, W, H));
       FPainted.Canvas = std::move(Canvas);
@@ -358,7 +387,9 @@ class TStateChart {
       A->SetInverted(S.Inverted);
       if (S.Log()) {
         A->SetLogarithmic(true);
-        A->SetLogarithmicBase(S.Scale == TScale::Log10 ? 10 : S.Scale == TScale::Log2 ? 2 : std::exp(1.0));
+        A->SetLogarithmicBase(S.Scale == TScale::Log10  ? 10
+                              : S.Scale == TScale::Log2 ? 2
+                                                        : std::exp(1.0));
       }
       A->SetLabelsAngle(S.Angle);
       TZelFont* F = A->GetLabelsFont();
@@ -383,15 +414,21 @@ class TStateChart {
       const TSeriesSpec& S = FSpec.Series[I];
       TChartSeries* Series = nullptr;
       switch (S.Kind) {
-        case TSeriesKind::FastLine: Series = Create<TFastLineSeries>(C); break;
-        case TSeriesKind::Line: Series = Create<TCustomSeries>(C); break;
+        case TSeriesKind::FastLine:
+          Series = Create<TFastLineSeries>(C);
+          break;
+        case TSeriesKind::Line:
+          Series = Create<TCustomSeries>(C);
+          break;
         case TSeriesKind::Points: {
           auto* P = Create<TCustomSeries>(C);
           P->GetPointer()->SetVisible(true);
           Series = P;
           break;
         }
-        case TSeriesKind::Area: Series = Create<TAreaSeries>(C); break;
+        case TSeriesKind::Area:
+          Series = Create<TAreaSeries>(C);
+          break;
       }
       Series->SetTitle("Record " + std::to_string(I + 1));
       Series->SetParentChart(C);
@@ -403,7 +440,8 @@ class TStateChart {
       Series->GetXValues()->SetDateTime(H.Scale == TScale::DateTime);
       Series->GetYValues()->SetDateTime(V.Scale == TScale::DateTime);
       auto Along = [](const TAxisSpec& A, double T) {
-        return A.Log() ? std::exp(std::log(A.Lo) + T * (std::log(A.Hi) - std::log(A.Lo))) : A.Lo + T * (A.Hi - A.Lo);
+        return A.Log() ? std::exp(std::log(A.Lo) + T * (std::log(A.Hi) - std::log(A.Lo)))
+                       : A.Lo + T * (A.Hi - A.Lo);
       };
       for (int P = 0; P < S.Points; ++P) {
         const double T = S.Points == 1 ? 0 : static_cast<double>(P) / (S.Points - 1);
@@ -433,20 +471,38 @@ struct TStep {
   String Text() const {
     char Buf[96];
     switch (Kind) {
-      case TStepKind::Box: std::snprintf(Buf, sizeof Buf, "box(%g,%g,%g,%g)", A, B, C, D); break;
-      case TStepKind::Back: std::snprintf(Buf, sizeof Buf, "back(%g,%g,%g,%g)", A, B, C, D); break;
-      case TStepKind::Rect: std::snprintf(Buf, sizeof Buf, "rect(%g,%g,%g,%g)", A, B, C, D); break;
-      case TStepKind::Pan: std::snprintf(Buf, sizeof Buf, "pan(%g,%g,%g,%g)", A, B, C, D); break;
-      case TStepKind::Percent: std::snprintf(Buf, sizeof Buf, "pct(%g)", A); break;
-      case TStepKind::Wheel: std::snprintf(Buf, sizeof Buf, "wheel(%g)", A); break;
-      case TStepKind::AxisDrag: std::snprintf(Buf, sizeof Buf, "axis(%g,%g)", A, B); break;
-      case TStepKind::DoubleClick: return "dbl";
-      case TStepKind::Undo: return "undo";
+      case TStepKind::Box:
+        std::snprintf(Buf, sizeof Buf, "box(%g,%g,%g,%g)", A, B, C, D);
+        break;
+      case TStepKind::Back:
+        std::snprintf(Buf, sizeof Buf, "back(%g,%g,%g,%g)", A, B, C, D);
+        break;
+      case TStepKind::Rect:
+        std::snprintf(Buf, sizeof Buf, "rect(%g,%g,%g,%g)", A, B, C, D);
+        break;
+      case TStepKind::Pan:
+        std::snprintf(Buf, sizeof Buf, "pan(%g,%g,%g,%g)", A, B, C, D);
+        break;
+      case TStepKind::Percent:
+        std::snprintf(Buf, sizeof Buf, "pct(%g)", A);
+        break;
+      case TStepKind::Wheel:
+        std::snprintf(Buf, sizeof Buf, "wheel(%g)", A);
+        break;
+      case TStepKind::AxisDrag:
+        std::snprintf(Buf, sizeof Buf, "axis(%g,%g)", A, B);
+        break;
+      case TStepKind::DoubleClick:
+        return "dbl";
+      case TStepKind::Undo:
+        return "undo";
     }
     return Buf;
   }
   // Whether the step may change the axes' ranges away from the saved ones.
-  bool Changes() const { return Kind != TStepKind::DoubleClick && Kind != TStepKind::Undo && Kind != TStepKind::Back; }
+  bool Changes() const {
+    return Kind != TStepKind::DoubleClick && Kind != TStepKind::Undo && Kind != TStepKind::Back;
+  }
 };
 
 inline String StepsText(const std::vector<TStep>& Steps) {
@@ -458,8 +514,8 @@ inline String StepsText(const std::vector<TStep>& Steps) {
 // The steps a text lists (as StepsText writes them); false when it lists something else.
 inline bool ReadSteps(const String& Text, std::vector<TStep>& Steps) {
   static const std::pair<const char*, TStepKind> Names[] = {
-      {"box", TStepKind::Box},     {"back", TStepKind::Back},   {"rect", TStepKind::Rect},
-      {"pan", TStepKind::Pan},     {"pct", TStepKind::Percent}, {"wheel", TStepKind::Wheel},
+      {"box", TStepKind::Box},       {"back", TStepKind::Back},       {"rect", TStepKind::Rect},
+      {"pan", TStepKind::Pan},       {"pct", TStepKind::Percent},     {"wheel", TStepKind::Wheel},
       {"axis", TStepKind::AxisDrag}, {"dbl", TStepKind::DoubleClick}, {"undo", TStepKind::Undo}};
   Steps.clear();
   std::size_t At = 0;
@@ -493,12 +549,15 @@ inline bool ReadSteps(const String& Text, std::vector<TStep>& Steps) {
 }
 
 // A share rounded to three decimals (so that its text reads back as the same step).
-inline double Share(TSeededRandom& R, double Lo, double Hi) { return std::round(R.Uniform(Lo, Hi) * 1000) / 1000; }
+inline double Share(TSeededRandom& R, double Lo, double Hi) {
+  return std::round(R.Uniform(Lo, Hi) * 1000) / 1000;
+}
 
 // Count random steps of chart (Seed, Index): zooms in more often than anything else, a few
 // pans, wheel turns, axis drags and undos.
 inline std::vector<TStep> MakeSteps(const TChartSpec& Chart, int Count) {
-  TSeededRandom R(Chart.Seed ^ 0x57E95ull ^ (static_cast<std::uint64_t>(Chart.Index) + 1) * 0xD1B54A32D192ED03ull);
+  TSeededRandom R(Chart.Seed ^ 0x57E95ull ^
+                  (static_cast<std::uint64_t>(Chart.Index) + 1) * 0xD1B54A32D192ED03ull);
   std::vector<TStep> Steps;
   for (int I = 0; I < Count; ++I) {
     TStep S;
@@ -545,23 +604,27 @@ inline std::vector<TStep> MakeSteps(const TChartSpec& Chart, int Count) {
 // The pixel at a share of the chart rectangle.
 inline zel::TPoint PixelAt(zel::TChart* C, double X, double Y) {
   const zel::TRectF& Rect = C->GetChartRect();
-  return zel::TPoint(static_cast<std::int32_t>(std::lround(Rect.Left + X * (Rect.Right - Rect.Left))),
-                     static_cast<std::int32_t>(std::lround(Rect.Top + Y * (Rect.Bottom - Rect.Top))));
+  return zel::TPoint(
+      static_cast<std::int32_t>(std::lround(Rect.Left + X * (Rect.Right - Rect.Left))),
+      static_cast<std::int32_t>(std::lround(Rect.Top + Y * (Rect.Bottom - Rect.Top))));
 }
 
 // Runs Step on the chart as the window system delivers it. Before a box zoom takes place (the
 // mouse's release, or ZoomRect), Box is told the pixel rectangle the chart zooms to.
-inline void RunStep(TStateChart& S, const TStep& Step, const std::function<void(const zel::TRect&)>& Box = {}) {
+inline void RunStep(TStateChart& S, const TStep& Step,
+                    const std::function<void(const zel::TRect&)>& Box = {}) {
   using namespace zel;
   TObservedChart* C = S.Chart();
   C->OnZoomBox = Box;
   TRestoreOnExit Forget([C] { C->OnZoomBox = nullptr; });
   auto Drag = [C](TMouseButton Button, TPoint From, TPoint To) {
-    const TShiftState Held{Button == TMouseButton::mbRight ? TShiftStateItem::ssRight : TShiftStateItem::ssLeft};
+    const TShiftState Held{Button == TMouseButton::mbRight ? TShiftStateItem::ssRight
+                                                           : TShiftStateItem::ssLeft};
     const auto X0 = static_cast<float>(From.X), Y0 = static_cast<float>(From.Y);
     const auto X1 = static_cast<float>(To.X), Y1 = static_cast<float>(To.Y);
     SimulateMouse(C, TSimMouseKind::Press, Button, {}, X0, Y0);
-    SimulateMouse(C, TSimMouseKind::Move, Button, Held, std::round((X0 + X1) / 2), std::round((Y0 + Y1) / 2));
+    SimulateMouse(C, TSimMouseKind::Move, Button, Held, std::round((X0 + X1) / 2),
+                  std::round((Y0 + Y1) / 2));
     SimulateMouse(C, TSimMouseKind::Move, Button, Held, X1, Y1);
     SimulateMouse(C, TSimMouseKind::Release, Button, {}, X1, Y1);
   };
@@ -572,14 +635,19 @@ inline void RunStep(TStateChart& S, const TStep& Step, const std::function<void(
       Drag(TMouseButton::mbRight, P0, P1);
       break;
     case TStepKind::Rect:
-      C->ZoomRect(TRectF(static_cast<float>(P0.X), static_cast<float>(P0.Y), static_cast<float>(P1.X),
-                         static_cast<float>(P1.Y)));
+      C->ZoomRect(TRectF(static_cast<float>(P0.X), static_cast<float>(P0.Y),
+                         static_cast<float>(P1.X), static_cast<float>(P1.Y)));
       break;
-    case TStepKind::Pan: Drag(TMouseButton::mbLeft, P0, P1); break;
-    case TStepKind::Percent: C->ZoomPercent(Step.A); break;
+    case TStepKind::Pan:
+      Drag(TMouseButton::mbLeft, P0, P1);
+      break;
+    case TStepKind::Percent:
+      C->ZoomPercent(Step.A);
+      break;
     case TStepKind::Wheel: {
       const TPoint M = PixelAt(C, 0.5, 0.5);
-      SimulateWheel(C, static_cast<int>(Step.A) * 120, static_cast<float>(M.X), static_cast<float>(M.Y));
+      SimulateWheel(C, static_cast<int>(Step.A) * 120, static_cast<float>(M.X),
+                    static_cast<float>(M.Y));
       break;
     }
     case TStepKind::AxisDrag: {
@@ -590,16 +658,21 @@ inline void RunStep(TStateChart& S, const TStep& Step, const std::function<void(
       const TRectF R = A->AxisRect();
       const TPoint From(static_cast<std::int32_t>(std::lround((R.Left + R.Right) / 2)),
                         static_cast<std::int32_t>(std::lround((R.Top + R.Bottom) / 2)));
-      const auto Delta = static_cast<std::int32_t>(std::lround(Step.B * std::abs(A->IEndPos - A->IStartPos)));
-      Drag(TMouseButton::mbLeft, From, A->GetHorizontal() ? TPoint(From.X + Delta, From.Y) : TPoint(From.X, From.Y + Delta));
+      const auto Delta =
+          static_cast<std::int32_t>(std::lround(Step.B * std::abs(A->IEndPos - A->IStartPos)));
+      Drag(TMouseButton::mbLeft, From,
+           A->GetHorizontal() ? TPoint(From.X + Delta, From.Y) : TPoint(From.X, From.Y + Delta));
       break;
     }
     case TStepKind::DoubleClick: {
       const TPoint M = PixelAt(C, 0.5, 0.5);
-      SimulateDoubleClick(C, TMouseButton::mbLeft, static_cast<float>(M.X), static_cast<float>(M.Y));
+      SimulateDoubleClick(C, TMouseButton::mbLeft, static_cast<float>(M.X),
+                          static_cast<float>(M.Y));
       break;
     }
-    case TStepKind::Undo: C->UndoZoom(); break;
+    case TStepKind::Undo:
+      C->UndoZoom();
+      break;
   }
 }
 
@@ -620,9 +693,36 @@ class TStateCheck {
   virtual void Box(TStateChart&, const zel::TRect&) {}
 };
 
-// The first finding of a family (or of any family when Family is empty) after the chart of
-// Spec went through Steps, checked by a new check from Make; where it came (the step's index,
-// -1 after the first paint). Steps past the finding are not run.
+using TMakeCheck = std::function<std::unique_ptr<TStateCheck>()>;
+
+// Paints the chart of Spec and drives it through Steps, painting after each, with a new check
+// from Make after the first paint (Step -1, Done nullptr) and after each step. Found is told
+// each finding and says whether to go on; AtEnd (when given) sees the chart after the last step.
+inline void DriveChart(const TChartSpec& Spec, const std::vector<TStep>& Steps,
+                       const TMakeCheck& Make,
+                       const std::function<bool(int Step, const TStep* Done, const TFound&)>& Found,
+                       const std::function<void(TStateChart&)>& AtEnd = {}) {
+  TStateChart S(Spec);
+  std::unique_ptr<TStateCheck> Check = Make();
+  bool Going = true;
+  auto Look = [&](int Index, const TStep* Done) {
+    std::vector<TFound> List;
+    Check->After(S, Index, Done, List);
+    for (const TFound& F : List) Going = Found(Index, Done, F) && Going;
+  };
+  S.Paint();
+  Look(-1, nullptr);
+  for (std::size_t I = 0; I < Steps.size() && Going; ++I) {
+    Check->Before(S, Steps[I]);
+    RunStep(S, Steps[I], [&](const zel::TRect& R) { Check->Box(S, R); });
+    S.Paint();
+    Look(static_cast<int>(I), &Steps[I]);
+  }
+  if (AtEnd) AtEnd(S);
+}
+
+// The first finding of Family after the chart of Spec went through Steps, and where it came
+// (the step's index, -1 after the first paint).
 struct TOutcome {
   bool Failed = false;
   int Step = -1;
@@ -630,39 +730,19 @@ struct TOutcome {
 };
 
 inline TOutcome RunCase(const TChartSpec& Spec, const std::vector<TStep>& Steps,
-                        const std::function<std::unique_ptr<TStateCheck>()>& Make, const String& Family,
-                        std::vector<TFound>* All = nullptr) {
+                        const TMakeCheck& Make, const String& Family) {
   TOutcome Out;
-  TStateChart S(Spec);
-  std::unique_ptr<TStateCheck> Check = Make();
-  auto Look = [&](int Index, const TStep* Done) {
-    std::vector<TFound> Found;
-    Check->After(S, Index, Done, Found);
-    for (const TFound& F : Found) {
-      if (All) All->push_back(F);
-      if (!Out.Failed && (Family.empty() || F.Family == Family)) {
-        Out.Failed = true;
-        Out.Step = Index;
-        Out.Found = F;
-      }
-    }
-  };
-  S.Paint();
-  Look(-1, nullptr);
-  for (std::size_t I = 0; I < Steps.size() && (!Out.Failed || All); ++I) {
-    Check->Before(S, Steps[I]);
-    RunStep(S, Steps[I], [&](const zel::TRect& R) { Check->Box(S, R); });
-    S.Paint();
-    Look(static_cast<int>(I), &Steps[I]);
-  }
+  DriveChart(Spec, Steps, Make, [&](int Index, const TStep*, const TFound& F) {
+    if (!Out.Failed && F.Family == Family) Out = {true, Index, F};
+    return !Out.Failed;
+  });
   return Out;
 }
 
 // The shortest list of Steps (dropping one step at a time while the fault stays) after which
 // the chart still shows a finding of Family. Tries is the budget of replays.
 inline std::vector<TStep> Shrink(const TChartSpec& Spec, std::vector<TStep> Steps,
-                                 const std::function<std::unique_ptr<TStateCheck>()>& Make, const String& Family,
-                                 int Tries = 60) {
+                                 const TMakeCheck& Make, const String& Family, int Tries = 60) {
   const TOutcome First = RunCase(Spec, Steps, Make, Family);
   if (!First.Failed) return Steps;
   Steps.resize(static_cast<std::size_t>(First.Step + 1));
@@ -711,7 +791,7 @@ struct TStateRun {
 //   ZEL_STATE_TRACE=1                      prints each chart before it is driven;
 //   ZEL_STATE_PICTURE=file.png             writes the picture of the one chart run after its
 //                                          last step.
-inline TStateRun RunCharts(const std::function<std::unique_ptr<TStateCheck>()>& Make, int Charts, int Steps) {
+inline TStateRun RunCharts(const TMakeCheck& Make, int Charts, int Steps) {
   TStateRun Run;
   const std::uint64_t Seed = StateSeed();
   int First = 0, End = EnvInt("ZEL_STATE_CHARTS", Charts);
@@ -735,39 +815,30 @@ inline TStateRun RunCharts(const std::function<std::unique_ptr<TStateCheck>()>& 
     const TChartSpec Spec = MakeChart(Seed, I);
     const std::vector<TStep> List = Replay && *Replay ? Listed : MakeSteps(Spec, StepCount);
     if (Trace || Only >= 0 || (Replay && *Replay)) {
-      std::printf("chart %d: %s\n  steps: %s\n", I, Spec.Describe().c_str(), StepsText(List).c_str());
+      std::printf("chart %d: %s\n  steps: %s\n", I, Spec.Describe().c_str(),
+                  StepsText(List).c_str());
       std::fflush(stdout);
     }
-    std::vector<TFound> All;
+    const bool Tell = Trace || Only >= 0 || (Replay && *Replay);
     // Each family once per chart: its first finding, at the step it came.
     std::map<String, bool> Seen;
-    TStateChart S(Spec);
-    std::unique_ptr<TStateCheck> Check = Make();
-    auto Look = [&](int Index, const TStep* Done) {
-      std::vector<TFound> Found;
-      Check->After(S, Index, Done, Found);
-      for (const TFound& F : Found) {
-        if (Trace || Only >= 0 || (Replay && *Replay))
-          std::printf("  after %s: [%s] %s\n", Done ? Done->Text().c_str() : "the first paint", F.Family.c_str(),
-                      F.Detail.c_str());
-        if (Seen[F.Family]) continue;
-        Seen[F.Family] = true;
-        Run.ByFamily[F.Family].push_back({I, Index, F, List});
-      }
-    };
-    S.Paint();
-    Look(-1, nullptr);
-    for (std::size_t K = 0; K < List.size(); ++K) {
-      Check->Before(S, List[K]);
-      RunStep(S, List[K], [&](const zel::TRect& R) { Check->Box(S, R); });
-      S.Paint();
-      Look(static_cast<int>(K), &List[K]);
-    }
-    if (const char* Picture = std::getenv("ZEL_STATE_PICTURE"); Picture && *Picture && End - First == 1) {
-      // The chart's picture after the last step, as a window of the chart's ratio shows it.
-      const std::unique_ptr<zel::TBitmap> Bitmap(zel::PaintToBitmap(S.Chart(), Spec.Ratio));
-      Bitmap->SaveToFile(Picture);
-    }
+    DriveChart(
+        Spec, List, Make,
+        [&](int Index, const TStep* Done, const TFound& F) {
+          if (Tell)
+            std::printf("  after %s: [%s] %s\n", Done ? Done->Text().c_str() : "the first paint",
+                        F.Family.c_str(), F.Detail.c_str());
+          if (!Seen[F.Family]) Run.ByFamily[F.Family].push_back({I, Index, F, List});
+          Seen[F.Family] = true;
+          return true;
+        },
+        [&](TStateChart& S) {
+          const char* Picture = std::getenv("ZEL_STATE_PICTURE");
+          if (!Picture || !*Picture || End - First != 1) return;
+          // The chart's picture after the last step, as a window of the chart's ratio shows it.
+          const std::unique_ptr<zel::TBitmap> Bitmap(zel::PaintToBitmap(S.Chart(), Spec.Ratio));
+          Bitmap->SaveToFile(Picture);
+        });
     ++Run.Charts;
     Run.Steps += static_cast<int>(List.size());
   }
@@ -776,16 +847,17 @@ inline TStateRun RunCharts(const std::function<std::unique_ptr<TStateCheck>()>& 
 }
 
 // Prints the findings of Family in Run, those after the fewest steps first, one line each; the
-// first (at most Shrunk) are replayed to the shortest list of steps that still shows them. Returns the number of charts that show
-// the family.
-inline int ReportFamily(const TStateRun& Run, const String& Family, const String& Filter, const String& Binary,
-                        const std::function<std::unique_ptr<TStateCheck>()>& Make, int Shrunk = 1) {
+// first (at most Shrunk) are replayed to the shortest list of steps that still shows them.
+// Returns the number of charts that show the family.
+inline int ReportFamily(const TStateRun& Run, const String& Family, const String& Filter,
+                        const String& Binary, const TMakeCheck& Make, int Shrunk = 1) {
   const auto It = Run.ByFamily.find(Family);
   if (It == Run.ByFamily.end()) return 0;
   const std::uint64_t Seed = StateSeed();
   // The findings after the fewest steps first: theirs are the shortest replays.
   std::vector<TCaseFinding> Listed = It->second;
-  std::stable_sort(Listed.begin(), Listed.end(), [](const TCaseFinding& X, const TCaseFinding& Y) { return X.Step < Y.Step; });
+  std::stable_sort(Listed.begin(), Listed.end(),
+                   [](const TCaseFinding& X, const TCaseFinding& Y) { return X.Step < Y.Step; });
   int Printed = 0;
   for (const TCaseFinding& F : Listed) {
     if (Printed++ >= 25) {
@@ -795,10 +867,13 @@ inline int ReportFamily(const TStateRun& Run, const String& Family, const String
     const TChartSpec Spec = MakeChart(Seed, F.Chart);
     std::vector<TStep> Steps(F.Steps.begin(), F.Steps.begin() + (F.Step + 1));
     if (Printed <= Shrunk) Steps = Shrink(Spec, Steps, Make, Family);
-    std::printf("[%s] chart %d after %s: %s\n  chart: %s\n  replay: ZEL_STATE_REPLAY='%d:%s' %s --gtest_filter=%s\n",
-                Family.c_str(), F.Chart, F.Step < 0 ? "the first paint" : F.Steps[static_cast<std::size_t>(F.Step)].Text().c_str(),
-                F.Found.Detail.c_str(), Spec.Describe().c_str(), F.Chart, StepsText(Steps).c_str(), Binary.c_str(),
-                Filter.c_str());
+    std::printf(
+        "[%s] chart %d after %s: %s\n  chart: %s\n  replay: ZEL_STATE_REPLAY='%d:%s' %s "
+        "--gtest_filter=%s\n",
+        Family.c_str(), F.Chart,
+        F.Step < 0 ? "the first paint" : F.Steps[static_cast<std::size_t>(F.Step)].Text().c_str(),
+        F.Found.Detail.c_str(), Spec.Describe().c_str(), F.Chart, StepsText(Steps).c_str(),
+        Binary.c_str(), Filter.c_str());
   }
   std::fflush(stdout);
   return static_cast<int>(It->second.size());
@@ -810,12 +885,14 @@ struct TOpenFamily {
   const char* Reason;
 };
 
-// The test of one family over the run Run gives (made on first use, shared by the tests of a
-// process): fails with every chart that shows it, or skips where the family is listed in Open
-// (unless ZEL_STATE_OPEN=1, ZEL_STATE_REPLAY or ZEL_STATE_CHART runs the open families too).
-template <std::size_t N>
-void CheckStateFamily(const String& Family, const TOpenFamily (&Open)[N], const std::function<const TStateRun&()>& Run,
-                      const String& Binary, const std::function<std::unique_ptr<TStateCheck>()>& Make) {
+// The test of one family of the findings of checks of TCheck over Charts charts of Steps steps
+// (the run made on first use, shared by the tests of a process): fails with every chart that
+// shows it, or skips where the family is listed in Open (unless ZEL_STATE_OPEN=1,
+// ZEL_STATE_REPLAY or ZEL_STATE_CHART runs the open families too). Binary names the test
+// program in the replay lines.
+template <class TCheck, std::size_t N>
+void CheckStateFamily(const String& Family, const TOpenFamily (&Open)[N], int Charts, int Steps,
+                      const String& Binary) {
   const ::testing::TestInfo* Info = ::testing::UnitTest::GetInstance()->current_test_info();
   const String Filter = String(Info->test_suite_name()) + "." + Info->name();
   // (A replay or a chart asked for by its index runs whatever family it is asked for.)
@@ -824,10 +901,11 @@ void CheckStateFamily(const String& Family, const TOpenFamily (&Open)[N], const 
   if (EnvInt("ZEL_STATE_OPEN", 0) == 0 && !Asked)
     for (const TOpenFamily& O : Open)
       if (Family == O.Family) GTEST_SKIP() << "known open fault: " << O.Reason;
-  const TStateRun& R = Run();
-  const int Failed = ReportFamily(R, Family, Filter, Binary, Make);
-  EXPECT_EQ(Failed, 0) << Failed << " of " << R.Charts << " charts (" << R.Steps << " steps) show \"" << Family
-                       << "\"; each is listed above with its replay";
+  const TMakeCheck Make = [] { return std::unique_ptr<TStateCheck>(std::make_unique<TCheck>()); };
+  static const TStateRun Run = RunCharts(Make, Charts, Steps);
+  const int Failed = ReportFamily(Run, Family, Filter, Binary, Make);
+  EXPECT_EQ(Failed, 0) << Failed << " of " << Run.Charts << " charts (" << Run.Steps
+                       << " steps) show \"" << Family << "\"; each is listed above with its replay";
 }
 
 }  // namespace zeltest::state
