@@ -468,42 +468,40 @@ enum class TStepKind { Box, Back, Rect, Percent, Wheel, Pan, AxisDrag, DoubleCli
 struct TStep {
   TStepKind Kind = TStepKind::Undo;
   double A = 0, B = 0, C = 0, D = 0;
-  String Text() const {
-    char Buf[96];
-    switch (Kind) {
-      case TStepKind::Box:
-        std::snprintf(Buf, sizeof Buf, "box(%g,%g,%g,%g)", A, B, C, D);
-        break;
-      case TStepKind::Back:
-        std::snprintf(Buf, sizeof Buf, "back(%g,%g,%g,%g)", A, B, C, D);
-        break;
-      case TStepKind::Rect:
-        std::snprintf(Buf, sizeof Buf, "rect(%g,%g,%g,%g)", A, B, C, D);
-        break;
-      case TStepKind::Pan:
-        std::snprintf(Buf, sizeof Buf, "pan(%g,%g,%g,%g)", A, B, C, D);
-        break;
-      case TStepKind::Percent:
-        std::snprintf(Buf, sizeof Buf, "pct(%g)", A);
-        break;
-      case TStepKind::Wheel:
-        std::snprintf(Buf, sizeof Buf, "wheel(%g)", A);
-        break;
-      case TStepKind::AxisDrag:
-        std::snprintf(Buf, sizeof Buf, "axis(%g,%g)", A, B);
-        break;
-      case TStepKind::DoubleClick:
-        return "dbl";
-      case TStepKind::Undo:
-        return "undo";
-    }
-    return Buf;
-  }
+  String Text() const;
   // Whether the step may change the axes' ranges away from the saved ones.
   bool Changes() const {
     return Kind != TStepKind::DoubleClick && Kind != TStepKind::Undo && Kind != TStepKind::Back;
   }
 };
+
+// The steps' names in their text, and how many numbers each takes.
+struct TStepName {
+  TStepKind Kind;
+  const char* Name;
+  int Numbers;
+};
+inline constexpr TStepName StepNames[] = {
+    {TStepKind::Box, "box", 4},       {TStepKind::Back, "back", 4},
+    {TStepKind::Rect, "rect", 4},     {TStepKind::Pan, "pan", 4},
+    {TStepKind::Percent, "pct", 1},   {TStepKind::Wheel, "wheel", 1},
+    {TStepKind::AxisDrag, "axis", 2}, {TStepKind::DoubleClick, "dbl", 0},
+    {TStepKind::Undo, "undo", 0}};
+
+inline String TStep::Text() const {
+  const double Numbers[] = {A, B, C, D};
+  for (const TStepName& N : StepNames) {
+    if (N.Kind != Kind) continue;
+    String R = N.Name;
+    for (int I = 0; I < N.Numbers; ++I) {
+      char Buf[32];
+      std::snprintf(Buf, sizeof Buf, "%g", Numbers[I]);
+      R += (I ? "," : "(") + String(Buf);
+    }
+    return N.Numbers ? R + ")" : R;
+  }
+  return "?";
+}
 
 inline String StepsText(const std::vector<TStep>& Steps) {
   String R;
@@ -513,10 +511,6 @@ inline String StepsText(const std::vector<TStep>& Steps) {
 
 // The steps a text lists (as StepsText writes them); false when it lists something else.
 inline bool ReadSteps(const String& Text, std::vector<TStep>& Steps) {
-  static const std::pair<const char*, TStepKind> Names[] = {
-      {"box", TStepKind::Box},       {"back", TStepKind::Back},       {"rect", TStepKind::Rect},
-      {"pan", TStepKind::Pan},       {"pct", TStepKind::Percent},     {"wheel", TStepKind::Wheel},
-      {"axis", TStepKind::AxisDrag}, {"dbl", TStepKind::DoubleClick}, {"undo", TStepKind::Undo}};
   Steps.clear();
   std::size_t At = 0;
   while (At < Text.size()) {
@@ -529,8 +523,8 @@ inline bool ReadSteps(const String& Text, std::vector<TStep>& Steps) {
     const String Name = Part.substr(0, Open);
     TStep S;
     bool Known = false;
-    for (const auto& N : Names)
-      if (Name == N.first) S.Kind = N.second, Known = true;
+    for (const TStepName& N : StepNames)
+      if (Name == N.Name) S.Kind = N.Kind, Known = true;
     if (!Known) return false;
     if (Open != String::npos) {
       double* Slots[] = {&S.A, &S.B, &S.C, &S.D};
@@ -782,8 +776,8 @@ struct TStateRun {
   std::map<String, std::vector<TCaseFinding>> ByFamily;
 };
 
-// Runs the charts of the seed through their steps with a new check from Make for each, and
-// gathers what the checks found by family:
+// Runs the charts of the seed (ZEL_STATE_SEED, a number in any base strtoull reads) through
+// their steps with a new check from Make for each, and gathers what the checks found by family:
 //   ZEL_STATE_CHARTS=N, ZEL_STATE_STEPS=N  more (or fewer) charts and steps than the defaults;
 //   ZEL_STATE_CHART=I                      chart I alone, with its own random steps;
 //   ZEL_STATE_REPLAY='I:steps'             chart I through the steps listed (as a failing case
@@ -867,13 +861,18 @@ inline int ReportFamily(const TStateRun& Run, const String& Family, const String
     const TChartSpec Spec = MakeChart(Seed, F.Chart);
     std::vector<TStep> Steps(F.Steps.begin(), F.Steps.begin() + (F.Step + 1));
     if (Printed <= Shrunk) Steps = Shrink(Spec, Steps, Make, Family);
+    // (The seed is named where it is not the default.)
+    char SeedText[48] = "";
+    if (Seed != DefaultSeed)
+      std::snprintf(SeedText, sizeof SeedText, "ZEL_STATE_SEED=0x%llx ",
+                    static_cast<unsigned long long>(Seed));
     std::printf(
-        "[%s] chart %d after %s: %s\n  chart: %s\n  replay: ZEL_STATE_REPLAY='%d:%s' %s "
+        "[%s] chart %d after %s: %s\n  chart: %s\n  replay: %sZEL_STATE_REPLAY='%d:%s' %s "
         "--gtest_filter=%s\n",
         Family.c_str(), F.Chart,
         F.Step < 0 ? "the first paint" : F.Steps[static_cast<std::size_t>(F.Step)].Text().c_str(),
-        F.Found.Detail.c_str(), Spec.Describe().c_str(), F.Chart, StepsText(Steps).c_str(),
-        Binary.c_str(), Filter.c_str());
+        F.Found.Detail.c_str(), Spec.Describe().c_str(), SeedText, F.Chart,
+        StepsText(Steps).c_str(), Binary.c_str(), Filter.c_str());
   }
   std::fflush(stdout);
   return static_cast<int>(It->second.size());
