@@ -100,10 +100,9 @@ class TZoomCheck : public TStateCheck {
     }
   }
 
-  void After(TStateChart& S, int Step, const TStep* Done, std::vector<TFound>& Found) override {
+  void After(TStateChart& S, int, const TStep* Done, std::vector<TFound>& Found) override {
     TObservedChart* C = S.Chart();
     const TState Now = StateOf(S);
-    if (Step < 0) FFirst = Now;
 
     // Finite and ordered, every axis.
     for (std::size_t I = 0; I < S.Axes().size(); ++I) {
@@ -228,7 +227,7 @@ class TZoomCheck : public TStateCheck {
     return H ? H->GetCount() : 0;
   }
 
-  TState FFirst, FBefore, FSaved;
+  TState FBefore, FSaved;
   std::vector<std::pair<std::int32_t, std::int32_t>> FBeforeShown;
   std::vector<TState> FStack;
   bool FRestored = true;

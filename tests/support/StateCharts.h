@@ -469,10 +469,6 @@ struct TStep {
   TStepKind Kind = TStepKind::Undo;
   double A = 0, B = 0, C = 0, D = 0;
   String Text() const;
-  // Whether the step may change the axes' ranges away from the saved ones.
-  bool Changes() const {
-    return Kind != TStepKind::DoubleClick && Kind != TStepKind::Undo && Kind != TStepKind::Back;
-  }
 };
 
 // The steps' names in their text, and how many numbers each takes.
