@@ -148,6 +148,11 @@ struct TPainted {
   std::unique_ptr<TRatioCanvas> Canvas;
   // What setting the chart up or painting it raised ("" when nothing).
   String Error;
+  // The colour the axis' labels are drawn in (a chart of many axes gives each its own).
+  TAlphaColor Color = LabelColor;
+  // How far the 3D view moves the axis' labels along the axis from the pixels its scale gives
+  // (0 in 2D): the labels are read back at the pixels of the scale.
+  float Along3D = 0;
 };
 
 inline TChartAxis* SideAxis(TChart* Chart, TSide Side) {
@@ -354,16 +359,24 @@ inline std::vector<TLabel> LabelsDrawn(const TPainted& P) {
   std::vector<TLabel> Labels;
   if (!P.Axis || !P.Canvas) return Labels;
   const bool Horizontal = P.Axis->GetHorizontal();
-  for (const zeltest::TDrawnText& D : zeltest::FontMeasuredTexts(*P.Canvas, LabelColor)) {
+  for (const zeltest::TDrawnText& D : zeltest::FontMeasuredTexts(*P.Canvas, P.Color)) {
+    // An axis drawn once more over itself (in 3D, after a wall) draws the same labels again.
+    const auto Same = [&D](const TLabel& L) {
+      return L.Text == D.Text && std::fabs(L.Box.Left - D.Box.Left) < 0.5f && std::fabs(L.Box.Top - D.Box.Top) < 0.5f &&
+             std::fabs(L.Box.Right - D.Box.Right) < 0.5f && std::fabs(L.Box.Bottom - D.Box.Bottom) < 0.5f;
+    };
+    if (std::any_of(Labels.begin(), Labels.end(), Same)) continue;
     TLabel L;
     L.Text = D.Text;
     L.Box = D.Box;
-    L.A0 = Horizontal ? D.Box.Left : D.Box.Top;
-    L.A1 = Horizontal ? D.Box.Right : D.Box.Bottom;
+    L.A0 = (Horizontal ? D.Box.Left : D.Box.Top) - P.Along3D;
+    L.A1 = (Horizontal ? D.Box.Right : D.Box.Bottom) - P.Along3D;
     Labels.push_back(L);
   }
-  std::sort(Labels.begin(), Labels.end(), [Horizontal](const TLabel& X, const TLabel& Y) {
-    return Horizontal ? X.Centre() < Y.Centre() : X.Centre() > Y.Centre();
+  // (An inverted axis has its minimum at the other end.)
+  const bool Rising = Horizontal != P.Axis->GetInverted();
+  std::sort(Labels.begin(), Labels.end(), [Rising](const TLabel& X, const TLabel& Y) {
+    return Rising ? X.Centre() < Y.Centre() : X.Centre() > Y.Centre();
   });
   return Labels;
 }
@@ -476,7 +489,8 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
       }
       if (static_cast<std::size_t>(I) < Rects.size()) {
         const TRectF& R = Rects[static_cast<std::size_t>(I)];
-        const float R0 = Horizontal ? R.Left : R.Top, R1 = Horizontal ? R.Right : R.Bottom;
+        // (The rectangles lie where the labels are drawn, in 3D too.)
+        const float R0 = (Horizontal ? R.Left : R.Top) - P.Along3D, R1 = (Horizontal ? R.Right : R.Bottom) - P.Along3D;
         if (std::fabs(R0 - Drawn->A0) > 2 || std::fabs(R1 - Drawn->A1) > 2)
           Add(TFault::Items, "the item \"" + It->GetText() + "\" lies at " + Num(R0) + " .. " + Num(R1) + ", drawn at " +
                                  Num(Drawn->A0) + " .. " + Num(Drawn->A1));
@@ -563,9 +577,10 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
                               Num(std::round(Widest)) + " px fit");
     if (Length >= 20 * Pitch && !Labels.empty()) {
       // Stretches between the axis' ends and the labels' centres.
-      std::vector<float> At{static_cast<float>(Horizontal ? A->IStartPos : A->IEndPos)};
+      const bool Rising = Horizontal != A->GetInverted();
+      std::vector<float> At{static_cast<float>(Rising ? A->IStartPos : A->IEndPos)};
       for (const TLabel& L : Labels) At.push_back(L.Centre());
-      At.push_back(static_cast<float>(Horizontal ? A->IEndPos : A->IStartPos));
+      At.push_back(static_cast<float>(Rising ? A->IEndPos : A->IStartPos));
       float Allowed = Length / 3 + Widest / 2 + 2;
       bool Powers = Log;
       for (const TLabel& L : Labels)

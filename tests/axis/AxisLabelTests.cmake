@@ -1,9 +1,10 @@
 # Read by ctest after the discovered tests of test_axis: the axis label rules over random axes
-# (AxisLabelProperty.*), the named axes (Row/AxisLabelExamples.*) and the turned labels'
-# (AxisTurnedLabels.*, Row/AxisTurnedLabelRows.*) carry the label
+# (AxisLabelProperty.*), the named axes (Row/AxisLabelExamples.*), the turned labels'
+# (AxisTurnedLabels.*, Row/AxisTurnedLabelRows.*) and the random charts in states
+# (ChartStateLabels.*) carry the label
 # "axis-labels", so that a change to the label layout can run them alone (ctest -L axis-labels).
 foreach(Test IN LISTS test_axis_TESTS)
-  if(Test MATCHES "^(AxisLabelProperty\\.|Row/AxisLabelExamples\\.|AxisTurnedLabels\\.|Row/AxisTurnedLabelRows\\.)")
+  if(Test MATCHES "^(AxisLabelProperty\\.|Row/AxisLabelExamples\\.|AxisTurnedLabels\\.|Row/AxisTurnedLabelRows\\.|ChartStateLabels\\.)")
     set_tests_properties("${Test}" PROPERTIES LABELS axis-labels)
   endif()
 endforeach()

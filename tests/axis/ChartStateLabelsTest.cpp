@@ -1,0 +1,231 @@
+// The axis label rules of AxisLabelInvariants.h on random charts in the states a user brings
+// them to (support/StateCharts.h): after the first paint and after every zoom, pan, wheel turn,
+// axis drag and undo, every axis drawn keeps its labels apart, whole, true, enough, at nice
+// steps and as its items list them; and no label lies over another axis' labels, an axis title,
+// the chart's title or foot or the legend, nor (on a pane) outside its own axis' span.
+//
+// One test per family of findings, each run alone with --gtest_filter=ChartStateLabels.<Family>.
+// A failing case prints one line that replays it (the first shrunk to its fewest steps); see
+// RunCharts for the variables that choose the charts; ZEL_STATE_LABELS=1 lists the labels drawn.
+// Families whose fault is still open skip with their reason; ZEL_STATE_OPEN=1 runs them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "axis/AxisLabelInvariants.h"
+#include "support/DrawnText.h"
+#include "support/StateCharts.h"
+#include "zelgraph/chart/Legend.h"
+#include "zelgraph/chart/Titles.h"
+
+namespace zeltest::state {
+namespace {
+
+using namespace zel;
+using zel::axistest::Num;
+
+// The charts and steps of a run in CI (ZEL_STATE_CHARTS and ZEL_STATE_STEPS run more).
+constexpr int Charts = 24;
+constexpr int Steps = 6;
+
+// Family names: the label rules' fault classes, and the two rules between parts of the chart.
+constexpr const char* Others = "over other parts";
+constexpr const char* Pane = "outside the pane";
+// The step rule knows the powers of ten: on a logarithmic axis of base 2 or e it tells labels
+// at the powers of the axis' own base (even strides of them) from other steps only once it
+// knows that base, so its findings there are a family of their own.
+constexpr const char* OtherBaseStep = "step in base 2 or e";
+
+axistest::TKind KindOf(const TAxisSpec& A) {
+  if (A.Log()) return axistest::TKind::Logarithmic;
+  return A.Scale == TScale::DateTime ? axistest::TKind::DateTime : axistest::TKind::Linear;
+}
+
+// Boxes that share more than a pixel each way.
+bool Overlap(const TRectF& A, const TRectF& B) {
+  return std::min(A.Right, B.Right) - std::max(A.Left, B.Left) > 1 &&
+         std::min(A.Bottom, B.Bottom) - std::max(A.Top, B.Top) > 1;
+}
+
+String BoxText(const TRectF& R) {
+  return Num(std::round(R.Left)) + "," + Num(std::round(R.Top)) + ".." + Num(std::round(R.Right)) +
+         "," + Num(std::round(R.Bottom));
+}
+
+class TLabelCheck : public TStateCheck {
+ public:
+  // ZEL_STATE_LABELS=1 lists each axis' labels as drawn after every step.
+  TLabelCheck() : FListLabels(EnvInt("ZEL_STATE_LABELS", 0) != 0) {}
+  void After(TStateChart& S, int, const TStep*, std::vector<TFound>& Found) override {
+    axistest::TPainted& P = S.Painted();
+    TChart* C = S.Chart();
+    const TChartSpec& Spec = S.Spec();
+    if (!P.Error.empty() || !P.Canvas) {
+      Found.push_back({axistest::FaultName(axistest::TFault::Exception), P.Error});
+      return;
+    }
+    // What other parts the labels must keep clear of: each part's boxes and its name.
+    struct TPart {
+      String Name;
+      std::vector<TDrawnText> Boxes;
+    };
+    std::vector<TPart> Parts;
+    std::vector<std::vector<TDrawnText>> Labels(S.Axes().size());
+    for (std::size_t I = 0; I < S.Axes().size(); ++I) {
+      Labels[I] = FontMeasuredTexts(*P.Canvas, LabelColorOf(I));
+      Parts.push_back({"the labels of axis " + std::to_string(I), Labels[I]});
+      Parts.push_back({"the title of axis " + std::to_string(I),
+                       FontMeasuredTexts(*P.Canvas, TitleColorOf(I))});
+    }
+    Parts.push_back({"the chart's title", FontMeasuredTexts(*P.Canvas, ChartTitleColor)});
+    Parts.push_back({"the foot", FontMeasuredTexts(*P.Canvas, FootColor)});
+    if (Spec.Legend && C->GetLegend()->GetVisible())
+      Parts.push_back({"the legend", {{"legend", C->GetLegend()->GetRectLegend()}}});
+
+    for (std::size_t I = 0; I < S.Axes().size(); ++I) {
+      TChartAxis* A = S.Axes()[I];
+      if (!S.Used(I) || !C->IsAxisVisible(A)) continue;
+      const TAxisSpec& AS = Spec.Axes[I];
+      const TRectF& Plot = C->GetChartRect();
+      const String Name = "axis " + std::to_string(I) + " (" + AS.Describe() + ", shown " +
+                          Num(A->IMinimum) + " .. " + Num(A->IMaximum) + "; plot area " +
+                          Num(std::round(Plot.Right - Plot.Left)) + "x" +
+                          Num(std::round(Plot.Bottom - Plot.Top)) + " px)";
+      axistest::TAxisCase Case;
+      Case.Kind = KindOf(AS);
+      Case.Side = AS.Side;
+      Case.Lo = A->IMinimum;
+      Case.Hi = A->IMaximum;
+      Case.Width = Spec.Width;
+      Case.Height = Spec.Height;
+      Case.Ratio = Spec.Ratio;
+      Case.Legend = Spec.Legend;
+      if (FListLabels) {
+        std::printf("  %s, pixels %d .. %d:", Name.c_str(), A->IStartPos, A->IEndPos);
+        for (const TDrawnText& L : Labels[I])
+          std::printf(" \"%s\" %s |", L.Text.c_str(), BoxText(L.Box).c_str());
+        std::printf("\n");
+      }
+      P.Axis = A;
+      P.Color = LabelColorOf(I);
+      P.Along3D = 0;
+      if (C->GetView3D()) {
+        // The 3D view draws the axis at its depth: its ticks and labels move by the projection.
+        const TRectF& R = C->GetChartRect();
+        const float X = (R.Left + R.Right) / 2, Y = (R.Top + R.Bottom) / 2;
+        const TPointF At = C->GetCanvas()->Calculate3DPosition(X, Y, static_cast<float>(A->IZPos));
+        P.Along3D = A->GetHorizontal() ? At.X - X : At.Y - Y;
+      }
+      for (const axistest::TFinding& F : axistest::CheckLabels(Case, P)) {
+        const bool OtherBase =
+            F.Fault == axistest::TFault::Step && AS.Log() && AS.Scale != TScale::Log10;
+        Found.push_back(
+            {OtherBase ? OtherBaseStep : axistest::FaultName(F.Fault), Name + ": " + F.Detail});
+      }
+
+      // Over other parts of the chart.
+      bool Over = false;
+      for (std::size_t K = 0; K < Parts.size() && !Over; ++K) {
+        if (K == 2 * I) continue;  // (its own labels)
+        for (const TDrawnText& L : Labels[I]) {
+          for (const TDrawnText& O : Parts[K].Boxes)
+            if (Overlap(L.Box, O.Box)) {
+              Found.push_back({Others, Name + ": \"" + L.Text + "\" at " + BoxText(L.Box) +
+                                           " lies over " + Parts[K].Name + " (\"" + O.Text +
+                                           "\" at " + BoxText(O.Box) + ")"});
+              Over = true;
+              break;
+            }
+          if (Over) break;
+        }
+      }
+
+      // On a pane: inside the axis' own span.
+      if (AS.Start != 0 || AS.End != 100) {
+        const bool H = A->GetHorizontal();
+        const float Lo = static_cast<float>(std::min(A->IStartPos, A->IEndPos)) - 1;
+        const float Hi = static_cast<float>(std::max(A->IStartPos, A->IEndPos)) + 1;
+        for (const TDrawnText& L : Labels[I]) {
+          const float A0 = (H ? L.Box.Left : L.Box.Top) - P.Along3D,
+                      A1 = (H ? L.Box.Right : L.Box.Bottom) - P.Along3D;
+          if (A0 < Lo || A1 > Hi) {
+            Found.push_back({Pane, Name + ": \"" + L.Text + "\" spans " + Num(std::round(A0)) +
+                                       " .. " + Num(std::round(A1)) + " outside the axis' " +
+                                       Num(Lo + 1) + " .. " + Num(Hi - 1)});
+            break;
+          }
+        }
+      }
+    }
+  }
+
+ private:
+  bool FListLabels;
+};
+
+// Families whose faults are still open: each skips with what is wrong and a line replaying it.
+constexpr TOpenFamily Open[] = {
+    {"overlap",
+     "labels at angles that are no right angle are kept apart by their unturned box (\"05:00\" and "
+     "\"05:30\" at 30 degrees overlap), replay: ZEL_STATE_REPLAY='31:' build/test/tests/test_axis "
+     "--gtest_filter=ChartStateLabels.Overlap"},
+    {"cut",
+     "custom axes on panes take no room and labels turned at other angles cross the chart's edge "
+     "(a pane's "
+     "\"1,000\" from x = -2), replay: ZEL_STATE_REPLAY='13:' build/test/tests/test_axis "
+     "--gtest_filter=ChartStateLabels.Cut"},
+    {"untrue",
+     "labels turned 90 or 270 on a vertical axis stand a text line off their ticks, and formats a "
+     "program "
+     "sets repeat a text where they cannot show the step (\"0\", \"0\"), replay: "
+     "ZEL_STATE_REPLAY='4:' "
+     "build/test/tests/test_axis --gtest_filter=ChartStateLabels.Untrue"},
+    {"too few",
+     "turned labels leave one label where three fit (315 degrees), and on a zoomed axis a third "
+     "without "
+     "a label, replay: ZEL_STATE_REPLAY='22:' build/test/tests/test_axis "
+     "--gtest_filter=ChartStateLabels.TooFew"},
+    {"step",
+     "labels off their ticks (turned 90 or 270) read out of order, replay: ZEL_STATE_REPLAY='4:' "
+     "build/test/tests/test_axis --gtest_filter=ChartStateLabels.Step"},
+    {"step in base 2 or e",
+     "the step rule knows the powers of ten only, and logarithmic axes of base 2 and e "
+     "label odd values (1,903.491, 2,306.92 on base e) and powers at uneven strides, replay: "
+     "ZEL_STATE_REPLAY='28:' build/test/tests/test_axis "
+     "--gtest_filter=ChartStateLabels.StepInBaseTwoOrE"},
+    {"items",
+     "an item's label rectangle of a label turned at another angle is its unturned box (\"5\" at "
+     "45 "
+     "degrees: 859 .. 865, drawn over 856 .. 868), replay: ZEL_STATE_REPLAY='5:' "
+     "build/test/tests/test_axis --gtest_filter=ChartStateLabels.Items"},
+    {"over other parts",
+     "labels lie over other axes' labels and titles (custom axes of panes, turned labels, "
+     "a top axis' date over its title), replay: ZEL_STATE_REPLAY='3:' build/test/tests/test_axis "
+     "--gtest_filter=ChartStateLabels.OverOtherParts"},
+    {"outside the pane",
+     "a pane's end labels reach out of its own span (\"7.0\" of the middle pane 12 px above "
+     "it), replay: ZEL_STATE_REPLAY='3:' build/test/tests/test_axis "
+     "--gtest_filter=ChartStateLabels.InsideItsPane"},
+};
+
+void CheckFamily(const String& Family) {
+  CheckStateFamily<TLabelCheck>(Family, Open, Charts, Steps, "build/test/tests/test_axis");
+}
+
+TEST(ChartStateLabels, Overlap) { CheckFamily(axistest::FaultName(axistest::TFault::Overlap)); }
+TEST(ChartStateLabels, Cut) { CheckFamily(axistest::FaultName(axistest::TFault::Cut)); }
+TEST(ChartStateLabels, Untrue) { CheckFamily(axistest::FaultName(axistest::TFault::Untrue)); }
+TEST(ChartStateLabels, TooFew) { CheckFamily(axistest::FaultName(axistest::TFault::TooFew)); }
+TEST(ChartStateLabels, Step) { CheckFamily(axistest::FaultName(axistest::TFault::Step)); }
+TEST(ChartStateLabels, StepInBaseTwoOrE) { CheckFamily(OtherBaseStep); }
+TEST(ChartStateLabels, Items) { CheckFamily(axistest::FaultName(axistest::TFault::Items)); }
+TEST(ChartStateLabels, Exception) { CheckFamily(axistest::FaultName(axistest::TFault::Exception)); }
+TEST(ChartStateLabels, OverOtherParts) { CheckFamily(Others); }
+TEST(ChartStateLabels, InsideItsPane) { CheckFamily(Pane); }
+
+}  // namespace
+}  // namespace zeltest::state

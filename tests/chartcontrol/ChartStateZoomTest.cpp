@@ -1,0 +1,264 @@
+// Zooms, pans and undo on random charts in the states a user brings them to
+// (support/StateCharts.h), with what a user relies on checked after every step:
+// - a box zoom (the mouse's or ZoomRect) shows on each axis the values that lay under the box
+//   on that axis, within a pixel;
+// - a zoom about the middle (ZoomPercent, the wheel) keeps the middle value of each standard
+//   axis and narrows (widens) a range that is not one value by its share: in the logarithm of
+//   the values on a logarithmic axis;
+// - undo (a double click, UndoZoom, a zoom drag up and to the left) gives back exactly the
+//   ranges shown before the first change, or before the zoom the history steps back over;
+// - every axis' range is finite and ordered.
+//
+// One test per family, each run alone with --gtest_filter=ChartStateZoom.<Family>. A failing
+// case prints one line that replays it (the first shrunk to its fewest steps); see RunCharts
+// for the variables that choose the charts. Families whose fault is still open skip with their
+// reason; ZEL_STATE_OPEN=1 runs them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "support/StateCharts.h"
+
+namespace zeltest::state {
+namespace {
+
+using namespace zel;
+using zel::axistest::Num;
+
+// The charts and steps of a run in CI (ZEL_STATE_CHARTS and ZEL_STATE_STEPS run more).
+constexpr int Charts = 30;
+constexpr int Steps = 8;
+
+constexpr const char* BoxFamily = "box zoom";
+constexpr const char* MiddleFamily = "zoom about the middle";
+constexpr const char* UndoFamily = "undo";
+constexpr const char* FiniteFamily = "finite";
+
+// An axis' range as shown after a paint, and its settings that undo gives back.
+struct TAxisState {
+  double Min = 0, Max = 0;
+  bool Auto = true, AutoMin = true, AutoMax = true;
+  bool operator==(const TAxisState&) const = default;
+};
+using TState = std::vector<TAxisState>;
+
+TState StateOf(TStateChart& S) {
+  TState R;
+  for (TChartAxis* A : S.Axes())
+    R.push_back({A->IMinimum, A->IMaximum, A->GetAutomatic(), A->GetAutomaticMinimum(),
+                 A->GetAutomaticMaximum()});
+  return R;
+}
+
+String StateText(const TAxisState& A) {
+  return Num(A.Min) + " .. " + Num(A.Max) +
+         (A.Auto      ? " automatic"
+          : A.AutoMin ? " automatic minimum"
+          : A.AutoMax ? " automatic maximum"
+                      : "");
+}
+
+// Where a value lies along an axis: its logarithm on a logarithmic axis.
+double Along(TChartAxis* A, double V) { return A->GetLogarithmic() ? std::log(V) : V; }
+
+class TZoomCheck : public TStateCheck {
+ public:
+  void Before(TStateChart& S, const TStep&) override {
+    FBefore = StateOf(S);
+    FBeforeShown.clear();
+    for (TChartAxis* A : S.Axes()) FBeforeShown.push_back({A->IStartPos, A->IEndPos});
+    FBoxes.clear();
+    FBoxSeen = false;
+    FHistoryBefore = HistoryCount(S);
+    FUndosBefore = S.Chart()->Undos;
+  }
+
+  // The values under each edge of the box the chart zooms to on each axis that shows data: those
+  // of the pixels either side of the edge, by the axis' own scale before the zoom.
+  void Box(TStateChart& S, const TRect& Box) override {
+    FBoxSeen = true;
+    FBox = Box;
+    FBoxes.clear();
+    for (std::size_t I = 0; I < S.Axes().size(); ++I) {
+      TChartAxis* A = S.Axes()[I];
+      TEdges E;
+      if (S.Used(I) && !A->IsDepthAxis()) {
+        const bool H = A->GetHorizontal();
+        const std::int32_t Edges[] = {H ? Box.Left : Box.Top, H ? Box.Right : Box.Bottom};
+        for (int K = 0; K < 2; ++K) {
+          const double V1 = A->CalcPosPoint(Edges[K] - 1), V2 = A->CalcPosPoint(Edges[K] + 1);
+          E.Lo[K] = std::min(V1, V2);
+          E.Hi[K] = std::max(V1, V2);
+          E.At[K] = A->CalcPosPoint(Edges[K]);
+        }
+        E.Set = true;
+      }
+      FBoxes.push_back(E);
+    }
+  }
+
+  void After(TStateChart& S, int, const TStep* Done, std::vector<TFound>& Found) override {
+    TObservedChart* C = S.Chart();
+    const TState Now = StateOf(S);
+
+    // Finite and ordered, every axis.
+    for (std::size_t I = 0; I < S.Axes().size(); ++I) {
+      TChartAxis* A = S.Axes()[I];
+      const double Values[] = {A->IMinimum, A->IMaximum, A->GetMinimum(), A->GetMaximum()};
+      const bool Finite = std::all_of(std::begin(Values), std::end(Values),
+                                      [](double V) { return std::isfinite(V); });
+      if (!Finite || !(A->IMinimum <= A->IMaximum) || !(A->GetMinimum() <= A->GetMaximum())) {
+        Found.push_back({FiniteFamily, Name(S, I) + " shows " + Num(A->IMinimum) + " .. " +
+                                           Num(A->IMaximum) + " (set " + Num(A->GetMinimum()) +
+                                           " .. " + Num(A->GetMaximum()) + ")"});
+        break;
+      }
+    }
+    if (!Done) return;
+
+    // What undo gives back: the state before the first change, or the history's snapshots.
+    if (C->Undos != FUndosBefore) {
+      TState Expected = FBefore;
+      const bool History = C->GetZoom()->GetHistory();
+      if (History && FStack.size() > 1) {
+        FStack.pop_back();
+        Expected = FStack.back();
+      } else {
+        if (History && FStack.size() == 1) FStack.pop_back();
+        if (!FRestored) Expected = FSaved;
+        FRestored = true;
+      }
+      for (std::size_t I = 0; I < Now.size(); ++I)
+        if (!(Now[I] == Expected[I])) {
+          Found.push_back({UndoFamily, Name(S, I) + " shows " + StateText(Now[I]) + " after " +
+                                           Done->Text() + ", where it showed " +
+                                           StateText(Expected[I])});
+          break;
+        }
+    } else {
+      // The chart saves its scales at the first change after an undo.
+      if (FRestored && !C->GetRestoredAxisScales()) {
+        FSaved = FBefore;
+        FRestored = false;
+      }
+      if (HistoryCount(S) > FHistoryBefore) FStack.push_back(Now);
+    }
+
+    // A box zoom: each axis that shows data shows what lay under the box.
+    if (FBoxSeen) {
+      for (std::size_t I = 0; I < S.Axes().size(); ++I) {
+        const TEdges& E = FBoxes[I];
+        if (!E.Set) continue;
+        TChartAxis* A = S.Axes()[I];
+        auto Within = [&E](double V, int K) {
+          const double Slack = 1e-12 * std::max(std::fabs(E.Lo[K]), std::fabs(E.Hi[K]));
+          return V >= E.Lo[K] - Slack && V <= E.Hi[K] + Slack;
+        };
+        bool Shown = (Within(A->IMinimum, 0) && Within(A->IMaximum, 1)) ||
+                     (Within(A->IMinimum, 1) && Within(A->IMaximum, 0));
+        if (!Shown && E.At[0] == E.At[1]) {
+          // One value lay under the box (an axis of one value): the axis shows it in its middle,
+          // widened as equal ends are.
+          const double Middle = A->IMinimum / 2 + A->IMaximum / 2;
+          Shown = std::fabs(Middle - E.At[0]) <= 1e-12 * std::fabs(E.At[0]) + 1e-300 &&
+                  A->IMinimum <= E.At[0] && E.At[0] <= A->IMaximum;
+        }
+        if (!Shown) {
+          const double Lo = std::min(E.At[0], E.At[1]), Hi = std::max(E.At[0], E.At[1]);
+          Found.push_back(
+              {BoxFamily, Name(S, I) + " shows " + Num(A->IMinimum) + " .. " + Num(A->IMaximum) +
+                              " after a box over pixels " + std::to_string(FBox.Left) + "," +
+                              std::to_string(FBox.Top) + " .. " + std::to_string(FBox.Right) + "," +
+                              std::to_string(FBox.Bottom) + ", under which lay " + Num(Lo) +
+                              " .. " + Num(Hi)});
+          break;
+        }
+      }
+    }
+
+    // A zoom about the middle: the standard axes that show data keep their middle, and their
+    // range changes by the share.
+    if (Done->Kind == TStepKind::Percent || Done->Kind == TStepKind::Wheel) {
+      const double Percent = Done->Kind == TStepKind::Percent ? Done->A : Done->A > 0 ? 110 : 90;
+      const double Share = 1 - 2 * (Percent - 100) / 100;
+      for (std::size_t I = 0; I < 4 && I < S.Axes().size(); ++I) {
+        TChartAxis* A = S.Axes()[I];
+        if (!S.Used(I)) continue;
+        const TAxisState& Was = FBefore[I];
+        if (A->GetLogarithmic() && !(Was.Min > 0)) continue;  // (nothing shown in logarithms)
+        const double A0 = Along(A, Was.Min), A1 = Along(A, Was.Max);
+        const double B0 = Along(A, A->IMinimum), B1 = Along(A, A->IMaximum);
+        // Half a pixel of the range before or after, whichever is wider, is what a reader sees.
+        const double Pixels = std::max(1, std::abs(FBeforeShown[I].second - FBeforeShown[I].first));
+        const double Pixel = std::max(A1 / 2 - A0 / 2, B1 / 2 - B0 / 2) * 2 / Pixels;
+        const double MidWas = A0 / 2 + A1 / 2, MidNow = B0 / 2 + B1 / 2;
+        const double SpanWas = A1 / 2 - A0 / 2, SpanNow = B1 / 2 - B0 / 2;
+        String Wrong;
+        if (!(std::fabs(MidNow - MidWas) <= 0.5 * Pixel + 1e-12 * std::fabs(MidWas)))
+          Wrong = "its middle moved from " + Num(A->GetLogarithmic() ? std::exp(MidWas) : MidWas) +
+                  " to " + Num(A->GetLogarithmic() ? std::exp(MidNow) : MidNow);
+        else if (SpanWas > 0 && !(std::fabs(SpanNow - SpanWas * Share) <= 1e-6 * SpanWas))
+          Wrong = "its range changed by " + Num(SpanNow / SpanWas) + " where " + Num(Percent) +
+                  " percent gives " + Num(Share);
+        if (!Wrong.empty()) {
+          Found.push_back({MiddleFamily, Name(S, I) + " shows " + Num(A->IMinimum) + " .. " +
+                                             Num(A->IMaximum) + " after " + Done->Text() +
+                                             " from " + Num(Was.Min) + " .. " + Num(Was.Max) +
+                                             ": " + Wrong});
+          break;
+        }
+      }
+    }
+  }
+
+ private:
+  struct TEdges {
+    bool Set = false;
+    double Lo[2] = {0, 0}, Hi[2] = {0, 0}, At[2] = {0, 0};
+  };
+  static String Name(TStateChart& S, std::size_t I) {
+    return "axis " + std::to_string(I) + " (" + S.Spec().Axes[I].Describe() + ")";
+  }
+  static int HistoryCount(TStateChart& S) {
+    TObjectList<TObject>* H = S.Chart()->GetZoom()->ExistingAxesHistory();
+    return H ? H->GetCount() : 0;
+  }
+
+  TState FBefore, FSaved;
+  std::vector<std::pair<std::int32_t, std::int32_t>> FBeforeShown;
+  std::vector<TState> FStack;
+  bool FRestored = true;
+  int FHistoryBefore = 0, FUndosBefore = 0;
+  std::vector<TEdges> FBoxes;
+  TRect FBox;
+  bool FBoxSeen = false;
+};
+
+// Families whose faults are still open: each skips with what is wrong and a line replaying it.
+constexpr TOpenFamily Open[] = {
+    {"box zoom",
+     "a box zoom gives every axis one series' range (a top date-time axis over 2036-01-01 17:59 .. "
+     "18:02 shows 5.5e-105 .. 8e-105), replay: ZEL_STATE_REPLAY='4:box(0.351,0.459,0.575,0.98)' "
+     "build/test/tests/test_chartcontrol "
+     "--gtest_filter=ChartStateZoom.BoxZoomShowsTheValuesUnderTheBox"},
+    {"zoom about the middle",
+     "ZoomPercent and the wheel zoom a logarithmic axis in linear values: its middle "
+     "moves (2,824 to 2,974 on base e), zooming out takes its minimum to 1e-10, replay: "
+     "ZEL_STATE_REPLAY='28:wheel(1)' build/test/tests/test_chartcontrol "
+     "--gtest_filter=ChartStateZoom.ZoomAboutTheMiddleKeepsTheMiddle"},
+};
+
+void CheckFamily(const String& Family) {
+  CheckStateFamily<TZoomCheck>(Family, Open, Charts, Steps, "build/test/tests/test_chartcontrol");
+}
+
+TEST(ChartStateZoom, BoxZoomShowsTheValuesUnderTheBox) { CheckFamily(BoxFamily); }
+TEST(ChartStateZoom, ZoomAboutTheMiddleKeepsTheMiddle) { CheckFamily(MiddleFamily); }
+TEST(ChartStateZoom, UndoGivesTheRangesBackExactly) { CheckFamily(UndoFamily); }
+TEST(ChartStateZoom, RangesStayFiniteAndOrdered) { CheckFamily(FiniteFamily); }
+
+}  // namespace
+}  // namespace zeltest::state
