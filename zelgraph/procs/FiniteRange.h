@@ -27,8 +27,9 @@ inline double FiniteLerp(double A, double B, double Num, double Den) {
 // Its inverse: (V - A) / (B - A) for finite V, A and B with A != B, the differences taken in
 // halves where they overflow.
 inline double FiniteShare(double V, double A, double B) {
-  const double S = (V - A) / (B - A);
-  return std::isfinite(S) ? S : (0.5 * V - 0.5 * A) / (0.5 * B - 0.5 * A);
+  const double N = V - A, D = B - A;
+  if (std::isfinite(N) && std::isfinite(D)) return N / D;
+  return (0.5 * V - 0.5 * A) / (0.5 * B - 0.5 * A);
 }
 
 }  // namespace zel

@@ -723,9 +723,11 @@ void TAxisScrollBarTool::SetPosition(std::int32_t Value) {
   const double NewMin = FHorizontal ? FiniteLerp(AMin, AMax, Pos, 1000) : FiniteLerp(AMax, AMin, Pos, 1000) - ARange;
   constexpr double Largest = std::numeric_limits<double>::max();
   const double Lo = std::clamp(NewMin, -Largest, Largest - ARange);
+  // (Largest - ARange + ARange may round past the largest double.)
+  const double Hi = ClampFinite(Lo + ARange);
   TChartAxis* A = GetAxis();
-  if (A->GetAutomatic() && A->GetMinimum() == Lo && A->GetMaximum() == Lo + ARange) return;
-  ChangeAxisMinMax(Lo, Lo + ARange);
+  if (A->GetAutomatic() && A->GetMinimum() == Lo && A->GetMaximum() == Hi) return;
+  ChangeAxisMinMax(Lo, Hi);
 }
 
 void TAxisScrollBarTool::Reposition() {
