@@ -12,10 +12,12 @@
 // a box zoom over data up to 1e306 zooms and cursors and dragged lines stay finite.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -52,7 +54,8 @@ class TBoxSpyCanvas : public TZelCanvas3D {
 };
 
 // One event: p press, m move, r release, d double click, w wheel, k key, l press on legend
-// check box number Arg, t drag of tool number Arg by (X, Y). Arg of p, r, d is the button.
+// check box number Arg, s press on a scroll bar's arrow (Arg: bar and arrow), t drag of the
+// tool shown at place number Arg by (X, Y). Arg of p, r, d is the button.
 struct THand {
   char Kind;
   int X, Y, Arg;
@@ -97,8 +100,10 @@ TRandomChart MakeHandsChart(std::uint32_t Seed, TBoxSpyCanvas*& Spy) {
     const int N = S->Count();
     S->Clear();
     for (int J = 0; J < N; ++J) S->AddXY(SX * (J - N / 2), SY * Rnd.Between(-40, 40) / 4.0);
-    if (Rnd.Chance(300)) S->AddXY(1e308, -1e308);
-    if (Rnd.Chance(300)) S->AddXY(-1e308, 1e308);
+    if (Rnd.Chance(400)) {
+      S->AddXY(1e308, -1e308);
+      S->AddXY(-1e308, 1e308);
+    }
   }
   TChartLegend* L = C->GetLegend();
   L->SetVisible(Rnd.Chance(850));
@@ -117,7 +122,9 @@ TRandomChart MakeHandsChart(std::uint32_t Seed, TBoxSpyCanvas*& Spy) {
   }
   for (int I = 0; I < C->GetTools()->GetCount(); ++I) {
     TZelCustomTool* T = C->GetTools()->Get(I);
-    T->SetActive(Rnd.Chance(600));
+    // Few tools at once, so that presses reach the chart too; bands and scroll bars more often.
+    const bool Often = dynamic_cast<TColorBandTool*>(T) || dynamic_cast<TAxisScrollBarTool*>(T);
+    T->SetActive(Rnd.Chance(Often ? 700 : 300));
     if (auto* Line = dynamic_cast<TColorLineTool*>(T)) {
       Line->SetNoLimitDrag(Rnd.Chance(500));
       Line->SetValue(Rnd.Between(-20, 20));
@@ -165,9 +172,12 @@ std::vector<THand> RandomHands(std::uint32_t Seed, int Count) {
       static const int Keys[] = {33, 34, 35, 36, 37, 38, 39, 40, 107, 109, 27, 46};
       H.Kind = 'k';
       H.Arg = Keys[Rnd.Below(std::size(Keys))];
-    } else if (What < 85) {
+    } else if (What < 82) {
       H.Kind = 'l';
       H.Arg = Rnd.Between(0, 30);
+    } else if (What < 92) {
+      H.Kind = 's';
+      H.Arg = Rnd.Between(0, 7);
     } else {
       H.Kind = 't';
       H.X = Rnd.Between(-300, 300);
@@ -219,6 +229,7 @@ std::string RunHands(std::uint32_t Seed, const std::vector<THand>& Hands, std::s
   const TShowExceptionHook Old = Application->SetShowExceptionHook(
       [&](const String& Class, const String& Message) { Shown = Class + ": " + Message; });
   std::string Broken;
+  std::map<TColorBandTool*, std::pair<double, double>> BandsBefore;
   auto Check = [&](const THand* H, const std::vector<TBoxSpyCanvas::TBox>& Before) {
     if (!Shown.empty()) return "exception " + Shown;
     for (int I = 0; I < C->GetAxes()->GetCount(); ++I) {
@@ -243,6 +254,21 @@ std::string RunHands(std::uint32_t Seed, const std::vector<THand>& Hands, std::s
         }
       } else if (auto* Band = dynamic_cast<TColorBandTool*>(T)) {
         Values = {Band->GetStartValue(), Band->GetEndValue()};
+        if (!std::isfinite(Values[0]) || !std::isfinite(Values[1]))
+          return T->GetName() + " holds " + std::to_string(Values[0]) + " .. " + std::to_string(Values[1]);
+        // A band dragged with the limit on lies within its axis' end pixels (its higher end
+        // does when it is wider than the axis).
+        TChartAxis* A = Band->GetAxis();
+        if (Band->GetDragging() || !A || Band->GetNoLimitDrag() || A->IAxisSize <= 0) continue;
+        const double Lo = std::min(Values[0], Values[1]), Hi = std::max(Values[0], Values[1]);
+        const auto Was = BandsBefore.find(Band);
+        if (Was == BandsBefore.end() || Was->second == std::pair{Lo, Hi}) continue;
+        const bool Horizontal = A->GetHorizontal();
+        const int PLo = A->CalcPosValue(Horizontal != A->GetInverted() ? Lo : Hi);
+        const int PHi = A->CalcPosValue(Horizontal != A->GetInverted() ? Hi : Lo);
+        const bool Fits = Hi - Lo <= A->IMaximum - A->IMinimum;
+        if (std::max(PLo, PHi) > A->IEndPos || (Fits && std::min(PLo, PHi) < A->IStartPos))
+          return T->GetName() + " dragged off its axis to " + std::to_string(Lo) + " .. " + std::to_string(Hi);
       } else if (auto* Cursor = dynamic_cast<TCursorTool*>(T)) {
         Values = {Cursor->GetXValue(), Cursor->GetYValue()};
       } else if (auto* Draw = dynamic_cast<TDrawLineTool*>(T)) {
@@ -279,6 +305,11 @@ std::string RunHands(std::uint32_t Seed, const std::vector<THand>& Hands, std::s
   for (std::size_t I = 0; I < Hands.size() && Broken.empty(); ++I) {
     const THand& H = Hands[I];
     const std::vector<TBoxSpyCanvas::TBox> Before = Spy->Boxes;
+    BandsBefore.clear();
+    for (int J = 0; J < C->GetTools()->GetCount(); ++J)
+      if (auto* Band = dynamic_cast<TColorBandTool*>(C->GetTools()->Get(J)))
+        BandsBefore[Band] = {std::min(Band->GetStartValue(), Band->GetEndValue()),
+                             std::max(Band->GetStartValue(), Band->GetEndValue())};
     const TMB Button = H.Arg == 1 ? TMB::mbRight : H.Arg == 2 ? TMB::mbMiddle : TMB::mbLeft;
     const TShiftStateItem Item = H.Arg == 1   ? TShiftStateItem::ssRight
                                  : H.Arg == 2 ? TShiftStateItem::ssMiddle
@@ -305,10 +336,28 @@ std::string RunHands(std::uint32_t Seed, const std::vector<THand>& Hands, std::s
           SimulateClick(C, TMB::mbLeft, float(B.X + 5), float(B.Y + 5));
         }
         break;
+      case 's': {
+        // an arrow of one of the axis scroll bars, Arg / 2 picking the bar and Arg % 2 the arrow
+        std::vector<TAxisScrollBarTool*> Bars;
+        for (int J = 0; J < C->GetTools()->GetCount(); ++J)
+          if (auto* Bar = dynamic_cast<TAxisScrollBarTool*>(C->GetTools()->Get(J)); Bar && Bar->GetActive())
+            Bars.push_back(Bar);
+        TRectF B;
+        if (Bars.empty() || !Bars[static_cast<std::size_t>(H.Arg / 2) % Bars.size()]->ShouldDraw(B)) break;
+        const bool Inc = H.Arg % 2 == 1;
+        const TPointF P = Bars[static_cast<std::size_t>(H.Arg / 2) % Bars.size()]->GetHorizontal()
+                              ? TPointF(Inc ? B.Right - 9 : B.Left + 9, B.Bottom + 9)
+                              : TPointF(B.Right - 9, Inc ? B.Bottom - 9 : B.Top + 9);
+        SimulateClick(C, TMB::mbLeft, P.X, P.Y);
+        break;
+      }
       case 't': {
-        const int N = C->GetTools()->GetCount();
-        TPointF P;
-        if (N > 0 && ToolPlace(C->GetTools()->Get(H.Arg % N), P)) {
+        // among the tools that show a place to grab
+        std::vector<TPointF> Places;
+        for (int J = 0; J < C->GetTools()->GetCount(); ++J)
+          if (TPointF At; C->GetTools()->Get(J)->GetActive() && ToolPlace(C->GetTools()->Get(J), At)) Places.push_back(At);
+        if (!Places.empty()) {
+          const TPointF P = Places[static_cast<std::size_t>(H.Arg) % Places.size()];
           SimulateMouse(C, TSimMouseKind::Press, TMB::mbLeft, {}, P.X, P.Y);
           const TShiftState Left{TShiftStateItem::ssLeft};
           SimulateMouse(C, TSimMouseKind::Move, TMB::mbLeft, Left, P.X + float(H.X) / 2, P.Y + float(H.Y) / 2);
@@ -360,7 +409,7 @@ TEST(RandomHands, EveryEventKeepsAxesFiniteToolsFiniteAndLegendBoxesTheirOwn) {
   }
   const char* Events = std::getenv("ZEL_HANDS_EVENTS");
   const int Count = Events ? std::max(1, std::atoi(Events)) : 40;
-  const TSeedRange Seeds = RandomSeeds(1, 12);
+  const TSeedRange Seeds = RandomSeeds(1, 20);
   for (std::uint32_t Seed = Seeds.First; Seed < Seeds.First + Seeds.Count; ++Seed) {
     std::vector<THand> Hands = RandomHands(Seed, Count);
     std::size_t Failed = 0;
