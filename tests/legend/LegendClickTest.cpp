@@ -1,7 +1,10 @@
 // The legend's drawing, hit test and presses: check boxes switch series (or groups) on and off.
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "legend/LegendFixture.h"
+#include "tests/support/RandomChart.h"
 #include "platform/Math.h"
 #include "zelgraph/canvas/Font.h"
 #include "zelgraph/canvas/Pens.h"
@@ -165,6 +168,110 @@ TEST_F(LegendClick, HitTestFindsFlowingItemsOfTheirOwnWidths) {
   const TCheckBoxCall Box = Spy->Boxes[1];
   EXPECT_TRUE(Legend->DoMouseDown(0, 0, Legend->Clicked(TPointF(float(Box.X + 5), float(Box.Y + 5)))));
   EXPECT_EQ(ActiveFlags(Chart), (std::vector<bool>{true, false, true}));
+}
+
+// Justified columns on top of a 640 pixel chart: the first pixels of every box belong to the
+// box's own series (they used to fall to the item before from the third column on, so that the
+// box of "R14" switched "R13").
+TEST_F(LegendClick, JustifiedColumnsSwitchTheSeriesOfTheBoxPressed) {
+  AddSeriesNamed(16, "R");
+  Legend->SetAlignment(TLegendAlignment::laTop);
+  Legend->SetCheckBoxes(true);
+  Layout(TRectF(20, 30, 620, 460), TRectF(0, 0, 640, 480));
+  Spy->Boxes.clear();
+  Legend->DrawLegend();
+  ASSERT_TRUE(Legend->IJustify);
+  ASSERT_EQ(Spy->Boxes.size(), 16u);
+  for (int K = 0; K < 16; ++K) {
+    const TCheckBoxCall& B = Spy->Boxes[static_cast<std::size_t>(K)];
+    std::vector<bool> Expected = ActiveFlags(Chart);
+    Expected[static_cast<std::size_t>(K)] = !Expected[static_cast<std::size_t>(K)];
+    EXPECT_TRUE(Legend->DoMouseDown(B.X, B.Y, Legend->Clicked(TPointF(float(B.X), float(B.Y + 5)))));
+    EXPECT_EQ(ActiveFlags(Chart), Expected) << Legend->GetItem(K)->GetText();
+  }
+}
+
+// Legends of every layout (a column at either side, rows on top or at the bottom, justified or
+// flowing), in either order, with and without check boxes, symbols on either side, dividing
+// lines, spacing, a title and a first value, on charts of many widths: a press anywhere on an
+// item's check box, or on its text, finds the item drawn there, and the box switches the series
+// whose title is drawn beside it. A failing case prints its seed and layout; ZEL_RANDOM_SEEDS
+// replays it alone.
+TEST_F(LegendClick, EveryDrawnItemIsFoundWhereItIsDrawn) {
+  const TSeedRange Seeds = RandomSeeds(1, 300);
+  for (std::uint32_t Seed = Seeds.First; Seed < Seeds.First + Seeds.Count; ++Seed) {
+    TearDown();
+    SetUp();
+    TSeededRandom Rnd(Seed);
+    const int Count = Rnd.Between(1, 24);
+    AddSeriesNamed(Count, "R");
+    for (int I = 0; I < Count; ++I) Chart->GetSeries(I)->SetActive(!Rnd.Chance(200));
+    const auto Align = static_cast<TLegendAlignment>(Rnd.Below(4));
+    const bool Checks = Rnd.Chance(800), Radio = Rnd.Chance(200), Inverted = Rnd.Chance(500);
+    const bool Symbol = Rnd.Chance(800), SymbolRight = Rnd.Chance(300), Dividers = Rnd.Chance(300);
+    const auto Justify = static_cast<TLegendJustify>(Rnd.Below(3));
+    const int Spacing = Rnd.Between(0, 6), First = Rnd.Between(0, 2), Width = Rnd.Between(250, 1000);
+    const bool Title = Rnd.Chance(300);
+    Legend->SetLegendStyle(TLegendStyle::lsSeries);
+    Legend->SetAlignment(Align);
+    Legend->SetCheckBoxes(Checks);
+    Legend->SetInverted(Inverted);
+    Legend->GetSymbol()->SetVisible(Symbol);
+    Legend->GetSymbol()->SetPosition(SymbolRight ? TLegendSymbolPosition::spRight : TLegendSymbolPosition::spLeft);
+    Legend->GetDividingLines()->SetVisible(Dividers);
+    Legend->SetHorizJustify(Justify);
+    Legend->SetVertSpacing(Spacing);
+    if (First < Count) Legend->SetFirstValue(First);
+    if (Title) Legend->GetTitle()->SetCaption("Records");
+    if (Radio) Legend->SetCheckBoxesStyle(TCheckBoxesStyle::cbsRadio);
+    const std::string Case = "seed " + std::to_string(Seed) + ": " + std::to_string(Count) + " series, align " +
+                             std::to_string(int(Align)) + ", boxes " + std::to_string(Checks) + " radio " +
+                             std::to_string(Radio) + ", inverted " + std::to_string(Inverted) + ", symbol " +
+                             std::to_string(Symbol) + (SymbolRight ? " right" : " left") + ", dividers " +
+                             std::to_string(Dividers) + ", justify " + std::to_string(int(Justify)) +
+                             ", spacing " + std::to_string(Spacing) + ", first " + std::to_string(First) +
+                             ", title " + std::to_string(Title) + ", width " + std::to_string(Width);
+    SCOPED_TRACE(Case);
+    Layout(TRectF(20, 30, float(Width) - 20, 560), TRectF(0, 0, float(Width), 600));
+    Spy->Boxes.clear();
+    Rec.ClearRecords();
+    Legend->DrawLegend();
+    // The items in drawing order, as the drawing recorded them: their texts ("Rnn" names series
+    // nn - 1) and where the texts went.
+    std::vector<const TLegendItem*> Items;
+    for (int K = 0; K < Legend->GetItems()->Count(); ++K) {
+      Items.push_back(Legend->GetItem(K));
+      ASSERT_EQ(Items.back()->GetText().size(), 3u) << K << " of " << Legend->GetItems()->Count() << ": '" << Items.back()->GetText() << "'";
+    }
+    if (Checks) {
+      ASSERT_EQ(Spy->Boxes.size(), Items.size());
+    }
+    auto OwnOf = [&](std::size_t K) { return std::stoi(Items[K]->GetText().substr(1)) - 1; };
+    for (std::size_t K = 0; K < Items.size(); ++K) {
+      TChartSeries* Own = Chart->GetSeries(OwnOf(K));
+      // The item's series: with check boxes every series is listed, else only the active ones.
+      auto SeriesOf = [&](int Item) { return Item < 0 ? nullptr : Chart->SeriesLegend(Item, !Checks); };
+      const TPointF OnText(float(Items[K]->GetLeft() + 1), float(Items[K]->GetTop() + 6));
+      EXPECT_EQ(SeriesOf(Legend->Clicked(OnText)), Own) << "text of " << Items[K]->GetText();
+      if (!Checks) continue;
+      const TCheckBoxCall& B = Spy->Boxes[K];
+      for (const TPointF P : {TPointF(float(B.X), float(B.Y)), TPointF(float(B.X + 10), float(B.Y)),
+                              TPointF(float(B.X), float(B.Y + 10)), TPointF(float(B.X + 10), float(B.Y + 10))})
+        EXPECT_EQ(SeriesOf(Legend->Clicked(P)), Own) << "box of " << Items[K]->GetText() << " at " << P.X << "," << P.Y;
+    }
+    if (!Checks || Items.empty()) continue;
+    // A press on one box switches the series drawn beside it (and, as radio buttons, only it).
+    const std::size_t K = Rnd.Below(static_cast<std::uint32_t>(Items.size()));
+    const int Own = OwnOf(K);
+    std::vector<bool> Expected = ActiveFlags(Chart);
+    if (Radio)
+      for (int I = 0; I < Count; ++I) Expected[static_cast<std::size_t>(I)] = I == Own;
+    else
+      Expected[static_cast<std::size_t>(Own)] = !Expected[static_cast<std::size_t>(Own)];
+    const TCheckBoxCall& B = Spy->Boxes[K];
+    EXPECT_TRUE(Legend->DoMouseDown(B.X + 5, B.Y + 5, Legend->Clicked(TPointF(float(B.X + 5), float(B.Y + 5)))));
+    EXPECT_EQ(ActiveFlags(Chart), Expected) << "pressed the box of " << Items[K]->GetText();
+  }
 }
 
 TEST_F(LegendClick, DrawingShowsOneTickedBoxAndTheTitleOfEachSeries) {

@@ -3,10 +3,16 @@
 // presses through the chart, storage of its axis, and staying safe when axes or charts go.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <string>
+
 #include "platform/Filer.h"
 #include "platform/Streams.h"
 #include "tests/chartcontrol/ChartFixture.h"
+#include "tests/support/SeededRandom.h"
 #include "zelgraph/engine/Axis.h"
+#include "zelgraph/procs/FiniteRange.h"
 #include "zelgraph/tools/ScrollBar.h"
 
 namespace zel::testing {
@@ -232,6 +238,90 @@ TEST_F(AxisScrollBarTest, PressesThroughTheChartScrollAndZoom) {
   EXPECT_NEAR(A->GetMinimum(), 150.1, 0.1);
   EXPECT_NEAR(A->GetMaximum(), 165.1, 0.6);
   EXPECT_FALSE(Chart->GetZoomed());
+}
+
+// Data over nearly the whole doubles: the data's width passes the largest double, yet every
+// press on the bar keeps the axis finite, in order and as wide as it was.
+TEST_F(AxisScrollBarTest, DataWiderThanTheLargestDoubleScrollsFinitely) {
+  constexpr double Largest = std::numeric_limits<double>::max();
+  TChartAxis* A = Chart->GetBottomAxis();
+  Series->Clear();
+  Series->AddXY(-1e308, 0);
+  Series->AddXY(1e308, 1);
+  A->SetMinMax(-1e307, 1e307);
+  Paint();
+  TRectF R;
+  ASSERT_TRUE(Tool->ShouldDraw(R));
+  const float Y = R.Bottom + 9;
+  // the increment arrow once, then the decrement arrow twice
+  const float Arrows[] = {R.Right - 9, R.Left + 9, R.Left + 9};
+  double Min = A->GetMinimum();
+  for (const float X : Arrows) {
+    Chart->MouseDown(TMouseButton::mbLeft, {}, X, Y);
+    Chart->MouseUp(TMouseButton::mbLeft, {}, X, Y);
+    Paint();
+    ASSERT_TRUE(std::isfinite(A->GetMinimum()) && std::isfinite(A->GetMaximum()))
+        << A->GetMinimum() << " .. " << A->GetMaximum();
+    EXPECT_DOUBLE_EQ(A->GetMaximum() - A->GetMinimum(), 2e307);
+    // A thousandth of the data's width per position (2e305): the right way, by one step.
+    EXPECT_NEAR(A->GetMinimum() - Min, X > (R.Left + R.Right) / 2 ? 2e305 : -2e305, 1e304);
+    Min = A->GetMinimum();
+  }
+  // The far ends of the bar and edges dragged far out stop at the ends of the doubles.
+  for (const int Position : {-5000, 0, 1000, 5000}) {
+    Tool->SetPosition(Position);
+    EXPECT_TRUE(std::isfinite(A->GetMinimum()) && std::isfinite(A->GetMaximum())) << Position;
+    EXPECT_LE(A->GetMinimum(), A->GetMaximum()) << Position;
+  }
+  Tool->InflateThumbLength(true, 100000);
+  Tool->InflateThumbLength(false, -100000);
+  EXPECT_EQ(A->GetMinimum(), -Largest);
+  EXPECT_EQ(A->GetMaximum(), Largest);
+}
+
+// Random data extents and axis ranges up to the ends of the doubles, either orientation, driven
+// by positions, thumb edges and arrows: the axis stays finite, in order, and a position keeps
+// its width. A failing case names its seed.
+TEST_F(AxisScrollBarTest, RandomScrollsKeepTheAxisFiniteAndOrdered) {
+  const double Magnitudes[] = {1, 1e10, 1e300, 1e306, 1e307, 1e308, std::numeric_limits<double>::max()};
+  for (std::uint64_t Seed = 1; Seed <= 200; ++Seed) {
+    SCOPED_TRACE("seed " + std::to_string(Seed));
+    zeltest::TSeededRandom Rnd(Seed);
+    const bool Horizontal = Rnd.Chance(0.5);
+    TChartAxis* A = Horizontal ? Chart->GetBottomAxis() : Chart->GetLeftAxis();
+    Tool->SetAxis(A);
+    const double Lo = -Rnd.Pick(Magnitudes) * Rnd.Uniform(), Hi = Rnd.Pick(Magnitudes) * Rnd.Uniform();
+    Series->Clear();
+    Series->AddXY(Lo, Lo);
+    Series->AddXY(Hi, Hi);
+    const double From = FiniteLerp(Lo, Hi, Rnd.Uniform(-0.2, 1), 1);
+    A->SetMinMax(From, FiniteLerp(From, Hi, Rnd.Uniform(0.001, 1.5), 1));
+    Paint();
+    for (int Step = 0; Step < 8; ++Step) {
+      const double Width = A->GetMaximum() - A->GetMinimum();
+      const int What = Rnd.Int(0, 2);
+      if (What == 0) {
+        Tool->SetPosition(Rnd.Int(-1500, 2500));
+        if (std::isfinite(Width)) {
+          EXPECT_NEAR(A->GetMaximum() - A->GetMinimum(), Width, 1e-9 * Width);
+        }
+      } else if (What == 1) {
+        Tool->InflateThumbLength(Rnd.Chance(0.5), Rnd.Int(-3000, 3000));
+      } else {
+        TRectF R;
+        ASSERT_TRUE(Tool->ShouldDraw(R));
+        const TPointF At = Horizontal ? TPointF(Rnd.Chance(0.5) ? R.Left + 9 : R.Right - 9, R.Bottom + 9)
+                                      : TPointF(R.Right - 9, Rnd.Chance(0.5) ? R.Top + 9 : R.Bottom - 9);
+        Chart->MouseDown(TMouseButton::mbLeft, {}, At.X, At.Y);
+        Chart->MouseUp(TMouseButton::mbLeft, {}, At.X, At.Y);
+      }
+      Paint();
+      ASSERT_TRUE(std::isfinite(A->GetMinimum()) && std::isfinite(A->GetMaximum()))
+          << "step " << Step << ": " << A->GetMinimum() << " .. " << A->GetMaximum();
+      ASSERT_LE(A->GetMinimum(), A->GetMaximum()) << "step " << Step;
+      ASSERT_TRUE(std::isfinite(A->IMinimum) && std::isfinite(A->IMaximum) && A->IMinimum <= A->IMaximum);
+    }
+  }
 }
 
 TEST_F(AxisScrollBarTest, PartnerAxisOfASeriesOnBothFollows) {

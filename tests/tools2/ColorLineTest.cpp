@@ -2,13 +2,18 @@
 // label) and colour bands (their rectangle, dragging, edges and transparency) on a laid-out chart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "platform/RecordingCanvas.h"
 #include "tests/chartcontrol/ChartFixture.h"
+#include "tests/support/SeededRandom.h"
 #include "zelgraph/canvas/Canvas3D.h"
 #include "zelgraph/engine/Axis.h"
+#include "zelgraph/procs/FiniteRange.h"
 #include "zelgraph/tools/Annotation.h"
 #include "zelgraph/tools/ColorLine.h"
 
@@ -378,6 +383,104 @@ TEST_F(ColorBandTest, DraggingKeepsTheWidthAndStopsAtTheVisibleEnd) {
   Drag(Px(5), Chart->GetChartRect().Right + 60);
   EXPECT_NEAR(Band->GetEndValue(), 10, 1e-6);
   EXPECT_NEAR(Band->GetStartValue(), 8, 1e-6);
+}
+
+TEST_F(ColorBandTest, ABandGivenHighToLowStopsWhereItsLowToHighTwinStops) {
+  // A band from 6 down to 4, dragged far left on an axis over 0 .. 10, covers 0 .. 2 as the
+  // band from 4 to 6 does: its lower end stops at the axis' start.
+  Band->SetNoLimitDrag(false);
+  for (const bool HighToLow : {false, true}) {
+    SCOPED_TRACE(HighToLow);
+    Band->SetStartValue(HighToLow ? 6 : 4);
+    Band->SetEndValue(HighToLow ? 4 : 6);
+    PaintRecorded();
+    Drag(Px(5), Chart->GetChartRect().Left - 80);
+    EXPECT_DOUBLE_EQ(std::min(Band->GetStartValue(), Band->GetEndValue()), 0);
+    EXPECT_DOUBLE_EQ(std::max(Band->GetStartValue(), Band->GetEndValue()), 2);
+    EXPECT_EQ(Band->GetStartValue() > Band->GetEndValue(), HighToLow);
+  }
+}
+
+TEST_F(ColorBandTest, DragsNearTheEndsOfTheDoublesStayFinite) {
+  constexpr double Largest = std::numeric_limits<double>::max();
+  for (const bool Limited : {false, true}) {
+    SCOPED_TRACE(Limited);
+    Band->SetNoLimitDrag(!Limited);
+    Bottom->SetMinMax(-Largest, Largest);
+    Band->SetStartValue(0.5 * Largest);
+    Band->SetEndValue(-0.5 * Largest);
+    PaintRecorded();
+    Drag(Px(0), Chart->GetChartRect().Right + 80);
+    EXPECT_TRUE(std::isfinite(Band->GetStartValue())) << Band->GetStartValue();
+    EXPECT_TRUE(std::isfinite(Band->GetEndValue())) << Band->GetEndValue();
+    EXPECT_GT(Band->GetStartValue(), Band->GetEndValue());
+    EXPECT_DOUBLE_EQ(Band->GetStartValue(), Largest);
+  }
+}
+
+// Bands over random axes (up to the ends of the doubles), given in either order, with and
+// without the limit, dragged to random pixels inside and far outside the axis: the ends stay
+// finite and keep their order, a limited band stays on the axis, and the band given high to low
+// always lands where its low-to-high twin lands.
+TEST_F(ColorBandTest, RandomDragsKeepBandsFiniteOnTheAxisAndIndependentOfTheirOrder) {
+  constexpr double Largest = std::numeric_limits<double>::max();
+  const double Ends[] = {0, 1, 10, 1e6, 1e300, 1e306, 1e307, 0.5 * Largest, Largest};
+  auto* Twin = Create<TColorBandTool>(Chart);
+  Twin->SetAxis(Bottom);
+  for (std::uint64_t Seed = 1; Seed <= 120; ++Seed) {
+    zeltest::TSeededRandom Rnd(Seed);
+    const double A = Rnd.Pick(Ends) * (Rnd.Chance(0.5) ? -1 : 1), B = Rnd.Pick(Ends) * (Rnd.Chance(0.5) ? -1 : 1);
+    if (A == B) continue;
+    Bottom->SetMinMax(std::min(A, B), std::max(A, B));
+    const double Lo = FiniteLerp(Bottom->GetMinimum(), Bottom->GetMaximum(), Rnd.Uniform(-0.3, 0.9), 1);
+    const double Hi = FiniteLerp(Lo, Bottom->GetMaximum(), Rnd.Uniform(0.01, 1.2), 1);
+    const bool Limited = Rnd.Chance(0.5);
+    const std::string Case = "seed " + std::to_string(Seed);
+    SCOPED_TRACE(Case);
+    for (TColorBandTool* T : {Band, Twin}) {
+      T->SetNoLimitDrag(!Limited);
+      // (the band is dragged, not its edges)
+      T->SetResizeStart(false);
+      T->SetResizeEnd(false);
+    }
+    Band->SetStartValue(Hi);
+    Band->SetEndValue(Lo);
+    Twin->SetStartValue(Lo);
+    Twin->SetEndValue(Hi);
+    std::vector<std::pair<float, float>> Drags;
+    for (int I = 0; I < 3; ++I) {
+      const TRectF& R = Chart->GetChartRect();
+      Drags.emplace_back(float(Rnd.Int(int(R.Left), int(R.Right))), float(Rnd.Int(int(R.Left) - 300, int(R.Right) + 300)));
+    }
+    for (TColorBandTool* T : {Band, Twin}) {
+      Band->SetActive(T == Band);
+      Twin->SetActive(T == Twin);
+      PaintRecorded();
+      for (const auto& [From, To] : Drags) {
+        // grabbed inside the band, wherever it lies now
+        const float Left = std::max(float(std::min(Px(T->GetStartValue()), Px(T->GetEndValue()))), Chart->GetChartRect().Left);
+        const float Right = std::min(float(std::max(Px(T->GetStartValue()), Px(T->GetEndValue()))), Chart->GetChartRect().Right);
+        const float At = Right - Left < 8 ? (Left + Right) / 2 : std::clamp(From, Left + 4, Right - 4);
+        const double Before = T->GetStartValue();
+        Drag(At, To + (At - From));
+        PaintRecorded();
+        ASSERT_TRUE(std::isfinite(T->GetStartValue()) && std::isfinite(T->GetEndValue()))
+            << T->GetStartValue() << " " << T->GetEndValue();
+        if (Limited && T->GetStartValue() != Before) {
+          // A band moved with the limit lies within the axis' end pixels (its higher end does
+          // when the band is wider than the axis).
+          const bool Fits = Hi - Lo <= Bottom->GetMaximum() - Bottom->GetMinimum();
+          EXPECT_LE(Bottom->CalcPosValue(std::max(T->GetStartValue(), T->GetEndValue())), Bottom->IEndPos);
+          if (Fits) {
+            EXPECT_GE(Bottom->CalcPosValue(std::min(T->GetStartValue(), T->GetEndValue())), Bottom->IStartPos);
+          }
+        }
+      }
+    }
+    EXPECT_EQ(Band->GetStartValue() >= Band->GetEndValue(), Hi >= Lo);
+    EXPECT_DOUBLE_EQ(Band->GetStartValue(), Twin->GetEndValue());
+    EXPECT_DOUBLE_EQ(Band->GetEndValue(), Twin->GetStartValue());
+  }
 }
 
 TEST_F(ColorBandTest, AnyButtonDragsTheBandAndClicksAreReported) {

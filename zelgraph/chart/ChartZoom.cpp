@@ -204,7 +204,8 @@ bool TCustomChart::PanAxis(bool Horizontal, std::int32_t Old, std::int32_t New) 
       const double VMax = A->CalcPosPoint(A->CalcPosValue(Max) + Delta);
       NewMin = Min + (Min - VMin);
       NewMax = Max + (Max - VMax);
-      if (NewMin > NewMax) {
+      // A pan that would carry the axis past its positive values leaves it.
+      if (NewMin > NewMax || !(NewMin > 0)) {
         NewMin = Min;
         NewMax = Max;
       }

@@ -1007,6 +1007,8 @@ void TCustomChartLegend::CalcRect() {
     // nothing to show, and the legend takes no room.
     const std::int32_t Shown = IJustify ? std::min(ITotalItems, NumCols * NumRows) : (NumCols > 0 ? ITotalItems : 0);
     ILastValue = FFirstValue + Shown - 1;
+    // Listed from the last one shown: the texts were taken from the last of all the items.
+    if (Inverted && Shown > 0 && Shown < ITotalItems) GetItemsTexts(Inverted);
   }
   // 9. Nothing to show: the legend keeps its bounds and takes no room.
   if (ILastValue < FFirstValue) {

@@ -367,11 +367,22 @@ class TCustomChartLegend : public TZelCustomShapePosition {
   std::int32_t NumRows = 0;
   bool ColumnWidthAuto = true;
   std::array<std::int32_t, 2> ColumnWidths{0, 0};
-  // Left edge of each item of a flowing (not justified) horizontal legend, in drawing order, as
-  // the last draw placed them; the hit test finds items by them.
-  std::vector<std::int32_t> IItemLefts;
   // The last layout narrowed a vertical legend to the chart rectangle: its items are clipped to it.
   bool INarrowed = false;
+  // Where an item shown lies: its position in drawing order, the index it lists, its row, and
+  // how far right of the first item of a row it is drawn (XLegendText, XLegendColor and
+  // XLegendBox place that first item).
+  struct TItemPlace {
+    std::int32_t Position = 0;
+    std::int32_t Index = 0;
+    std::int32_t Row = 0;
+    std::int32_t Shift = 0;
+  };
+  // Every item shown, in drawing order, with its place, until Fn returns false: the one
+  // geometry of the last layout by which the drawing places items and the hit test finds them.
+  void ForEachItemPlace(const std::function<bool(const TItemPlace&)>& Fn);
+  // The top of a row of items: its text is drawn VertSpacing div 2 below it.
+  std::int32_t RowTop(std::int32_t Row);
 
  protected:
   template <typename T>
@@ -442,7 +453,7 @@ class TCustomChartLegend : public TZelCustomShapePosition {
   // Drawing helpers.
   void DrawTitle();
   void DrawItems();
-  void DrawLegendItem(std::int32_t Index, std::int32_t Position);
+  void DrawLegendItem(const TItemPlace& Place);
   void DrawBox(bool Ticked, std::int32_t Offset, std::int32_t Y);
   void DrawSymbol(TChartSeries* Series, std::int32_t ValueIndex, std::int32_t Index, const TRectF& R);
   bool ItemIsCustom(std::int32_t Position) const;

@@ -138,21 +138,39 @@ void TCustomChartLegend::DrawTitle() {
 void TCustomChartLegend::DrawItems() {
   ICustomFont = false;
   if (!FItems->GetCustom()) FItems->ClearItems();
-  IItemLefts.clear();
-  const bool Inverted = CalcInverted();
-  // Drawing a flowing horizontal legend moves the text, symbol and box positions along; they
-  // are put back afterwards so that a second draw or a hit test sees the layout unchanged.
-  const std::int32_t OldText = XLegendText, OldColor = XLegendColor, OldBox = XLegendBox;
-  TRestoreOnExit Restore([&] {
-    XLegendText = OldText;
-    XLegendColor = OldColor;
-    XLegendBox = OldBox;
+  ForEachItemPlace([this](const TItemPlace& Place) {
+    DrawLegendItem(Place);
+    return true;
   });
-  std::int32_t Position = 0;
-  if (Inverted)
-    for (std::int32_t I = ILastValue; I >= FFirstValue; --I) DrawLegendItem(I, Position++);
-  else
-    for (std::int32_t I = FFirstValue; I <= ILastValue; ++I) DrawLegendItem(I, Position++);
+}
+
+std::int32_t TCustomChartLegend::RowTop(std::int32_t Row) {
+  return FirstItemTop() + ItemsTopMargin + 1 + Row * ItemHeight;
+}
+
+void TCustomChartLegend::ForEachItemPlace(const std::function<bool(const TItemPlace&)>& Fn) {
+  const bool Vertical = GetVertical();
+  if (!Vertical && NumCols <= 0) return;
+  const bool Inverted = CalcInverted();
+  const std::int32_t Shown = std::min(ILastValue - FFirstValue + 1, ITotalItems);
+  // Justified columns are the widest item apart; flowing items each take their own width (and
+  // the dividing line's) along their one row.
+  const std::int32_t Column = IJustify ? CalcItemWidthColor(IMaxWidth) : 0;
+  const std::int32_t Divider = FDividingLines->GetVisible() ? Round(FDividingLines->GetWidth()) + 2 : 0;
+  TItemPlace P;
+  for (; P.Position < Shown; ++P.Position) {
+    P.Index = Inverted ? ILastValue - P.Position : FFirstValue + P.Position;
+    if (Vertical) {
+      P.Row = P.Position;
+    } else {
+      const std::int32_t Row = P.Position / NumCols;
+      if (Row != P.Row) P.Shift = 0;
+      P.Row = Row;
+      if (IJustify) P.Shift = Column * (P.Position % NumCols);
+    }
+    if (!Fn(P)) return;
+    if (!Vertical && !IJustify) P.Shift += AllColumnsWidth(FFirstValue + P.Position) + Divider;
+  }
 }
 
 void TCustomChartLegend::DrawBox(bool Ticked, std::int32_t Offset, std::int32_t Y) {
@@ -180,8 +198,8 @@ void TCustomChartLegend::DrawSymbol(TChartSeries* Series, std::int32_t ValueInde
   }
 }
 
-void TCustomChartLegend::DrawLegendItem(std::int32_t Index, std::int32_t Position) {
-  if (Position >= ITotalItems) return;
+void TCustomChartLegend::DrawLegendItem(const TItemPlace& Place) {
+  const std::int32_t Index = Place.Index, Position = Place.Position;
   TCustomAxisPanel* Chart = GetChart();
   TCanvas3D* C = Chart->GetCanvas();
   auto* TheChart = dynamic_cast<TCustomChart*>(FParent);
@@ -195,23 +213,15 @@ void TCustomChartLegend::DrawLegendItem(std::int32_t Index, std::int32_t Positio
 
   // 3-4. Where the item goes.
   const bool Vertical = GetVertical();
-  std::int32_t X = XLegendText, XC = XLegendColor, BoxOffset = 0;
-  std::int32_t Y = FirstItemTop() + ItemsTopMargin + 1;
-  const std::int32_t Row = Vertical ? Position : (NumCols > 0 ? Position / NumCols : 0);
-  if (!Vertical && IJustify && NumCols > 0) {
-    const std::int32_t Shift = CalcItemWidthColor(IMaxWidth) * (Position % NumCols);
-    X += Shift;
-    XC += Shift;
-    BoxOffset = Shift;
-  }
-  Y += Row * ItemHeight + FVertSpacing / 2;
+  const std::int32_t Row = Place.Row;
+  std::int32_t X = XLegendText + Place.Shift, XC = XLegendColor + Place.Shift, BoxOffset = Place.Shift;
+  std::int32_t Y = RowTop(Row) + FVertSpacing / 2;
   if (TheChart && TheChart->OnGetLegendPos) TheChart->OnGetLegendPos(TheChart, Index, X, Y, XC);
 
   // 5. The divider offset of a horizontal legend.
   std::int32_t TX = X - 2;
   std::int32_t D = (InternalLegendStyle == TLegendStyle::lsSeriesGroups ? TX : XC) - Round(ShapeBounds.Left) - 4;
   if (HasCheckBoxes()) D -= 15;
-  if (!Vertical && !IJustify) IItemLefts.push_back(Round(ShapeBounds.Left) + D);
 
   // 6. The colour of the texts with FontSeriesColor.
   bool UseSeriesColor = false;
@@ -373,14 +383,6 @@ void TCustomChartLegend::DrawLegendItem(std::int32_t Index, std::int32_t Positio
                     float(Round(ShapeBounds.Bottom - E)));
   }
 
-  // 11. A flowing horizontal legend moves on by this item's width.
-  if (!Vertical && !IJustify) {
-    std::int32_t Step = AllColumnsWidth(FFirstValue + Position);
-    if (FDividingLines->GetVisible()) Step += Round(FDividingLines->GetWidth()) + 2;
-    XLegendText += Step;
-    XLegendColor += Step;
-    XLegendBox += Step;
-  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -397,45 +399,18 @@ std::int32_t TCustomChartLegend::Clicked(TPointF P) {
   }
   if (!PointInRect(R, P)) return -1;
   PrepareFont(Chart);
-  const std::int32_t H = CalcItemHeight();
-  const bool Inverted = CalcInverted();
-  std::int32_t Row = -1;
-  const std::int32_t Top0 = FirstItemTop();
-  for (std::int32_t I = 0; I < NumRows; ++I) {
-    const std::int32_t Top = Top0 + I * H + 1;
-    if (float(Top) <= P.Y && P.Y <= float(Top + H)) {
-      Row = Inverted ? NumRows - I - 1 : I;
-      break;
-    }
-  }
-  // Outside every row there is no item, whatever the first value shown.
-  if (Row < 0) return -1;
-  if (GetVertical()) return Row + FFirstValue;
-  if (NumCols <= 0) return -1;
-  if (!IJustify) {
-    // Items of their own widths, one after another: the last one that starts left of P (the
-    // first one also takes the legend's margin before it).
-    if (IItemLefts.empty()) return -1;
-    std::int32_t Pos = 0;
-    for (std::size_t I = 1; I < IItemLefts.size(); ++I)
-      if (float(IItemLefts[I]) <= P.X) Pos = static_cast<std::int32_t>(I);
-    if (Pos > ITotalItems - 1) return -1;
-    return Inverted ? ILastValue - Pos : FFirstValue + Pos;
-  }
-  const float W = (ShapeBounds.Right - ShapeBounds.Left) / float(NumCols);
+  // The item whose row holds P and whose place is the last one in that row at or left of P
+  // (the first one of a row also takes the legend's margin before it).
+  const bool Vertical = GetVertical();
   std::int32_t Result = -1;
-  for (std::int32_t Col = 0; Col < NumCols; ++Col) {
-    const float X0 = ShapeBounds.Left + float(Col) * W + 1;
-    if (P.X < X0 || P.X > X0 + W) continue;
-    std::int32_t Pos;
-    if (Inverted) {
-      const std::int32_t K = (ILastValue - FFirstValue + 1) % NumCols;
-      Pos = K <= 0 ? Row * NumCols + NumCols - Col - 1 : Row * NumCols + K - Col - 1;
-    } else {
-      Pos = Col + Row * NumCols;
-    }
-    Result = Pos < 0 || Pos > ITotalItems - 1 ? -1 : Pos + FFirstValue;
-  }
+  ForEachItemPlace([&](const TItemPlace& Place) {
+    const std::int32_t Top = RowTop(Place.Row);
+    if (P.Y < float(Top)) return false;
+    if (P.Y >= float(Top + ItemHeight)) return true;
+    if (!Vertical && Place.Shift > 0 && P.X < float(Round(ShapeBounds.Left) + Place.Shift)) return false;
+    Result = Place.Index;
+    return !Vertical;
+  });
   return Result;
 }
 

@@ -10,6 +10,7 @@
 #include "zelgraph/engine/AxisItems.h"
 #include "zelgraph/engine/Series.h"
 #include "zelgraph/engine/SeriesList.h"
+#include "zelgraph/procs/FiniteRange.h"
 #include "zelgraph/procs/Procs.h"
 
 namespace zel {
@@ -71,20 +72,15 @@ double TChartAxis::InternalCalcPosPoint(std::int32_t Value) const {
     if (IRangeLogZero || IAxisSize == 0) return IMinimum;
     const double T = (FInverted ? static_cast<double>(IEndPos) - Value : static_cast<double>(Value) - IStartPos) *
                      IRangeLog / IAxisSize;
-    return LogValueAt(FHorizontal ? T : IRangeLog - T);
+    return ClampFinite(LogValueAt(FHorizontal ? T : IRangeLog - T));
   }
   if (IAxisSize <= 0) return 0;
   if (Value == IStartPos) return StartIsMin ? IMinimum : IMaximum;
   if (Value == IEndPos) return StartIsMin ? IMaximum : IMinimum;
+  // The share of the axis from its minimum end, finite on any range: a pixel beyond the axis
+  // gives a value beyond its ends, the largest double at most.
   const double Offset = FInverted ? static_cast<double>(IEndPos) - Value : static_cast<double>(Value) - IStartPos;
-  if (IRangeHalved) {
-    // In halves: the half distance from an end, added to the half end, stays finite on the axis.
-    const double T = Offset * (Span(IMinimum, IMaximum) / IAxisSize);
-    const double Half = FHorizontal ? 0.5 * IMinimum + T : 0.5 * IMaximum - T;
-    return std::clamp(2 * Half, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
-  }
-  const double T = Offset * IRange / IAxisSize;
-  return FHorizontal ? IMinimum + T : IMaximum - T;
+  return FHorizontal ? FiniteLerp(IMinimum, IMaximum, Offset, IAxisSize) : FiniteLerp(IMaximum, IMinimum, Offset, IAxisSize);
 }
 
 std::int32_t TChartAxis::CalcSizeValue(double Start, double Finish) const {

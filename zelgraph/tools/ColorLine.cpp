@@ -14,6 +14,7 @@
 #include "zelgraph/engine/Axis.h"
 #include "zelgraph/engine/AxisPanel.h"
 #include "zelgraph/engine/PanelExtended.h"
+#include "zelgraph/procs/FiniteRange.h"
 #include "zelgraph/procs/Procs.h"
 #include "zelgraph/tools/Annotation.h"
 #include "zelgraph/tools/Cursor.h"
@@ -649,7 +650,9 @@ void TColorBandTool::ChartMouseEvent(TChartMouseEvent AEvent, TMouseButton Butto
         if (OnClick) OnClick(this, Button, Shift, float(X), float(Y));
         if (!Chart->GetCancelMouse() && FAllowDrag) {
           IDragging = true;
-          IOld = FAxis->CalcPosPoint(FAxis->GetHorizontal() ? X : Y) - FStart;
+          IOld = FAxis->CalcPosPoint(FAxis->GetHorizontal() ? X : Y);
+          IOldStart = FStart;
+          IOldEnd = FEnd;
           Chart->SetCancelMouse(true);
         }
       }
@@ -657,13 +660,18 @@ void TColorBandTool::ChartMouseEvent(TChartMouseEvent AEvent, TMouseButton Butto
     case TChartMouseEvent::tmeMove:
       if (IDragging) {
         if (!Chart->GetCancelMouse()) {
-          double F = FAxis->CalcPosPoint(FAxis->GetHorizontal() ? X : Y) - IOld;
-          if (!FNoLimitDrag) F = FLineStart->LimitValue(F);
-          const double Width = FEnd - FStart;
-          const double E = FLineEnd->LimitValue(F + Width);
-          if (!FNoLimitDrag && F + Width > E) F = E - Width;
-          SetStartValue(F);
-          SetEndValue(FStart + Width);
+          // Both ends move by the mouse's way since the grab; the lower end stops at the
+          // axis' near end and the higher at its far end (or at the ends of the doubles), in
+          // whichever order the band was given.
+          const auto Limit = [this](const TColorLineTool* Line, double V) {
+            return FNoLimitDrag ? ClampFinite(V) : Line->LimitValue(ClampFinite(V));
+          };
+          double Shift = ClampFinite(FAxis->CalcPosPoint(FAxis->GetHorizontal() ? X : Y) - IOld);
+          const double Lo = std::min(IOldStart, IOldEnd), Hi = std::max(IOldStart, IOldEnd);
+          if (const double L = Limit(FLineStart, Lo + Shift); L != Lo + Shift) Shift = L - Lo;
+          if (const double E = Limit(FLineEnd, Hi + Shift); Hi + Shift > E) Shift = E - Hi;
+          SetStartValue(ClampFinite(IOldStart + Shift));
+          SetEndValue(ClampFinite(IOldEnd + Shift));
         }
         Chart->SetCancelMouse(true);
         if (OnDragging) OnDragging(this);

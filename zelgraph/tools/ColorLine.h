@@ -240,7 +240,10 @@ class TColorBandTool : public TZelCustomToolAxis {
   TColorLineTool* FLineEnd = nullptr;    // owned
   TColorLineTool* FLineStart = nullptr;  // owned
   bool IDragging = false;
+  // The value under the mouse where the band was grabbed, and its ends then.
   double IOld = 0;
+  double IOldStart = 0;
+  double IOldEnd = 0;
   TCustomAxisPanel* IParent = nullptr;
 };
 

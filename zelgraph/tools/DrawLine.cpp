@@ -1,5 +1,8 @@
 #include "zelgraph/tools/DrawLine.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/Math.h"
 #include "platform/Services.h"
 #include "zelgraph/canvas/Canvas3D.h"
@@ -13,6 +16,14 @@
 
 namespace zel {
 
+namespace {
+// An axis value as the items keep it, in single precision: beyond its range, its largest value.
+float SingleValue(double V) {
+  constexpr double Largest = std::numeric_limits<float>::max();
+  return static_cast<float>(std::clamp(V, -Largest, Largest));
+}
+}  // namespace
+
 // ---- TDrawLine ----
 
 ZEL_DEFINE_CLASS(TDrawLine, TCollectionItem)
@@ -22,10 +33,10 @@ TDrawLine::TDrawLine(TCollection* ACollection) : TCollectionItem(ACollection) {
 }
 
 TDrawLine::TDrawLine(TCollection* ACollection, double X0, double Y0, double X1, double Y1) : TDrawLine(ACollection) {
-  StartPos.X = static_cast<float>(X0);
-  StartPos.Y = static_cast<float>(Y0);
-  EndPos.X = static_cast<float>(X1);
-  EndPos.Y = static_cast<float>(Y1);
+  StartPos.X = SingleValue(X0);
+  StartPos.Y = SingleValue(Y0);
+  EndPos.X = SingleValue(X1);
+  EndPos.Y = SingleValue(Y1);
   INotifyNew = true;
 }
 
@@ -201,8 +212,8 @@ TFloatPoint TDrawLineTool::ScreenPoint(const TPointF& P) const {
   TChartAxis* V = GetVertAxis();
   TFloatPoint R;
   if (!H || !V) return R;
-  R.X = static_cast<float>(H->CalcPosPoint(Round(P.X)));
-  R.Y = static_cast<float>(V->CalcPosPoint(Round(P.Y)));
+  R.X = SingleValue(H->CalcPosPoint(Round(P.X)));
+  R.Y = SingleValue(V->CalcPosPoint(Round(P.Y)));
   return R;
 }
 

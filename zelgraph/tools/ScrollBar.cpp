@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/Bitmap.h"
 #include "platform/ExtCtrls.h"
@@ -17,6 +18,7 @@
 #include "zelgraph/engine/AxisPanel.h"
 #include "zelgraph/engine/Resources.h"
 #include "zelgraph/engine/SeriesList.h"
+#include "zelgraph/procs/FiniteRange.h"
 #include "zelgraph/tools/AxisArrow.h"
 #include "zelgraph/tools/ToolTexts.h"
 
@@ -687,8 +689,10 @@ bool TAxisScrollBarTool::GetAxisLimits(double& ARange, double& AMin, double& AMa
     AMin = FParent->MinYValue(A);
     AMax = FParent->MaxYValue(A);
   }
-  // A range that is not finite cannot be mapped to positions.
-  return std::isfinite(ARange) && std::isfinite(AMin) && std::isfinite(AMax);
+  // Positions stand for shares of the data range: finite ends are needed (their distance may
+  // pass the largest double, the shares are taken in halves then), and an axis range that is
+  // one number wide.
+  return std::isfinite(ARange) && ARange >= 0 && std::isfinite(AMin) && std::isfinite(AMax);
 }
 
 void TAxisScrollBarTool::ChangeAxisMinMax(double NewMin, double NewMax) {
@@ -703,18 +707,27 @@ std::int32_t TAxisScrollBarTool::CurrentCount() {
   double ARange = 0, AMin = 0, AMax = 0;
   if (!GetAxisLimits(ARange, AMin, AMax)) return 0;
   if (SameWithinUlps(AMin, AMax)) return 0;
-  return Round(ARange * 1000 / (AMax - AMin));
+  // ARange / (AMax - AMin) thousandths, the data's width taken in halves where it overflows.
+  double Count = ARange * 1000 / (AMax - AMin);
+  if (!std::isfinite(Count)) Count = 1000 * (0.5 * ARange / (0.5 * AMax - 0.5 * AMin));
+  return Round(Count);
 }
 
 void TAxisScrollBarTool::SetPosition(std::int32_t Value) {
   TZelScrollBar::SetPosition(Value);
   double ARange = 0, AMin = 0, AMax = 0;
   if (!GetAxisLimits(ARange, AMin, AMax) || ARange == 0) return;
-  const double B = GetPosition() * (AMax - AMin) / 1000;
-  const double NewMin = FHorizontal ? AMin + B : AMax - B - ARange;
+  // The position's share of the data from its start (a vertical bar starts at the top), the
+  // axis' width kept and its ends within the doubles.
+  const double Pos = GetPosition();
+  const double NewMin = FHorizontal ? FiniteLerp(AMin, AMax, Pos, 1000) : FiniteLerp(AMax, AMin, Pos, 1000) - ARange;
+  constexpr double Largest = std::numeric_limits<double>::max();
+  const double Lo = std::clamp(NewMin, -Largest, Largest - ARange);
+  // (Largest - ARange + ARange may round past the largest double.)
+  const double Hi = ClampFinite(Lo + ARange);
   TChartAxis* A = GetAxis();
-  if (A->GetAutomatic() && A->GetMinimum() == NewMin && A->GetMaximum() == NewMin + ARange) return;
-  ChangeAxisMinMax(NewMin, NewMin + ARange);
+  if (A->GetAutomatic() && A->GetMinimum() == Lo && A->GetMaximum() == Hi) return;
+  ChangeAxisMinMax(Lo, Hi);
 }
 
 void TAxisScrollBarTool::Reposition() {
@@ -726,27 +739,32 @@ void TAxisScrollBarTool::Reposition() {
     return;
   }
   TChartAxis* A = GetAxis();
-  const double X = FHorizontal ? A->GetMinimum() - AMin : AMax - A->GetMaximum();
-  TZelScrollBar::SetPosition(Round(X * 1000 / (AMax - AMin)));
+  // The axis' start in thousandths of the data from its start (the top for a vertical bar).
+  const double Share = FHorizontal ? FiniteShare(A->GetMinimum(), AMin, AMax) : FiniteShare(A->GetMaximum(), AMax, AMin);
+  TZelScrollBar::SetPosition(Round(Share * 1000));
 }
 
 void TAxisScrollBarTool::InflateThumbLength(bool IsInc, double Delta) {
   double ARange = 0, AMin = 0, AMax = 0;
   if (!GetAxisLimits(ARange, AMin, AMax)) return;
   TChartAxis* A = GetAxis();
-  double D = Delta * (AMax - AMin) / 1000;
   double NewMin = A->GetMinimum();
   double NewMax = A->GetMaximum();
   if (NewMax - NewMin == 0) return;
   if (!FHorizontal) {
     // The increment edge of a vertical bar is its bottom: the axis' minimum end.
     IsInc = !IsInc;
-    D = -D;
+    Delta = -Delta;
   }
+  // The edge moves by Delta thousandths of the data's width, within the doubles; a step that
+  // would cross the other end is not made.
+  const double D = 2 * (Delta * (0.5 * AMax - 0.5 * AMin) / 1000);
   if (IsInc) {
-    if (NewMax + D > NewMin) NewMax += D;
-  } else if (NewMax > NewMin + D) {
-    NewMin += D;
+    const double E = ClampFinite(NewMax + D);
+    if (E > NewMin) NewMax = E;
+  } else {
+    const double E = ClampFinite(NewMin + D);
+    if (NewMax > E) NewMin = E;
   }
   ChangeAxisMinMax(NewMin, NewMax);
   Reposition();
