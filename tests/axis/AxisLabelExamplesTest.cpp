@@ -219,7 +219,12 @@ const TExample Examples[] = {
      AtLeast(2)},
     // Powers of ten far from 1 read as themselves, and are labelled where they have room.
     {"LargePowersOfTen", Logarithmic(TSide::Left, 1e140, 1e150, 400, 600, true), {}, Reads({"1E147"})},
+    {"PowersOfTenFromTinyToHuge", Logarithmic(TSide::Left, 1e-20, 1e160, 400, 900, true), {}, AtLeast(4)},
     {"PowersOfTenWithRoom", Logarithmic(TSide::Left, 9e281, 1.2e283, 400, 400, true), {}, Reads({"1E282", "1E283"})},
+    {"PowersOfTenWithRoomOnAShortAxis", Logarithmic(TSide::Left, 9e281, 1.2e283, 400, 140, true), {},
+     Reads({"1E282", "1E283"})},
+    {"PowersOfTenWithRoomOnANarrowAxis", Logarithmic(TSide::Bottom, 9e281, 1.2e283, 190, 300, true), {},
+     Reads({"1E282", "1E283"})},
     // A format the program sets: the step is one its labels tell apart.
     {"SetFormatOfHundredths", WithFormat(Numbers(TSide::Left, -0.2, -0.15, 400, 900), "#,##0.00"), {}, AtLeast(3)},
     {"SetFormatOfHundredthsSetByHand", WithFormat(SetByHand(Numbers(TSide::Left, -0.2, -0.15, 400, 900)), "#,##0.00"), {},
