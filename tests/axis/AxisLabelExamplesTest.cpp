@@ -220,6 +220,8 @@ const TExample Examples[] = {
     // Powers of ten far from 1 read as themselves, and are labelled where they have room.
     {"LargePowersOfTen", Logarithmic(TSide::Left, 1e140, 1e150, 400, 600, true), {}, Reads({"1E147"})},
     {"PowersOfTenFromTinyToHuge", Logarithmic(TSide::Left, 1e-20, 1e160, 400, 900, true), {}, AtLeast(4)},
+    // (1e-11 times ten, 73 times over, is 9.99999999999999E61.)
+    {"PowersOfTenFromAHundredBillionth", Logarithmic(TSide::Left, 1e-11, 1e62, 400, 900, true), {}, Reads({"1E62"})},
     {"PowersOfTenWithRoom", Logarithmic(TSide::Left, 9e281, 1.2e283, 400, 400, true), {}, Reads({"1E282", "1E283"})},
     {"PowersOfTenWithRoomOnAShortAxis", Logarithmic(TSide::Left, 9e281, 1.2e283, 400, 140, true), {},
      Reads({"1E282", "1E283"})},
