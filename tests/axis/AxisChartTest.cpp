@@ -275,11 +275,12 @@ TEST_F(AxisChartTest, EveryLogarithmicRangeGetsLabelsTicksGridAndMinorTicks) {
       {0.004, 0.009, 10, false, false, {}},
       {5, 500, 10, false, false, {"10", "100"}},
       {1, 1000, 10, true, true, {"1", "10", "100", "1,000"}},
-      // less than two powers of the base: between the powers too, by the power below each
-      {5, 7.5, 2, false, false, {"6"}},
-      {3, 7, 2, false, false, {"3", "4", "6"}},
-      {5.5, 7.5, 2, false, false, {"6"}},
-      {5, 9, 0.5, false, false, {"6", "8"}},
+      // less than two powers of base 2 (or 1/2): one step of a power of 2 throughout, the
+      // powers among its multiples (checked below)
+      {5, 7.5, 2, false, false, {}},
+      {3, 7, 2, false, false, {}},
+      {5.5, 7.5, 2, false, false, {}},
+      {5, 9, 0.5, false, false, {}},
   };
   AddPoints({1, 2});
   for (const TCase& C : Cases) {
@@ -299,6 +300,19 @@ TEST_F(AxisChartTest, EveryLogarithmicRangeGetsLabelsTicksGridAndMinorTicks) {
       for (std::int32_t I = 0; I < A->GetItems()->GetCount(); ++I) {
         const double V = A->GetItems()->Get(I)->GetValue();
         EXPECT_TRUE(V >= C.Min - 1e-9 && V <= C.Max + 1e-9) << Where << ": " << V;
+      }
+      if (C.Base == 2 || C.Base == 0.5) {
+        // Three labels or more (the chart has room for many), a power of 2 apart, on its multiples.
+        ASSERT_GE(A->GetItems()->GetCount(), 3) << Where;
+        const double Step = std::fabs(A->GetItems()->Get(1)->GetValue() - A->GetItems()->Get(0)->GetValue());
+        EXPECT_EQ(Step, std::exp2(std::round(std::log2(Step)))) << Where;
+        for (std::int32_t I = 0; I < A->GetItems()->GetCount(); ++I) {
+          const double V = A->GetItems()->Get(I)->GetValue();
+          EXPECT_EQ(std::fmod(V, Step), 0) << Where << ": " << V;
+          if (I > 0) {
+            EXPECT_EQ(std::fabs(V - A->GetItems()->Get(I - 1)->GetValue()), Step) << Where;
+          }
+        }
       }
     } else {
       EXPECT_EQ(T, C.Expected) << Where;

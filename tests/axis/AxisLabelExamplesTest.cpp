@@ -154,20 +154,99 @@ TAxisCase AtRatio(TAxisCase C, float Ratio) {
 }
 
 // At least AtLeast labels, one step apart (a label at either end of the list, which may have
-// given way to the end's own, aside).
+// given way to the end's own, aside, where labels lie between them), written in the fixed form
+// (the values are about 1 or more).
 std::function<void(const TPainted&, const std::vector<TLabel>&)> OneStepApart(std::size_t AtLeast) {
   return [AtLeast](const TPainted& P, const std::vector<TLabel>& L) {
     const std::vector<double> V = Values(P, L);
     ASSERT_EQ(V.size(), L.size()) << Texts(L);
     ASSERT_GE(V.size(), AtLeast) << Texts(L);
-    if (V.size() < 4) return;
-    const double Step = V[2] - V[1];
-    for (std::size_t I = 2; I + 1 < V.size(); ++I)
+    for (const TLabel& X : L) EXPECT_EQ(X.Text.find_first_of("Ee"), String::npos) << Texts(L);
+    if (V.size() < 2) return;
+    const bool Inner = V.size() >= 4;
+    const double Step = Inner ? V[2] - V[1] : V[1] - V[0];
+    EXPECT_NE(NiceStep(Step, 0), 0) << Texts(L);
+    for (std::size_t I = Inner ? 2 : 1; I < (Inner ? V.size() - 1 : V.size()); ++I)
       EXPECT_NEAR(V[I] - V[I - 1], Step, 1e-6 * Step) << "from " << V[I - 1] << ": " << Texts(L);
   };
 }
 
+TAxisCase InBase(TAxisCase C, double Base) {
+  C.Kind = TKind::Logarithmic;
+  C.LogBase = Base;
+  return C;
+}
+
+TAxisCase WithFormat(TAxisCase C, const char* Format) {
+  C.Format = Format;
+  return C;
+}
+
+const double E = std::exp(1.0);
+
+// The labels drawn include these texts.
+std::function<void(const TPainted&, const std::vector<TLabel>&)> Reads(std::vector<String> Wanted) {
+  return [Wanted](const TPainted&, const std::vector<TLabel>& L) {
+    for (const String& W : Wanted)
+      EXPECT_TRUE(std::any_of(L.begin(), L.end(), [&W](const TLabel& X) { return X.Text == W; })) << W << ": " << Texts(L);
+  };
+}
+
+// At least N labels (the rules check their steps).
+std::function<void(const TPainted&, const std::vector<TLabel>&)> AtLeast(std::size_t N) {
+  return [N](const TPainted&, const std::vector<TLabel>& L) { EXPECT_GE(L.size(), N) << Texts(L); };
+}
+
 const TExample Examples[] = {
+    // Logarithmic axes of bases 2 and e: labels on the powers of the base, each reading as its
+    // own value (2.718, not "3E0"; 0.25, not "3E-1"); between and inside the powers, steps even
+    // in the base.
+    {"BaseEPowers", InBase(Numbers(TSide::Left, 1, std::exp(12.0), 400, 700), E), {},
+     Reads({"1", "2.718", "7.389", "20.09", "54.6", "148.4"})},
+    {"BaseEPowersOnAShortAxis", InBase(Numbers(TSide::Left, std::exp(-3.0), std::exp(30.0), 400, 260), E), {}, AtLeast(3)},
+    {"BaseTwoPowersAboutOne", InBase(Numbers(TSide::Bottom, 0.25, 64, 640, 300), 2), {},
+     Reads({"0.25", "0.5", "1", "2", "4", "64"})},
+    {"BaseTwoSmallPowers", InBase(Numbers(TSide::Left, std::ldexp(1.0, -30), 0.25, 400, 600), 2), {}, AtLeast(4)},
+    {"BaseEBetweenThePowers", InBase(SetByHand(Numbers(TSide::Bottom, 150, 400, 640, 300)), E), {}, AtLeast(4)},
+    {"BaseEInsideOnePowerOn477Pixels", InBase(SetByHand(Numbers(TSide::Bottom, 160, 190, 477, 300)), E), {}, AtLeast(3)},
+    {"BaseEInsideOnePowerOn1001Pixels", InBase(SetByHand(Numbers(TSide::Left, 160, 190, 400, 1001)), E), {}, AtLeast(5)},
+    {"BaseTwoInsideOnePower", InBase(SetByHand(Numbers(TSide::Bottom, 300, 500, 477, 300)), 2), {}, AtLeast(3)},
+    {"BaseTwoAcrossAPower", InBase(SetByHand(Numbers(TSide::Left, 200, 700, 400, 500)), 2), {}, AtLeast(4)},
+    // Powers where not all fit: every k-th, k the same throughout.
+    {"PowersAtAnEvenStride", Logarithmic(TSide::Left, 1e226, 1e240, 400, 160, true), {}, AtLeast(2)},
+    {"SmallPowersAtAnEvenStride", Logarithmic(TSide::Bottom, 1e-120, 1e-94, 190, 300, true), {}, AtLeast(2)},
+    {"BasePowersAtAnEvenStride", InBase(SetByHand(Numbers(TSide::Bottom, 1, std::ldexp(1.0, 60), 300, 300)), 2), {},
+     AtLeast(2)},
+    // Powers of ten far from 1 read as themselves, and are labelled where they have room.
+    {"LargePowersOfTen", Logarithmic(TSide::Left, 1e140, 1e150, 400, 600, true), {}, Reads({"1E147"})},
+    {"PowersOfTenFromTinyToHuge", Logarithmic(TSide::Left, 1e-20, 1e160, 400, 900, true), {}, AtLeast(4)},
+    // (1e-11 times ten, 73 times over, is 9.99999999999999E61.)
+    {"PowersOfTenFromAHundredBillionth", Logarithmic(TSide::Left, 1e-11, 1e62, 400, 900, true), {}, Reads({"1E62"})},
+    {"PowersOfTenWithRoom", Logarithmic(TSide::Left, 9e281, 1.2e283, 400, 400, true), {}, Reads({"1E282", "1E283"})},
+    {"PowersOfTenWithRoomOnAShortAxis", Logarithmic(TSide::Left, 9e281, 1.2e283, 400, 140, true), {},
+     Reads({"1E282", "1E283"})},
+    {"PowersOfTenWithRoomOnANarrowAxis", Logarithmic(TSide::Bottom, 9e281, 1.2e283, 190, 300, true), {},
+     Reads({"1E282", "1E283"})},
+    // A format the program sets: the step is one its labels tell apart.
+    {"SetFormatOfHundredths", WithFormat(Numbers(TSide::Left, -0.2, -0.15, 400, 900), "#,##0.00"), {}, AtLeast(3)},
+    {"SetFormatOfHundredthsSetByHand", WithFormat(SetByHand(Numbers(TSide::Left, -0.2, -0.15, 400, 900)), "#,##0.00"), {},
+     AtLeast(3)},
+    {"SetDateFormatOfDays",
+     WithFormat(Dates(TSide::Bottom, EncodeDate(2024, 1, 1), EncodeDate(2024, 1, 3) + 0.5, 1200, 300), "d mmm"), {},
+     AtLeast(2)},
+    {"SetTimeFormatOfMinutes",
+     WithFormat(Dates(TSide::Left, EncodeDate(2024, 1, 1), EncodeDate(2024, 1, 1) + 3 * Hour, 400, 900), "hh:nn"), {},
+     AtLeast(3)},
+    // A narrow axis of millions: a step of the ladder (5,000,000 or 2,000,000), not 4,000,000.
+    {"MillionsOn150Pixels", SetByHand(Numbers(TSide::Bottom, 3.9e6, 8.1e6, 150, 300)), {}, {}},
+    {"MillionsOn175Pixels", SetByHand(Numbers(TSide::Bottom, 3.9e6, 8.1e6, 175, 300)), {}, {}},
+    {"MillionsOn200Pixels", SetByHand(Numbers(TSide::Bottom, 3.9e6, 8.1e6, 200, 300)), {}, {}},
+    // A tiny span about a half: the fixed form, every label with its step's digits.
+    {"TenMillionthOfAHalf", SetByHand(Numbers(TSide::Bottom, 0.5, 0.5000001, 256, 300)), {}, OneStepApart(2)},
+    {"TenMillionthOfAHalfOnANarrowAxis", SetByHand(Numbers(TSide::Bottom, 0.5, 0.5000001, 160, 300)), {}, OneStepApart(1)},
+    {"LogarithmicTenMillionthOfAHalfOnANarrowAxis",
+     SetByHand(Logarithmic(Numbers(TSide::Bottom, 0.5, 0.5000001, 190, 300))), {}, OneStepApart(1)},
+
     // Labels measured with one text and drawn with another.
     {"FinerStepsNeedMoreDigits", Numbers(TSide::Bottom, 0.006647, 0.006784, 1329, 400), {}, {}},
     {"NegativeTenThousandths", Numbers(TSide::Bottom, -2.2531e-4, -2.2480e-4, 709, 400), {}, {}},
@@ -314,6 +393,20 @@ const TExample Examples[] = {
      {}, ExpectSomeItemsGiveWay},
     {"CustomItemsTooCloseOnTheLeft", CustomItems(TSide::Left, 1943.2024893380128, 2039.0980259843145, 5, 1063, 325, 1, true),
      {}, ExpectSomeItemsGiveWay},
+    {"CustomItemsInLargerFormatsOfTheirOwn",
+     [] {
+       TAxisCase C = CustomItems(TSide::Bottom, 0, 100, 5, 640, 300, 1, false);
+       C.ItemFontSize = 22;
+       return C;
+     }(),
+     {}, {}},
+    {"CustomItemsInLargerFormatsOfTheirOwnOnTheLeft",
+     [] {
+       TAxisCase C = CustomItems(TSide::Left, 0, 100, 2, 400, 300, 1, false);
+       C.ItemFontSize = 20;
+       return C;
+     }(),
+     {}, {}},
     {"CustomItemsTooCloseAtRatioTwo", CustomItems(TSide::Right, -1487.8502613617175, -1035.8469823562023, 20, 262, 280, 2, true),
      {}, ExpectSomeItemsGiveWay},
     {"DepthLabelsTouching", Depth(3, 904, 173, 1, true), {}, DepthLabelsDrawn(2)},
@@ -352,6 +445,11 @@ TEST(AxisLabelCalendarEnds, NoLabelNamesAValueOutsideTheCalendar) {
                        {Last - 2.2, Last, 640, false},         {Last - 9.7, Last, 900, false},
                        {Last - 0.4, Last, 500, false},         {First, First + 1.3, 302, false},
                        {First, First + 5.5, 640, false},       {First - 0.99, First + 2.5, 640, true},
+                       // (A day count before 1899-12-30 carries its time downwards: 23:45 of the
+                       // first day lies below its midnight.)
+                       {First - 0.98958333333333337, First + 1, 302, false},
+                       {First - 0.98958333333333337, First + 1, 640, false},
+                       {First - 0.5, First + 1, 900, false},
                        {First - 1 + 1e-7, First + 9, 400, true}};
   for (const TRow& R : Rows) {
     for (const TSide Side : {TSide::Bottom, TSide::Left}) {

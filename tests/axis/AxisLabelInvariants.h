@@ -95,8 +95,15 @@ struct TAxisCase {
   bool SetByHand = false;
   // A logarithmic axis' data holds a 0 besides the range.
   bool ZeroInData = false;
-  // Custom items: the values of items without a text of their own.
+  // A logarithmic axis' base (10, 2 or e).
+  double LogBase = 10;
+  // The format a program sets (empty: the axis' own): ValueFormat of a number axis, or
+  // DateTimeFormat of a date-time one.
+  String Format;
+  // Custom items: the values of items without a text of their own, and the font size of the
+  // format of their own that every other item takes (0: all in the shared format).
   std::vector<double> Items;
+  int ItemFontSize = 0;
   // The depth axis: the number of series (each at its own depth, titled).
   int Series = 0;
   int Width = 640, Height = 400;
@@ -122,7 +129,10 @@ struct TAxisCase {
     else
       R += End(Lo) + " .. " + End(Hi) + (SetByHand ? " set by hand" : " automatic");
     if (ZeroInData) R += ", data with 0";
+    if (Kind == TKind::Logarithmic && LogBase != 10) R += ", base " + Num(LogBase);
+    if (!Format.empty()) R += ", format \"" + Format + "\"";
     if (!Items.empty()) R += ", " + std::to_string(Items.size()) + " items from " + Num(Items.front());
+    if (ItemFontSize > 0) R += ", every other item in a format of its own at " + std::to_string(ItemFontSize) + " pt";
     R += ", " + std::to_string(Width) + "x" + std::to_string(Height) + " px, ratio " + Num(Ratio) + ", legend " +
          (Legend ? "on" : "off");
     return R;
@@ -210,8 +220,23 @@ inline TPainted Paint(const TAxisCase& C, const std::function<void(TChart*, TCha
           Line->AddXY(static_cast<double>(I), Values[I]);
       }
       if (C.SetByHand) A->SetMinMax(C.Lo, C.Hi);
-      if (C.Kind == TKind::Logarithmic) A->SetLogarithmic(true);
-      for (double V : C.Items) A->GetItems()->Add(V);
+      if (C.Kind == TKind::Logarithmic) {
+        A->SetLogarithmic(true);
+        A->SetLogarithmicBase(C.LogBase);
+      }
+      if (!C.Format.empty()) {
+        if (C.Kind == TKind::DateTime)
+          A->SetDateTimeFormat(C.Format);
+        else
+          A->SetAxisValuesFormat(C.Format);
+      }
+      for (std::size_t I = 0; I < C.Items.size(); ++I) {
+        TAxisItem* Item = A->GetItems()->Add(C.Items[I]);
+        if (C.ItemFontSize > 0 && I % 2 == 1) {
+          Item->GetFormat()->GetFont()->SetSize(static_cast<float>(C.ItemFontSize));
+          Item->GetFormat()->GetFont()->SetColor(LabelColor);
+        }
+      }
     }
     A->GetLabelsFont()->SetColor(LabelColor);
     P.Axis = A;
@@ -298,6 +323,36 @@ inline double NiceStep(double S, double Slack) {
   for (double N : {1.0, 2.0, 5.0, 10.0})
     if (std::fabs(S - N * Power) <= 1e-6 * N * Power + Slack) return N * Power;
   return 0;
+}
+
+// The power of 2 that S is, within Slack (0 when it is none).
+inline double BinaryStep(double S, double Slack) {
+  if (!(S > 0) || !std::isfinite(S)) return 0;
+  const double Power = std::exp2(std::nearbyint(std::log2(S)));
+  return std::fabs(S - Power) <= 1e-6 * Power + Slack ? Power : 0;
+}
+
+// Whether V is a power of Base (within a billionth of an exponent).
+inline bool PowerOf(double V, double Base) {
+  if (!(V > 0)) return false;
+  const double E = std::log(V) / std::log(Base);
+  return std::fabs(E - std::nearbyint(E)) < 1e-9 * std::max(1.0, std::fabs(E));
+}
+
+// Whether a number's text carries the digits a double's rounding leaves (a power of ten read as
+// "9.99999999999999E146", a step as "0.30000000000000004"): fourteen significant digits or more,
+// more than the ends a billionth of their magnitude apart (TAxisCase::Fine) ever need.
+inline bool NoiseDigits(const String& Text) {
+  String Digits;
+  for (char Ch : Text) {
+    if (Ch == 'E' || Ch == 'e') break;
+    if (Ch >= '0' && Ch <= '9') Digits += Ch;
+  }
+  const std::size_t First = Digits.find_first_not_of('0');
+  if (First == String::npos) return false;
+  Digits.erase(0, First);
+  while (!Digits.empty() && Digits.back() == '0') Digits.pop_back();
+  return Digits.size() >= 14;
 }
 
 // Whether Value is a whole multiple of Step, within Slack.
@@ -501,13 +556,21 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
   // (c) True: each text reads back as its tick's value; neighbours never read the same.
   for (std::size_t I = 1; I < Labels.size(); ++I)
     if (Labels[I].Text == Labels[I - 1].Text) Add(TFault::Untrue, "neighbours both read " + Quote(Labels[I]));
+  // A format the program sets: each label is its tick's value in that format.
+  const bool SetFormat = !C.Format.empty() && C.Kind != TKind::CustomItems;
   for (TLabel& L : Labels) {
     if (std::isnan(L.Tick)) {
       Add(TFault::Untrue, Quote(L) + " stands at no tick");
       continue;
     }
+    if (SetFormat) {
+      const String Own = DateTime ? DateTimeToString(C.Format, L.Tick) : FormatFloat(C.Format, L.Tick);
+      if (L.Text != Own) Add(TFault::Untrue, Quote(L) + " is not its tick's value in the set format, \"" + Own + "\"");
+      continue;
+    }
     L.Read = DateTime ? ReadDateTime(L.Text, L.Tick, L.Value, L.Grain) : ReadNumber(L.Text, L.Value);
     if (!L.Read) Add(TFault::Untrue, Quote(L) + " reads as no " + (DateTime ? "date" : "number"));
+    if (!DateTime && C.Fine() && NoiseDigits(L.Text)) Add(TFault::Untrue, Quote(L) + " carries a double's rounding noise");
   }
   const bool Fine = C.Fine();
   if (Fine) {
@@ -528,6 +591,10 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
             Half = std::min(Half, 0.5 * std::fabs(Along(Labels[J].Tick) - Along(L.Tick)));
         if (Log && !(L.Value > 0)) {
           Wrong = "names " + Num(L.Value) + " on a logarithmic axis";
+        } else if (Log && !(std::fabs(L.Value - L.Tick) <= 1e-3 * L.Tick)) {
+          // (A logarithmic label reads as its own value, a power of 2 or e too, not as the
+          // nearest value of one digit.)
+          Wrong = "names " + Num(L.Value) + " at the tick of " + Num(L.Tick);
         } else if (std::isfinite(Half)) {
           if (!(std::fabs(Along(L.Value) - Along(L.Tick)) <= Half * (1 + 1e-9)))
             Wrong = "names " + Num(L.Value) + " at the tick of " + Num(L.Tick);
@@ -583,11 +650,10 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
       At.push_back(static_cast<float>(Rising ? A->IEndPos : A->IStartPos));
       float Allowed = Length / 3 + Widest / 2 + 2;
       bool Powers = Log;
-      for (const TLabel& L : Labels)
-        Powers = Powers && L.Read && L.Value > 0 && std::fabs(std::log10(L.Value) - std::nearbyint(std::log10(L.Value))) < 1e-9;
+      for (const TLabel& L : Labels) Powers = Powers && L.Read && PowerOf(L.Tick, C.LogBase);
       if (Powers && A->IMinimum > 0 && A->IMaximum > A->IMinimum) {
         // A logarithmic axis labelled at its powers: a power's decade is the least stretch.
-        const double Decades = std::log10(A->IMaximum / A->IMinimum);
+        const double Decades = std::log(A->IMaximum / A->IMinimum) / std::log(C.LogBase);
         if (Decades > 0) Allowed = std::max(Allowed, static_cast<float>(Length / Decades) + Pitch + 2);
       }
       for (std::size_t I = 1; I < At.size(); ++I) {
@@ -617,8 +683,17 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
       return R + (Labels.size() > 12 ? ", ..." : "");
     };
     bool PowersOnly = Log;
-    for (double V : Values) PowersOnly = PowersOnly && V > 0 && std::fabs(std::log10(V) - std::nearbyint(std::log10(V))) < 1e-9;
-    if (DateTime) {
+    for (double V : Values) PowersOnly = PowersOnly && PowerOf(V, C.LogBase);
+    if (PowersOnly) {
+      // Powers of the base: every k-th, k the same throughout (not kept greedily from the top).
+      const auto Exponent = [&C](double V) { return std::nearbyint(std::log(V) / std::log(C.LogBase)); };
+      const double Stride = Exponent(Values[1]) - Exponent(Values[0]);
+      for (std::size_t I = 2; I < Values.size(); ++I)
+        if (Exponent(Values[I]) - Exponent(Values[I - 1]) != Stride) {
+          Add(TFault::Step, "powers at uneven strides: " + Listed());
+          break;
+        }
+    } else if (DateTime) {
       // In whole milliseconds: the labels' values are millisecond stamps.
       std::vector<std::int64_t> At;
       for (double V : Values) At.push_back(WholeMs(V));
@@ -695,11 +770,14 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
       for (std::size_t I = 1; I < Values.size(); ++I) HalfStep = std::min(HalfStep, 0.5 * Values[I] - 0.5 * Values[I - 1]);
       const double Slack = 16 * DBL_EPSILON * Largest;
       const double Step = 2 * HalfStep;
-      const double Nice = NiceStep(Step, Slack);
+      // (Between the powers of 2, steps of a power of 2; elsewhere of 1, 2 or 5 times a power of ten.)
+      const bool Binary = Log && C.LogBase == 2;
+      const double Nice = Binary ? BinaryStep(Step, Slack) : NiceStep(Step, Slack);
       if (!std::isfinite(Step)) {
         // (Neighbours further apart than the largest double: no step to tell.)
       } else if (Nice == 0) {
-        Add(TFault::Step, "step " + Num(Step) + " is not 1, 2 or 5 times a power of ten: " + Listed());
+        Add(TFault::Step, "step " + Num(Step) + (Binary ? " is not a power of 2: " : " is not 1, 2 or 5 times a power of ten: ") +
+                              Listed());
       } else {
         for (std::size_t I = 1; I < Values.size(); ++I) {
           const double Gap = Values[I] - Values[I - 1];
@@ -708,9 +786,13 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
             break;
           }
         }
+        // (On a logarithmic axis within a decade a step's labels crowd towards its top: two that
+        // fit may lie off the step's multiples, on a tenth of it. Elsewhere labels off them,
+        // 30,000 and 50,000, read as no step at all.)
+        const double On = Log && !Binary ? Nice / 10 : Nice;
         for (std::size_t I = 0; I < Values.size(); ++I)
-          if (!MultipleOf(Values[I], Nice / 10, Slack)) {
-            Add(TFault::Step, Quote(Labels[I]) + " (" + Num(Values[I]) + ") is off the steps of " + Num(Nice) + ": " + Listed());
+          if (!MultipleOf(Values[I], On, Slack)) {
+            Add(TFault::Step, Quote(Labels[I]) + " (" + Num(Values[I]) + ") is off the steps of " + Num(On) + ": " + Listed());
             break;
           }
       }

@@ -51,7 +51,61 @@ TRange RangeAt(TRandom& R, double Exponent, double Relative) {
   return {Lo, Lo + Span};
 }
 
-TAxisCase MakeCase(TKind Kind, int Index) {
+// Settings a program makes, drawn from a source of their own (the cases' ranges stay those of
+// the same index without them): logarithmic bases 2 and e, a number or date-time format set by
+// the program, custom items in formats of their own with larger fonts.
+void AddSettings(TAxisCase& C, int Index) {
+  TRandom R(Seed ^ 0x5EC0DD5E77135ull ^ (static_cast<std::uint64_t>(C.Kind) << 44) ^
+            (static_cast<std::uint64_t>(Index) * 0xC2B2AE3D27D4EB4Full));
+  switch (C.Kind) {
+    case TKind::Logarithmic: {
+      const double U = R.Uniform();
+      C.LogBase = U < 0.5 ? 10 : U < 0.75 ? 2 : std::exp(1.0);
+      break;
+    }
+    case TKind::Linear: {
+      // A fixed number of decimals whose last digit steps the range's span five times at least
+      // (or one more), up to six.
+      const double Span = C.Hi - C.Lo;
+      if (!R.Chance(0.2) || !(Span > 0) || !std::isfinite(Span) || std::fabs(C.Hi) > 1e12 || std::fabs(C.Lo) > 1e12) break;
+      const int Least = std::max(0, static_cast<int>(std::ceil(-std::log10(Span / 5) - 1e-9)));
+      const int Decimals = Least + R.Int(0, 1);
+      if (Decimals > 6) break;
+      C.Format = Decimals == 0 ? String(R.Chance(0.5) ? "#,##0" : "0")
+                               : (R.Chance(0.5) ? "#,##0." : "0.") + String(static_cast<std::size_t>(Decimals), '0');
+      break;
+    }
+    case TKind::DateTime: {
+      // A format that tells the range's days (hours, seconds) apart, without the year, the
+      // date or the day where the range is within one of them.
+      if (!R.Chance(0.2)) break;
+      const double Span = C.Hi - C.Lo;
+      if (Span > 3 * 365.25) {
+        const char* Formats[] = {"yyyy", "mmm yyyy", "dd/mm/yyyy"};
+        C.Format = R.Pick(Formats);
+      } else if (Span > 20) {
+        const char* Formats[] = {"mmm yyyy", "d mmm yyyy", "d mmm"};
+        C.Format = Span > 300 ? String(R.Pick(Formats)) : "d mmm";
+      } else if (Span > 2) {
+        const char* Formats[] = {"d mmm", "dd/mm hh:nn", "ddd d"};
+        C.Format = R.Pick(Formats);
+      } else if (Span > 20.0 / 1440) {
+        const char* Formats[] = {"hh:nn", "h:nn", "d mmm hh:nn"};
+        C.Format = R.Pick(Formats);
+      } else if (Span > 20.0 / 86400) {
+        C.Format = "hh:nn:ss";
+      }
+      break;
+    }
+    case TKind::CustomItems:
+      if (R.Chance(0.4)) C.ItemFontSize = R.Int(12, 22);
+      break;
+    case TKind::Depth:
+      break;
+  }
+}
+
+TAxisCase MakeCase(TKind Kind, int Index, bool Settings = true) {
   TRandom R(Seed ^ (static_cast<std::uint64_t>(Kind) << 40) ^ (static_cast<std::uint64_t>(Index) * 0x9E3779B97F4A7C15ull));
   TAxisCase C;
   C.Kind = Kind;
@@ -144,6 +198,7 @@ TAxisCase MakeCase(TKind Kind, int Index) {
       C.SetByHand = false;
       break;
   }
+  if (Settings) AddSettings(C, Index);
   return C;
 }
 
@@ -208,22 +263,26 @@ TEST(AxisLabelProperty, ThinnedLabelsStepEvenly) {
     TKind Kind;
     int Index;
     bool Enough;  // also no "too few" finding
+    int Labels;   // the least number of labels drawn (one where no two of an even step fit)
   };
   const TNamed Named[] = {
-      {TKind::Linear, 37, false},      {TKind::Linear, 28, true},        {TKind::Logarithmic, 15, false},
-      {TKind::Logarithmic, 38, false}, {TKind::Logarithmic, 86, false},  {TKind::Logarithmic, 91, false},
-      {TKind::Logarithmic, 97, true},  {TKind::Logarithmic, 105, true},  {TKind::Logarithmic, 113, true},
-      {TKind::Logarithmic, 8, true},   {TKind::Logarithmic, 96, true},   {TKind::DateTime, 29, true},
-      {TKind::DateTime, 48, true},     {TKind::DateTime, 69, true},      {TKind::DateTime, 91, true},
-      {TKind::DateTime, 130, true},    {TKind::DateTime, 147, true},     {TKind::DateTime, 156, true},
+      {TKind::Linear, 37, false, 1},      {TKind::Linear, 28, true, 1},       {TKind::Logarithmic, 15, false, 2},
+      {TKind::Logarithmic, 38, false, 2}, {TKind::Logarithmic, 86, false, 2}, {TKind::Logarithmic, 91, false, 2},
+      {TKind::Logarithmic, 97, true, 1},  {TKind::Logarithmic, 105, true, 1}, {TKind::Logarithmic, 113, true, 2},
+      {TKind::Logarithmic, 8, true, 2},   {TKind::Logarithmic, 96, true, 2},  {TKind::DateTime, 29, true, 2},
+      {TKind::DateTime, 48, true, 1},     {TKind::DateTime, 69, true, 1},     {TKind::DateTime, 91, true, 1},
+      {TKind::DateTime, 130, true, 1},    {TKind::DateTime, 147, true, 1},    {TKind::DateTime, 156, true, 1},
       // Two labels only at every other label of a 1 s step (2 s: no step of the ladder's own),
       // one only at a shorter step's (03:36:00, not "03:36" of a step with one label).
-      {TKind::DateTime, 458, true},    {TKind::DateTime, 594, true},     {TKind::DateTime, 854, true},
-      {TKind::DateTime, 849, true}};
+      {TKind::DateTime, 458, true, 2},    {TKind::DateTime, 594, true, 2},    {TKind::DateTime, 854, true, 2},
+      {TKind::DateTime, 849, true, 1}};
   for (const TNamed& N : Named) {
-    const TAxisCase C = MakeCase(N.Kind, N.Index);
+    const TAxisCase C = MakeCase(N.Kind, N.Index, false);
     SCOPED_TRACE(C.Describe());
     TPainted P = Paint(C);
+    // (The rule of steps needs two labels to check: a row that came to draw fewer would pass
+    // whatever its step.)
+    EXPECT_GE(LabelsDrawn(P).size(), static_cast<std::size_t>(N.Labels)) << KindName(N.Kind) << " case " << N.Index;
     for (const TFinding& F : CheckLabels(C, P)) {
       EXPECT_NE(F.Fault, TFault::Step) << KindName(N.Kind) << " case " << N.Index << ": " << F.Detail;
       if (N.Enough) {

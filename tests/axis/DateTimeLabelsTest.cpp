@@ -202,16 +202,16 @@ TEST_F(DateTimeLabelsTest, PointValueLabelsTakeTheFormatOfTheirRoom) {
   EXPECT_EQ(T.front(), "2024-03-15 00:00");
 }
 
-// A format the program sets is its choice, repeats and all.
+// A format the program sets is its choice, and the step one its labels tell apart: days in a
+// format of days, not hours that read "15, 15, 15".
 TEST_F(DateTimeLabelsTest, ASetFormatStaysAsItIs) {
   TChartAxis* B = Chart->GetBottomAxis();
   AddSpan(1.5);
   B->SetDateTimeFormat("dd");
   Paint(640, 300);
-  const std::vector<String> T = Texts(B);
-  ASSERT_GE(T.size(), 3u);
-  for (const String& S : T) EXPECT_TRUE(S == "15" || S == "16") << S;
-  EXPECT_NE(FirstRepeat(T), "");
+  std::vector<String> T = Texts(B);
+  std::sort(T.begin(), T.end());
+  EXPECT_EQ(T, (std::vector<String>{"15", "16"})) << Joined(T);
 }
 
 // The labels drawn, their room and the texts checked for repeats come from one walk: where

@@ -118,7 +118,8 @@ TEST_F(LogarithmicLabels, LabelsOverManyDecadesKeepTheirSeparationAndEveryDecade
           EXPECT_GE(Gap, Separation * Larger) << T[I - 1].Text << " and " << T[I].Text << ": " << Listed(T);
         }
         // Every decade keeps its tick and its grid line.
-        for (double V = C.Lo; V <= C.Hi * 1.000001; V *= 10) {
+        // (Each decade's power itself, not a product that drifts off it.)
+        for (double E = std::log10(C.Lo), V = C.Lo; V <= C.Hi * 1.000001; V = std::pow(10.0, ++E)) {
           const std::int32_t Pixel = A->CalcPosValue(V);
           EXPECT_NE(std::find(A->Tick.begin(), A->Tick.end(), Pixel), A->Tick.end()) << "no tick at " << V;
           bool Grid = false;

@@ -1013,7 +1013,8 @@ TEST_F(MainFormTest, AxisLabelsReadApartOnEveryRange) {
       {"1e15;1e19", "", true, {"1E19", "5E18", "0"}},
       {"10;1000", "", false, {"1,000", "100", "0"}},
       {"0.5;2.5", "", false, {"2.4", "0.2", "0"}},
-      // the program's own format is kept even where it writes labels alike
+      // the program's own format is kept; where it writes every value alike, one label stands
+      // (neighbours never read the same)
       {"1e-5;5e-5", "0.0", false, {"0.0"}},
   };
   for (const Case& C : Cases) {
@@ -1031,9 +1032,12 @@ TEST_F(MainFormTest, AxisLabelsReadApartOnEveryRange) {
       All += Texts.back() + " | ";
     }
     L->SetAxisValuesFormat(Old);
-    ASSERT_GE(Texts.size(), 2u) << All;
+    ASSERT_GE(Texts.size(), *C.Format ? 1u : 2u) << All;
     for (const String& T : C.Labels) EXPECT_NE(std::find(Texts.begin(), Texts.end(), T), Texts.end()) << T << " in " << All;
-    if (*C.Format) continue;
+    if (*C.Format) {
+      for (std::size_t I = 1; I < Texts.size(); ++I) EXPECT_NE(Texts[I], Texts[I - 1]) << All;
+      continue;
+    }
     for (std::size_t I = 0; I < Texts.size(); ++I) {
       if (I > 0) {
         EXPECT_NE(Texts[I], Texts[I - 1]) << All;

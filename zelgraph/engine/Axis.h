@@ -649,6 +649,10 @@ class TChartAxis : public TCollectionItem {
     bool Exponent = false;  // every label in the exponent form
     String Format;          // the fixed form with enough decimals; empty: the axis' own format
     String DateTimeFormat;  // date-time labels' format when the program sets none; empty: the range's default
+    // Each label rounded to this many significant digits of its own, its integer digits whole
+    // (the powers of 2 or e and the steps between powers of 2, which no decimal quantum writes);
+    // 0: the quantum's rule.
+    std::int32_t Significant = 0;
     bool operator==(const TLabelTexts&) const = default;
   };
   TLabelTexts ReadableLabels(double Inc, TDateTimeStep Step);
@@ -851,6 +855,13 @@ class TChartAxis : public TCollectionItem {
   // and, between them, the multiples of the smallest step (1-2-5 times each decade's power)
   // whose labels fit (LabelStepThatFits).
   TLogLabels LogLabels(double Lowest, double Start);
+  // The labels of a span narrower than two powers at one step even in the base throughout (base
+  // 2: a power of 2; else 1-2-5 times a power of ten), where they fit and label the axis better
+  // than ByPowers; else ByPowers.
+  TLogLabels EvenLogLabels(double Lowest, TLogLabels ByPowers);
+  // The powers' labels Powers, or where they do not all fit, every k-th power's from the highest
+  // down (k on the 1-2-5 ladder), the others ticks alone.
+  TLogLabels PowerStrideLabels(TLogLabels Powers);
   // Base 10 within two decades: the lowest decade's labels at the finest step of 1-2-5 times a
   // tenth of its power, or of its power, whose labels fit, each decade above at the finest step
   // of its own that is a whole number of the step below and whose labels fit; all of them fit

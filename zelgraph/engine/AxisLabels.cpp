@@ -114,13 +114,23 @@ String TChartAxis::LabelValue(double Value) {
       if (std::isfinite(Rounded)) V = Rounded;
     }
     if (V == 0) V = 0;  // no "-0"
-    if (!ILabelTexts.Exponent) {
+    if (const std::int32_t S = ILabelTexts.Significant; S > 0 && V != 0 && std::isfinite(V)) {
+      // Significant digits of the value's own, from its leading one.
+      const std::int32_t Lead = Trunc(std::floor(std::log10(std::fabs(V))));
+      if (ILabelTexts.Exponent) {
+        Result = FormatFloat("0." + String(static_cast<std::size_t>(S - 1), '#') + "E-0", V);
+      } else {
+        const std::int32_t Decimals = std::max(0, S - 1 - Lead);
+        Result = FormatFloat(Decimals == 0 ? String("#,##0") : "#,##0." + String(static_cast<std::size_t>(Decimals), '#'), V);
+      }
+    } else if (!ILabelTexts.Exponent) {
       Result = FormatFloat(ILabelTexts.Format.empty() ? FAxisValuesFormat : ILabelTexts.Format, V);
     } else if (V == 0) {
       Result = "0";
     } else {
-      // The mantissa keeps the digits down to the step's last one.
-      const double Digits = std::floor(std::log10(std::fabs(V))) - (Q > 0 ? std::round(std::log10(Q)) : 0);
+      // The mantissa keeps the digits down to the step's last one; without a step, the leading
+      // digit alone (a power of ten).
+      const double Digits = Q > 0 ? std::floor(std::log10(std::fabs(V))) - std::round(std::log10(Q)) : 0;
       const std::int32_t D = std::clamp(Trunc(Digits), 0, 14);
       Result = FormatFloat(D == 0 ? String("0E-0") : "0." + String(D, '#') + "E-0", V);
     }
@@ -828,7 +838,9 @@ TChartAxis::TLabelStep TChartAxis::LabelStepThatFits(double Shortest, double Sta
       }
       if (!(L.Fit && L.Even && L.Drawn >= 2)) continue;
       if (L.Aligned) return Step;
-      if (!Unaligned) Unaligned = Step;
+      // (Numbers off the multiples of their step, 30,000 and 50,000 at a step of 20,000, read as
+      // no step at all; dates off them still lie on a calendar unit: EvenStride.)
+      if (!Unaligned && (IAxisDateTime || !GetRoundFirstLabel())) Unaligned = Step;
     }
   }
   if (Unaligned) return *Unaligned;
@@ -985,6 +997,17 @@ void TChartAxis::EvenStride(const std::vector<double>& Values, const TLabelStep&
 TChartAxis::TLabelsDrawn TChartAxis::DefaultLabelsDrawn(const TLabelStep& Step) {
   const TAxisLabelLayout Layout = DefaultLabelsLayout(Step);
   TLabelsDrawn D = LabelsDrawn(Layout);
+  // A step whose neighbouring labels read the same in a format the program sets (which shows
+  // fewer digits or a coarser date than the step) does not fit: a reader could not tell them
+  // apart. (The library's own formats take the digits the step needs: ReadableLabels.)
+  if (IAxisDateTime ? !FDateTimeFormat.empty() : FAxisValuesFormat != ZelMsg_DefValueFormat) {
+    const String* Previous = nullptr;
+    for (const TAxisLabel& L : Layout.GetLabels()) {
+      if (!L.Kept) continue;
+      if (Previous && *Previous == L.Text) D.Fit = D.Even = false;
+      Previous = &L.Text;
+    }
+  }
   std::vector<double> Values;
   if (Step.Stride > 1)
     for (const TAxisLabel& L : Layout.GetLabels())
@@ -1023,6 +1046,14 @@ bool TChartAxis::LogWalkEnds(double& Lowest, double& Start) const {
   return true;
 }
 
+namespace {
+
+// The power of a logarithmic axis' growth (base) at a whole Exponent, and the exponent of a Power.
+double PowerAt(double Growth, double Exponent) { return std::pow(Growth, Exponent); }
+double PowerExponent(double Growth, double Power) { return std::nearbyint(std::log(Power) / std::log(Growth)); }
+
+}  // namespace
+
 template <class TVisit>
 void TChartAxis::ForEachLogLabel(double Lowest, double Start, double Between, TVisit&& Visit) const {
   // A base below 1 walks by its inverse so that values still grow.
@@ -1034,14 +1065,17 @@ void TChartAxis::ForEachLogLabel(double Lowest, double Start, double Between, TV
     // ends of 1e-13 lie far less than a difference of 1e-12 apart).
     const double Top = IMaximum * (1 + 1e-12);
     const double Bottom = Lowest * (1 - 1e-12);
-    // Never more ticks than the axis has pixels: over more decades, every k-th decade.
-    const double Stride = LogStride(Start);
+    // Never more ticks than the axis has pixels: over more decades, every k-th decade. (Each
+    // power is the base raised to its exponent, not a product that drifts: 1E147, not
+    // 9.99999999999999E146.)
+    const double Stride = std::nearbyint(std::log(LogStride(Start)) / std::log(Growth));
+    const double First = PowerExponent(Growth, Start);
     for (std::int32_t N = 0; Value <= Top && std::isfinite(Value) && N < MaxWalkSteps; ++N) {
       if (Value >= Bottom) {
         Visit(Value, 0.0);
         Counted = true;
       }
-      Value *= Stride;
+      Value = PowerAt(Growth, First + (N + 1) * Stride);
     }
     if (Counted) return;
     // The range lies inside one decade: its multiples of a tenth of the decade (for base 10).
@@ -1049,8 +1083,9 @@ void TChartAxis::ForEachLogLabel(double Lowest, double Start, double Between, TV
   }
   // Each decade from Start's up: its power and the multiples of Between times its power that lie
   // in it (the next power starts the next decade).
+  const double First = PowerExponent(Growth, Start);
   double Power = Start;
-  for (std::int32_t D = 0; D < MaxWalkSteps; ++D, Power *= Growth) {
+  for (std::int32_t D = 0; D < MaxWalkSteps; ++D, Power = PowerAt(Growth, First + D)) {
     const double Step = Between * Power;
     if (!(Step > 0) || !std::isfinite(Step)) return;
     const double StepTop = IMaximum + LabelEndTolerance(IMaximum, Step);
@@ -1081,6 +1116,20 @@ TChartAxis::TLabelTexts TChartAxis::LogLabelTexts(const std::vector<double>& Val
   // Only the library's own number format is adapted: a format a program sets is its choice.
   TLabelTexts T;
   if (FAxisValuesFormat != ZelMsg_DefValueFormat || Values.empty()) return T;
+  const double Largest = *std::max_element(Values.begin(), Values.end());
+  if (const double Growth = LogGrowth(); Growth != 10 && (Step == 0 || Growth == 2)) {
+    // The powers of another base, and the steps of a power of 2 between the powers of 2, have no
+    // last decimal digit: each reads as its own value to four significant digits (2.718, 0.25,
+    // 1,024, 20.09), or more where a step is finer than that against the largest; the exponent
+    // form where one would lead with more than three zeros or carry over twelve integer digits.
+    const double Smallest = *std::min_element(Values.begin(), Values.end());
+    T.Active = true;
+    T.Significant = 4;
+    if (Step > 0 && Largest > 0)
+      T.Significant = std::clamp(2 + Trunc(std::ceil(std::log10(Largest / Step))), 4, 15);
+    T.Exponent = Smallest < 1e-3 || Largest >= 1e12;
+    return T;
+  }
   // Each label's last digit: the power's leading digit, or the step's last one.
   double Quantum = 0;
   if (Step > 0) {
@@ -1099,7 +1148,6 @@ TChartAxis::TLabelTexts TChartAxis::LogLabelTexts(const std::vector<double>& Val
   // Very small values read better as exponents than as a run of zeros; powers keep their own
   // leading digit (no common quantum), multiples of a step the step's last digit. A fine step
   // over values of a thousandth or more takes more decimals, as linear labels do (ReadableLabels).
-  const double Largest = *std::max_element(Values.begin(), Values.end());
   if (Decimals > 6 && (Step == 0 || Largest < 1e-3)) {
     T.Exponent = true;
     if (Step > 0) T.Quantum = Quantum;
@@ -1294,6 +1342,8 @@ TChartAxis::TLogLabels TChartAxis::StridedLogLabels(double Lowest) {
       }
       if (!Distinct) continue;
       if (Aligned) return L;
+      // (Within a decade the labels of one step crowd towards its top: two that fit may lie off
+      // the multiples of their step, each still on a tenth of it.)
       if (!Unaligned) Unaligned = std::move(L);
     }
   }
@@ -1304,11 +1354,25 @@ TChartAxis::TLogLabels TChartAxis::LogLabels(double Lowest, double Start) {
   const double Growth = LogGrowth();
   // Over two decades or more, the powers; over less, their multiples too.
   const double Decades = std::log(IMaximum / Lowest) / std::log(Growth);
-  if (!(Decades < 2 - 1e-9)) return LogLabelValues(Lowest, Start, 0);
+  const bool Measured = !GetLabelsGridIgnoresLabelSize() && ChartCanvas();
+  if (!(Decades < 2 - 1e-9)) {
+    TLogLabels Powers = LogLabelValues(Lowest, Start, 0);
+    return Measured ? PowerStrideLabels(std::move(Powers)) : Powers;
+  }
+  // Other bases: the powers, or a step even in the base over the whole span (never the
+  // multiples of a fraction of a power, which for base e are no round numbers).
+  if (Growth != 10) {
+    TLogLabels Powers = LogLabelValues(Lowest, Start, 0);
+    std::erase_if(Powers.Values, [Growth](double V) {
+      return std::fabs(V - PowerAt(Growth, PowerExponent(Growth, V))) > 1e-12 * V;
+    });
+    Powers.Step = 0;
+    return Measured ? EvenLogLabels(Lowest, std::move(Powers)) : Powers;
+  }
   // From the multiples of a tenth of each decade's power (for base 10), as a range within one
   // decade is labelled, along the 1-2-5 ladder up to the powers alone.
   const double Least = 1 / Growth;
-  if (GetLabelsGridIgnoresLabelSize() || !ChartCanvas()) return LogLabelValues(Lowest, Start, Least);
+  if (!Measured) return LogLabelValues(Lowest, Start, Least);
   const double Between = LabelStepThatFits(
       // (Past the power itself, a step of 2 or 5 powers would put the decade's power and its
       // multiples unevenly apart: the powers alone follow.)
@@ -1327,7 +1391,8 @@ TChartAxis::TLogLabels TChartAxis::LogLabels(double Lowest, double Start) {
   // Where that step's labels do not all fit, step unevenly or draw fewer than two, base 10 steps
   // each decade at a step of its own.
   const TAxisLabelLayout Layout = LogLabelsLayout(Uniform);
-  if (Layout.AllFit() && Layout.KeptCount() >= 2 && EvenSteps(Uniform.Values)) {
+  // (The powers alone step evenly, a decade apart.)
+  if (Layout.AllFit() && Layout.KeptCount() >= 2 && (Between >= Growth || EvenSteps(Uniform.Values))) {
     // Where they leave over a third of the axis without a label (a decade above whose step
     // is too long for the part of it the axis shows), each decade at a step of its own, where
     // that leaves less.
@@ -1346,15 +1411,22 @@ TChartAxis::TLogLabels TChartAxis::LogLabels(double Lowest, double Start) {
   // A span narrower than a decade may be labelled as a linear axis of that span would be, at one
   // 1-2-5 step throughout from the shortest step worth laying out: a tenth of the decade's power
   // may draw a label or two where many fit, and past a power the next decade's step is ten
-  // times longer. Those labels stand in where they all fit and are more, and either the decade's
-  // labels are fewer than two or the even ones leave no stretch of the axis as long without a
-  // label. (The 1-2-5 steps are decimal: other bases keep their own multiples.)
-  if (Growth != 10 || !(IMaximum < Lowest * Growth)) return Result;
-  const double Shortest = ShortestLabelStep(Lowest, IMaximum);
-  if (!(Shortest > 0) || !(Shortest < IMaximum - Lowest)) return Result;
+  // times longer.
+  if (!(IMaximum < Lowest * Growth)) return Result;
+  return EvenLogLabels(Lowest, std::move(Result));
+}
+
+TChartAxis::TLogLabels TChartAxis::EvenLogLabels(double Lowest, TLogLabels ByPowers) {
+  // Steps even in the base: powers of 2 for base 2 (their multiples hold the powers), else the
+  // 1-2-5 ladder (no fraction of a power of e reads as a round number).
+  const bool Binary = LogGrowth() == 2;
+  double Shortest = ShortestLabelStep(Lowest, IMaximum);
+  if (Binary && Shortest > 0 && std::isfinite(Shortest)) Shortest = std::exp2(std::ceil(std::log2(Shortest) - 1e-9));
+  if (!(Shortest > 0) || !(Shortest < IMaximum - Lowest)) return ByPowers;
+  const auto Next = [Binary](double S) { return Binary ? 2 * S : ZelNextStep(S); };
   const auto EvenLayout = [&](double S) { return LogLabelsLayout(LogEvenLabelValues(Lowest, S)); };
   const double Step = LabelStepThatFits(
-                          Shortest, Shortest, ZelNextStep,
+                          Shortest, Shortest, Next,
                           [&](const TLabelStep& S) {
                             TLabelsDrawn D = LabelsDrawn(EvenLayout(S.Inc));
                             D.Even = D.Fit || D.Drawn <= 1;
@@ -1362,12 +1434,39 @@ TChartAxis::TLogLabels TChartAxis::LogLabels(double Lowest, double Start) {
                           },
                           false)
                           .Inc;
-  const TAxisLabelLayout Even = EvenLayout(Step), ByDecade = LogLabelsLayout(Result);
-  const std::int32_t Kept = ByDecade.KeptCount();
+  // Those labels stand in where they all fit and are more, and either the powers' labels are
+  // fewer than two or the even ones leave no stretch of the axis as long without a label.
+  const TAxisLabelLayout Even = EvenLayout(Step), Powers = LogLabelsLayout(ByPowers);
+  const std::int32_t Kept = Powers.KeptCount();
   if (Even.AllFit() && Even.KeptCount() > Kept &&
-      (Kept < 2 || LongestUnlabelled(Even) < LongestUnlabelled(ByDecade)))
+      (Kept < 2 || LongestUnlabelled(Even) < LongestUnlabelled(Powers)))
     return LogEvenLabelValues(Lowest, Step);
-  return Result;
+  return ByPowers;
+}
+
+TChartAxis::TLogLabels TChartAxis::PowerStrideLabels(TLogLabels Powers) {
+  // Where not every power's label fits, every k-th power from the highest down (k of 2, 5, 10,
+  // 20 ...) is labelled, the others keep their ticks: the least k whose two labels or more all
+  // fit; where none does, the top power's label alone.
+  if (Powers.Values.size() < 2 || LogLabelsLayout(Powers).AllFit()) return Powers;
+  const double Growth = LogGrowth();
+  const double Top = PowerExponent(Growth, Powers.Values.back());
+  std::optional<TLogLabels> One;
+  for (double K = 2; K < 2 * static_cast<double>(MaxWalkSteps); K = ZelNextStep(K)) {
+    TLogLabels L;
+    L.Between = Powers.Between;
+    L.Ticks = Powers.Ticks;
+    for (double V : Powers.Values) {
+      const double E = PowerExponent(Growth, V);
+      (std::fmod(Top - E, K) == 0 ? L.Values : L.Ticks).push_back(V);
+    }
+    if (L.Values.empty()) break;
+    const TAxisLabelLayout Layout = LogLabelsLayout(L);
+    if (!Layout.AllFit()) continue;
+    if (L.Values.size() >= 2) return L;
+    if (!One) One = std::move(L);
+  }
+  return One ? *One : Powers;
 }
 
 TChartAxis::TLogLabels TChartAxis::LogEvenLabelValues(double Lowest, double Step) const {
