@@ -1,8 +1,9 @@
 # Read by ctest after the discovered tests of test_axis: the axis label rules over random axes
-# (AxisLabelProperty.*) and the named axes (Row/AxisLabelExamples.*) carry the label
+# (AxisLabelProperty.*), the named axes (Row/AxisLabelExamples.*) and the charts of panes and 3D
+# (AxisLabelRoom.*, Row/AxisLabelRoomRows.*) carry the label
 # "axis-labels", so that a change to the label layout can run them alone (ctest -L axis-labels).
 foreach(Test IN LISTS test_axis_TESTS)
-  if(Test MATCHES "^(AxisLabelProperty\\.|Row/AxisLabelExamples\\.)")
+  if(Test MATCHES "^(AxisLabelProperty\\.|Row/AxisLabelExamples\\.|AxisLabelRoom\\.|Row/AxisLabelRoomRows\\.)")
     set_tests_properties("${Test}" PROPERTIES LABELS axis-labels)
   endif()
 endforeach()
