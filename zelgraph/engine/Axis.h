@@ -345,6 +345,16 @@ class TChartAxis : public TCollectionItem {
   std::int32_t GetRectangleEdge(const TRectF& R) const;
   std::int32_t InflateAxisPos(std::int32_t Value, std::int32_t Amount) const;
   void InflateAxisRect(TRectF& R, std::int32_t Value) const;
+  // After CalcRect took the axis' room from the outer edge of a lane: its labels move Inward
+  // towards the chart, and its axis line lies at the lane's inner edge Inner of R.
+  void PlaceInLane(std::int32_t Inward, std::int32_t Inner, const TRectF& R);
+  // Where the axis' labels are drawn whole (the layout's panel): the chart's bounds, along an
+  // axis over a stretch of its side only that stretch. BeforeDepth: in
+  // 3D, that area as it lies before the labels' boxes are carried to the axis' depth.
+  TRectF LabelsArea(bool BeforeDepth) const;
+  // How much deeper than their ticks the depth axis' labels lie: half a line of the labels' font
+  // in an orthogonal view, else none.
+  std::int32_t DepthLabelShift() const;
   std::int32_t SizeTickAxis(bool DrawTicks);
   std::int32_t SizeLabels();
   // The room the labels take across the axis: SizeLabels, as the axes list's CalcPosLabels hook
@@ -576,6 +586,10 @@ class TChartAxis : public TCollectionItem {
   std::int32_t ILabelsRoom = 0;
   bool ILabelsRoomTaken = false;
   std::int32_t ILabelsRoomAtLeast = 0;
+  // A custom axis at the edge of the chart rectangle takes its room in a lane of its side, shared
+  // with the custom axes over other stretches of that side (TCustomAxisPanel::TakeCustomAxesRoom);
+  // its axis line lies at the lane's inner edge, where the layout put it.
+  bool IAxisLineLaid = false;
   bool IHideBackGrid = false;
   bool IHideSideGrid = false;
   bool IUseZelMaxPixelPos = false;

@@ -25,7 +25,7 @@ void TChartAxis::Draw(bool CalcPosAxis) {
   std::optional<TEntityScope> Entity(std::in_place, C, IAxisID, nullptr, Transform);
   IAxisDateTime = FMaster ? FMaster->IAxisDateTime : IsDateTime();
   const TRectF CR = ChartRectOf();
-  if (CalcPosAxis) FPosAxis = ApplyPosition(GetRectangleEdge(CR), CR);
+  if (CalcPosAxis && !IAxisLineLaid) FPosAxis = ApplyPosition(GetRectangleEdge(CR), CR);
 
   // Back shape of the labels band.
   if (FShape && FShape->GetVisible()) {

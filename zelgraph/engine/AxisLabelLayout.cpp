@@ -76,8 +76,9 @@ float TAxisLabelLayout::ShiftInside(float Centre, float Half) const {
   if (G.Depth || !G.ShiftInside) return 0;
   if (!(G.Panel.Width() > 0) || !(G.Panel.Height() > 0)) return 0;
   // (Text is drawn on whole pixels, up to one pixel off its box: the box keeps one pixel in.)
-  const float Lo = (G.Horizontal ? G.Panel.Left : G.Panel.Top) + 1;
-  const float Hi = (G.Horizontal ? G.Panel.Right : G.Panel.Bottom) - 1;
+  const TRectF& In = G.Inside.Width() > 0 && G.Inside.Height() > 0 ? G.Inside : G.Panel;
+  const float Lo = (G.Horizontal ? In.Left : In.Top) + 1;
+  const float Hi = (G.Horizontal ? In.Right : In.Bottom) - 1;
   float Shift = 0;
   if (Centre + Half > Hi) Shift = Hi - (Centre + Half);
   if (Centre - Half + Shift < Lo) Shift = Lo - (Centre - Half);
@@ -234,8 +235,9 @@ void TAxisLabelLayout::Place(TAxisLabel& L, bool Outer) const {
     const float CX = (R.Left + R.Right) / 2, CY = (R.Top + R.Bottom) / 2;
     Covered = TRectF(CX - Size.X / 2, CY - Size.Y / 2, CX + Size.X / 2, CY + Size.Y / 2);
   }
-  if (G.Depth && G.Project) {
-    // The depth axis' labels lie at their own depths: they are compared where they are seen.
+  if (G.Project) {
+    // In 3D the labels lie at their depths (the depth axis' labels at their own): they are
+    // compared where they are seen.
     const TPointF P = G.Project(R.Left, R.Top, L.Z);
     Covered.Offset(P.X - R.Left, P.Y - R.Top);
   }
@@ -263,11 +265,10 @@ bool TAxisLabelLayout::LabelsClear(const TRectF& A, const TRectF& B, bool Horizo
 
 bool TAxisLabelLayout::Keeps(const TAxisLabel& L) const {
   const TAxisLabelGeometry& G = FGeometry;
-  // Drawn whole, by what it covers turned: inside the opaque back of the band, and inside the
-  // panel (where nothing projects it but the depth axis' own projection, which its boxes already
-  // hold).
-  if (G.ClipToBack && !RectangleContains(G.Clip, L.Covered)) return false;
-  if (G.KeepWhole && (G.Depth || !G.Project) && !RectangleContains(G.Panel, L.Covered)) return false;
+  // Drawn whole, by what it covers turned and where it is seen: inside the opaque back of the
+  // band (whose clip is not projected), and inside the panel.
+  if (G.ClipToBack && !RectangleContains(G.Clip, G.Project ? L.Box : L.Covered)) return false;
+  if (G.KeepWhole && !RectangleContains(G.Panel, L.Covered)) return false;
   for (std::size_t K : FKept) {
     const TRectF& Other = FLabels[K].Covered;
     // The depth axis' labels lie along no one direction of the panel: they only never overlap

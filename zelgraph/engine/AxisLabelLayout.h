@@ -62,16 +62,18 @@ struct TAxisLabelGeometry {
   std::int32_t AlternateRoom = -1;
   std::int32_t Space = 0;
   // The panel: a label at an end of the axis moves along the axis until it lies whole inside it
-  // (ShiftInside), and a label that does not lie whole inside it is not drawn (KeepWhole; in 3D
-  // only the depth axis' labels, whose boxes are laid out where they are seen).
+  // (ShiftInside; inside Inside where that is given: the panel as it lies before the boxes are
+  // carried to their depth in 3D), and a label whose box, where it is seen, does not lie whole
+  // inside it is not drawn (KeepWhole).
   TRectF Panel{0, 0, 0, 0};
+  TRectF Inside{0, 0, 0, 0};
   bool ShiftInside = false;
   bool KeepWhole = false;
   // Labels are drawn only inside Clip (the opaque back of the labels' band), when ClipToBack.
   bool ClipToBack = false;
   TRectF Clip{0, 0, 0, 0};
   // 3D: the labels' depth (the depth axis' labels lie at their own) and the projection of a box
-  // corner; empty in 2D.
+  // corner (Covered is the box where it is seen); empty in 2D.
   std::int32_t Z = 0;
   TLabelProjection Project;
   // The depth axis' labels: the line and height their boxes start from, and the shift of their

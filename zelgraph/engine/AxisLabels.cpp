@@ -260,6 +260,16 @@ std::int32_t TChartAxis::MaxLabelsWidth() {
     case TAxisLabelStyle::talMark:
       return ChartMaxMarkWidth();
     case TAxisLabelStyle::talText: {
+      if (auto* D = dynamic_cast<TChartDepthAxis*>(this); IDepthAxis && D && D->GetLabelsAsSeriesTitles()) {
+        // The series' titles the depth axis draws (its ticks as they were).
+        TValueScope<std::vector<std::int32_t>> Ticks(Tick, Tick);
+        TLabelWalk W;
+        W.Layout = LabelLayout(false);
+        DoSeriesTitleLabels(W);
+        std::int32_t Result = 0;
+        for (const TAxisLabel& L : W.Layout.GetLabels()) Result = std::max(Result, L.Extent.TextWidth);
+        return Result;
+      }
       const TAxisOnGetLabel* E = ChartOnGetAxisLabel();
       if (!E || !*E) return ChartMaxTextWidth();
       std::int32_t Result = 0;
@@ -1757,15 +1767,17 @@ TAxisLabelGeometry TChartAxis::LabelGeometry(bool Drawing) {
   TCanvas3D* C = ChartCanvas();
   if (!C || !FParentChart) return G;
   const bool View3D = ChartView3D();
-  G.Panel = FParentChart->GetChartBounds();
-  G.ShiftInside = !View3D;
-  if (View3D) G.Project = [C](float X, float Y, std::int32_t Z) { return C->Calculate3DPosition(X, Y, static_cast<float>(Z)); };
+  G.Panel = LabelsArea(false);
+  G.Inside = LabelsArea(true);
+  G.ShiftInside = true;
+  if (View3D)
+    G.Project = [C](float X, float Y, std::int32_t Z) { return C->Calculate3DPosition(X, Y, static_cast<float>(Z)); };
   C->AssignFont(GetLabelsFont());
   G.Space = C->TextWidth(" ");
   if (IDepthAxis) {
     G.DepthX = FOtherSide ? FPosLabels : FPosLabels - C->TextWidth("W") / 2 - 2;
     G.DepthY = DepthAxisPos();
-    if (ChartOrthogonal()) G.DepthShift = C->TextHeight("W") / 2;
+    G.DepthShift = DepthLabelShift();
   }
   if (Drawing) {
     // The band holds centred labels and those aligned to its far side.
@@ -1776,10 +1788,7 @@ TAxisLabelGeometry TChartAxis::LabelGeometry(bool Drawing) {
     const bool Turned = G.Angle % 180 != 0;
     if (G.Alternate && Turned) G.AlternateRoom = SizeLabels() / 2;
     else if (G.Alternate && !FHorizontal) G.AlternateRoom = MaxLabelsWidth();
-    // (Where the labels took their room from the chart rectangle: a custom axis lies where the
-    // program puts it. In 3D the depth axis' labels, laid out where they are seen: those of the
-    // deepest series reach furthest out.)
-    G.KeepWhole = (!View3D && ILabelsRoomTaken) || IDepthAxis;
+    G.KeepWhole = true;
     if (FShape && FShape->GetVisible() && !FShape->GetTransparent() && !View3D) {
       G.ClipToBack = true;
       G.Clip = FShape->ShapeBounds;
@@ -1825,7 +1834,6 @@ bool TChartAxis::DrawThisLabel(const TAxisLabelLayout& Layout, const TAxisLabel&
   TRectF Covered = L.Covered;
   if (ChartView3D()) {
     const TPointF P = C->Calculate3DPosition(R.Left, R.Top, static_cast<float>(L.Z));
-    if (!IDepthAxis) Covered.Offset(P.X - R.Left, P.Y - R.Top);
     R = TRectF(P.X, P.Y, P.X + R.Width(), P.Y + R.Height());
   }
   if (OnDrawLabel) {

@@ -8,6 +8,7 @@
 #include "zelgraph/canvas/Geometry.h"
 #include "zelgraph/engine/Axis.h"
 #include "zelgraph/engine/AxisItems.h"
+#include "zelgraph/engine/AxisPanel.h"
 #include "zelgraph/engine/Series.h"
 #include "zelgraph/engine/SeriesList.h"
 #include "zelgraph/procs/FiniteRange.h"
@@ -270,9 +271,22 @@ std::int32_t TChartAxis::SizeLabels() {
   return Result;
 }
 
+std::int32_t TChartAxis::DepthLabelShift() const {
+  TCanvas3D* C = ChartCanvas();
+  if (!C || !ChartOrthogonal()) return 0;
+  C->AssignFont(GetLabelsFont());
+  return C->TextHeight("W") / 2;
+}
+
 std::int32_t TChartAxis::LabelsRoom() {
   FLabels->IHeightFactor = 0;
   std::int32_t S = SizeLabels();
+  if (TCanvas3D* C = ChartCanvas(); C && IDepthAxis && ChartView3D()) {
+    // The depth axis' labels lie deeper than their ticks: that depth carries them further out.
+    const float Reach = C->Calculate3DPosition(0.0f, 0.0f, static_cast<float>(DepthLabelShift())).X -
+                        C->Calculate3DPosition(0.0f, 0.0f, 0.0f).X;
+    S += static_cast<std::int32_t>(std::ceil(std::fabs(Reach))) + 1;
+  }
   if (const TAxisCalcPosLabels* Hook = ChartCalcPosLabels(); Hook && *Hook) S = (*Hook)(this, S);
   return std::max(S, ILabelsRoomAtLeast);
 }
@@ -337,6 +351,45 @@ void TChartAxis::CalcRect(TRectF& R, bool InflateChartRectangle) {
   if (S > 0) InflateAxisRect(R, S);
   FPosTitle = ApplyPosition(FPosTitle, R);
   FPosLabels = ApplyPosition(FPosLabels, R);
+}
+
+void TChartAxis::PlaceInLane(std::int32_t Inward, std::int32_t Inner, const TRectF& R) {
+  FPosLabels = InflateAxisPos(FPosLabels, -Inward);
+  FPosAxis = ApplyPosition(Inner, R);
+  IAxisLineLaid = true;
+}
+
+TRectF TChartAxis::LabelsArea(bool BeforeDepth) const {
+  TRectF Area = FParentChart->GetChartBounds();
+  if (IDepthAxis) return Area;
+  const float Lo = static_cast<float>(std::min(IStartPos, IEndPos));
+  const float Hi = static_cast<float>(std::max(IStartPos, IEndPos));
+  if (FStartPosition != 0 || FEndPosition != 100) {
+    // A pane's labels keep to the pane.
+    if (FHorizontal) {
+      Area.Left = std::max(Area.Left, Lo);
+      Area.Right = std::min(Area.Right, Hi);
+    } else {
+      Area.Top = std::max(Area.Top, Lo);
+      Area.Bottom = std::min(Area.Bottom, Hi);
+    }
+  }
+  TCanvas3D* C = ChartCanvas();
+  if (!BeforeDepth || !C || !ChartView3D()) return Area;
+  // The labels' boxes are drawn where their corners lie at the axis' depth: the area they are
+  // laid out in lies back by that shift, taken at both ends of the axis (in a rotated view it
+  // changes along the axis).
+  TRectF Result = Area;
+  for (const float At : {Lo, Hi}) {
+    const float X = FHorizontal ? At : static_cast<float>(FPosLabels);
+    const float Y = FHorizontal ? static_cast<float>(FPosLabels) : At;
+    const TPointF P = C->Calculate3DPosition(X, Y, static_cast<float>(IZPos));
+    TRectF Back = Area;
+    Back.Offset(X - P.X, Y - P.Y);
+    Result = TRectF(std::max(Result.Left, Back.Left), std::max(Result.Top, Back.Top), std::min(Result.Right, Back.Right),
+                    std::min(Result.Bottom, Back.Bottom));
+  }
+  return Result;
 }
 
 // --- hit area ---

@@ -4,12 +4,15 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <utility>
+#include <vector>
 
 #include "platform/Filer.h"
 #include "platform/Printer.h"
 #include "platform/Scope.h"
 #include "platform/SysUtils.h"
 #include "zelgraph/canvas/Canvas3D.h"
+#include "zelgraph/engine/AxisItems.h"
 #include "zelgraph/canvas/CanvasScopes.h"
 #include "zelgraph/canvas/Font.h"
 #include "zelgraph/canvas/Shadow.h"
@@ -384,8 +387,10 @@ void TCustomAxisPanel::CalcAxisRect() {
   }
   CalcVisibleRanges(FSeriesList);
   TRectF R = ChartRect;
+  TakeCustomAxesRoom(R, Axes);
   for (std::size_t I = 0; I < Axes.size(); ++I) {
     TChartAxis* A = Axes[I];
+    if (A->IAxisLineLaid) continue;
     if (A->IsVisible) {
       TRectF T = R;
       A->CalcRect(T, I < 5);
@@ -397,6 +402,68 @@ void TCustomAxisPanel::CalcAxisRect() {
   ChartRect = R;
   ReCalcWidthHeight();
   for (TChartAxis* A : Axes) A->InternalCalcPositions();
+}
+
+void TCustomAxisPanel::TakeCustomAxesRoom(TRectF& R, const std::vector<TChartAxis*>& Axes) {
+  // A custom axis at an edge of the chart rectangle (stacked panes, each over its own stretch
+  // of the side) takes the room of its title, labels and ticks as the standard axes do, outside
+  // them: the custom axes of one side lie in lanes, each axis in the first lane whose axes lie
+  // over other stretches of the side, and each lane as wide as its widest axis needs. An axis'
+  // labels and title lie against its axis line, at the lane's inner edge.
+  struct TLane {
+    TChartAxis* First;
+    std::vector<TChartAxis*> Axes;
+  };
+  std::vector<TLane> Lanes;
+  auto Stretch = [](const TChartAxis* A) {
+    return std::pair(std::min(A->GetStartPosition(), A->GetEndPosition()),
+                     std::max(A->GetStartPosition(), A->GetEndPosition()));
+  };
+  for (std::size_t I = 5; I < Axes.size(); ++I) {
+    TChartAxis* A = Axes[I];
+    A->IAxisLineLaid = false;
+    if (I < 6 || !A->IsVisible || A->IsDepthAxis() || A->GetPositionPercent() != 0) continue;
+    const auto [Lo, Hi] = Stretch(A);
+    auto Fits = [&](const TLane& L) {
+      if (L.First->GetHorizontal() != A->GetHorizontal() || L.First->GetOtherSide() != A->GetOtherSide()) return false;
+      return std::all_of(L.Axes.begin(), L.Axes.end(), [&](const TChartAxis* B) {
+        const auto [BLo, BHi] = Stretch(B);
+        return Hi <= BLo || BHi <= Lo;
+      });
+    };
+    const auto Lane = std::find_if(Lanes.begin(), Lanes.end(), Fits);
+    if (Lane == Lanes.end())
+      Lanes.push_back({A, {A}});
+    else
+      Lane->Axes.push_back(A);
+  }
+  for (const TLane& L : Lanes) {
+    const std::int32_t Edge = L.First->GetRectangleEdge(R);
+    // The lane's titles lie outermost, each against the lane's labels: the labels' band starts
+    // where the widest title ends.
+    std::vector<std::int32_t> Titles, Rooms;
+    std::int32_t Title = 0, Room = 0;
+    for (TChartAxis* A : L.Axes) {
+      TRectF T = R;
+      A->CalcRect(T, true);
+      const TChartAxisTitle* AT = A->ExistingTitle();
+      Titles.push_back(AT && AT->GetVisible() && !AT->GetCaption().empty() ? std::abs(A->GetPosTitle() - Edge) : 0);
+      Title = std::max(Title, Titles.back());
+    }
+    for (std::size_t K = 0; K < L.Axes.size(); ++K) {
+      TRectF T = R;
+      L.Axes[K]->InflateAxisRect(T, Title - Titles[K]);
+      L.Axes[K]->CalcRect(T, true);
+      Rooms.push_back(std::abs(L.Axes[K]->GetRectangleEdge(T) - Edge));
+      Room = std::max(Room, Rooms.back());
+    }
+    L.First->InflateAxisRect(R, Room);
+    const std::int32_t Inner = L.First->GetRectangleEdge(R);
+    for (std::size_t K = 0; K < L.Axes.size(); ++K) {
+      TChartAxis* A = L.Axes[K];
+      A->PlaceInLane(Room - Rooms[K], Inner, R);
+    }
+  }
 }
 
 void TCustomAxisPanel::CalcSeriesAxisRect(TChartAxis* Axis) {

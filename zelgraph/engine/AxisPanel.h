@@ -159,6 +159,8 @@ class TCustomAxisPanel : public TCustomZelPanelExtended {
   virtual bool IsFreeSeriesColor(TAlphaColor AColor, bool CheckBackground, TChartSeries* Series) = 0;
 
   void CalcAxisRect();
+  // The custom axes at an edge of the rectangle take their room from R (see CalcAxisRect).
+  void TakeCustomAxesRoom(TRectF& R, const std::vector<TChartAxis*>& Axes);
   void CalcSeriesRect();
   void CalcSeriesAxisRect(TChartAxis* Axis);
   void DrawAxesSeries();

@@ -1,0 +1,495 @@
+// Axis labels on whole charts where several axes compete for the room: series on two or three
+// panes of custom axes (placed along the chart by their start and end percentages, on the left or
+// the right, titled, with the legend on any side), and 3D charts with the depth axis shown (depth
+// percent and orthogonal angle varied). Each chart is painted on a recording
+// canvas that measures its texts with the platform's font engine; every axis' labels, every axis
+// title, the chart's title and foot and the legend are drawn in colours of their own, and the
+// texts are read as drawn:
+//   whole   every label lies inside the chart;
+//   apart   no two labels overlap or touch;
+//   span    a pane's labels lie within the pane's own stretch of the axis;
+//   clear   no label lies over an axis title, the chart's title or foot, or the legend.
+// The depth axis, where it is shown on a chart of ordinary size, labels its series.
+//
+// Each failing case prints one line: the case, what broke, and how to replay it
+// (ZEL_ROOM_CASE=N with the test's filter runs case N alone and lists what it drew;
+// ZEL_ROOM_CASES=N runs more cases).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "axis/AxisLabelInvariants.h"
+#include "support/DrawnText.h"
+#include "support/SeededRandom.h"
+#include "zelgraph/canvas/View3D.h"
+#include "zelgraph/chart/Chart.h"
+#include "zelgraph/chart/Legend.h"
+#include "zelgraph/chart/Titles.h"
+#include "zelgraph/engine/Axis.h"
+#include "zelgraph/engine/AxisItems.h"
+#include "zelgraph/engine/SeriesList.h"
+#include "zelgraph/series/FastLine.h"
+
+namespace zel::axistest {
+namespace {
+
+using TRandom = zeltest::TSeededRandom;
+constexpr std::uint64_t Seed = 0x51A7E0C3D2B4F689ull;
+
+struct TPane {
+  double Start = 0, End = 100;  // percent of the chart's height
+  double Lo = 0, Hi = 1;        // the data's range
+  bool Title = false;
+};
+
+struct TRoomCase {
+  int Width = 600, Height = 400;
+  float Ratio = 1;
+  // Panes of custom vertical axes (none: the standard axes only).
+  std::vector<TPane> Panes;
+  bool PanesRight = false;
+  bool LeftTitle = false, BottomTitle = false;
+  bool Legend = false;
+  TLegendAlignment LegendSide = TLegendAlignment::laRight;
+  bool ChartTitle = false, Foot = false;
+  // 3D, with the depth axis shown.
+  bool View3D = false;
+  int Series = 2;
+  int Percent = 15;
+  bool Orthogonal = true;
+  int OrthoAngle = 45, Rotation = 345, Elevation = 345;
+  int BottomAngle = 0;
+  double Lo = 0, Hi = 100;  // the standard axes' data
+  // A series on the left axis besides the panes; the panes' value format; the legend listing
+  // the values of a lone series.
+  bool LeftSeries = false;
+  String PaneFormat;
+  bool LegendValues = false;
+  String Describe() const {
+    String R = std::to_string(Width) + "x" + std::to_string(Height) + " px, ratio " + Num(Ratio);
+    if (!Panes.empty()) {
+      R += ", " + std::to_string(Panes.size()) + " panes " + (PanesRight ? "right" : "left") + ":";
+      for (const TPane& P : Panes)
+        R += " [" + Num(P.Start) + "-" + Num(P.End) + "% " + Num(P.Lo) + ".." + Num(P.Hi) + (P.Title ? " titled" : "") + "]";
+    }
+    if (View3D) {
+      R += ", 3D " + std::to_string(Series) + " series, " + std::to_string(Percent) + "%, " +
+           (Orthogonal ? "orthogonal " + std::to_string(OrthoAngle) + " deg"
+                       : "rotation " + std::to_string(Rotation) + " elevation " + std::to_string(Elevation));
+    }
+    R += ", data " + Num(Lo) + ".." + Num(Hi);
+    if (LeftSeries) R += " on the left axis";
+    if (!PaneFormat.empty()) R += ", panes' format " + PaneFormat;
+    if (LegendValues) R += ", the legend lists the values";
+    if (BottomAngle) R += ", bottom labels at " + std::to_string(BottomAngle);
+    if (LeftTitle) R += ", left title";
+    if (BottomTitle) R += ", bottom title";
+    if (ChartTitle) R += ", chart title";
+    if (Foot) R += ", foot";
+    if (Legend) {
+      const char* Sides[] = {"left", "right", "top", "bottom"};
+      R += ", legend " + String(Sides[static_cast<int>(LegendSide)]);
+    }
+    return R;
+  }
+};
+
+// The colours the parts are drawn in: each axis' labels 0xFF2000xx (xx its index among the
+// chart's axes), the axes' titles, the chart's title and foot, and the legend.
+constexpr TAlphaColor AxisLabelColor(std::size_t Index) { return 0xFF200000u + static_cast<TAlphaColor>(Index); }
+constexpr TAlphaColor AxisTitleColor = 0xFF30A000;
+constexpr TAlphaColor ChartTitleColor = 0xFF4000B0;
+constexpr TAlphaColor FootColor = 0xFF5000C0;
+constexpr TAlphaColor LegendColor = 0xFF6000D0;
+
+struct TRoomPainted {
+  TOwned<TChart> Chart;
+  std::unique_ptr<TRatioCanvas> Canvas;
+  std::vector<TChartAxis*> PaneAxes;
+  String Error;
+};
+
+TRoomPainted PaintRoom(const TRoomCase& C) {
+  TRoomPainted P;
+  P.Chart.reset(Create<TChart>(nullptr));
+  TChart* Chart = P.Chart.get();
+  try {
+    Chart->SetBufferedDisplay(false);
+    Chart->SetView3D(C.View3D);
+    Chart->GetLegend()->SetVisible(C.Legend);
+    Chart->GetLegend()->SetAlignment(C.LegendSide);
+    Chart->GetLegend()->GetFont()->SetColor(LegendColor);
+    if (C.ChartTitle) {
+      Chart->GetTitle()->SetCaption("Captured channels of the logger");
+      Chart->GetTitle()->GetFont()->SetColor(ChartTitleColor);
+    }
+    if (C.Foot) {
+      Chart->GetFoot()->SetCaption("Session of 12 December");
+      Chart->GetFoot()->GetFont()->SetColor(FootColor);
+      Chart->GetFoot()->SetVisible(true);
+    }
+    auto AddLine = [Chart](const String& Title, double Lo, double Hi, int Points) {
+      auto* Line = Create<TFastLineSeries>(Chart);
+      Line->SetTitle(Title);
+      Line->SetParentChart(Chart);
+      for (int I = 0; I < Points; ++I) {
+        const double T = Points > 1 ? static_cast<double>(I) / (Points - 1) : 0;
+        Line->AddXY(I, I % 2 ? Lo + (Hi - Lo) * T : Hi - (Hi - Lo) * T);
+      }
+      return Line;
+    };
+    if (C.View3D) {
+      TView3DOptions* O = Chart->GetView3DOptions();
+      O->SetOrthogonal(C.Orthogonal);
+      O->SetOrthoAngle(C.OrthoAngle);
+      O->SetRotation(C.Rotation);
+      O->SetElevation(C.Elevation);
+      Chart->SetChart3DPercent(C.Percent);
+      const char* Names[] = {"Alpha", "Beta", "Gamma", "Delta", "Epsilon", "Zeta"};
+      for (int S = 0; S < C.Series; ++S) AddLine(Names[S % 6], C.Lo, C.Hi * (S + 1), 12);
+      Chart->GetDepthAxis()->SetVisible(true);
+    } else if (C.Panes.empty() || C.LeftSeries) {
+      AddLine("Samples", C.Lo, C.Hi, C.LegendValues ? 40 : 12);
+    }
+    if (C.LegendValues) Chart->GetLegend()->SetLegendStyle(TLegendStyle::lsValues);
+    for (std::size_t I = 0; I < C.Panes.size(); ++I) {
+      const TPane& Pane = C.Panes[I];
+      TChartAxis* A = Chart->GetCustomAxes()->Add();
+      A->SetStartPosition(Pane.Start);
+      A->SetEndPosition(Pane.End);
+      A->SetOtherSide(C.PanesRight);
+      if (!C.PaneFormat.empty()) A->SetAxisValuesFormat(C.PaneFormat);
+      if (Pane.Title) A->GetTitle()->SetCaption("Channel " + std::to_string(I + 1));
+      auto* Line = AddLine("Channel " + std::to_string(I + 1), Pane.Lo, Pane.Hi, 12);
+      Line->SetCustomVertAxis(A);
+      P.PaneAxes.push_back(A);
+    }
+    if (C.LeftTitle) Chart->GetLeftAxis()->GetTitle()->SetCaption("Amplitude (mV)");
+    if (C.BottomTitle) Chart->GetBottomAxis()->GetTitle()->SetCaption("Sample");
+    Chart->GetBottomAxis()->SetLabelsAngle(C.BottomAngle);
+    const std::vector<TChartAxis*> Axes = Chart->GetAxes()->GetList();
+    for (std::size_t I = 0; I < Axes.size(); ++I) {
+      Axes[I]->GetLabelsFont()->SetColor(AxisLabelColor(I));
+      Axes[I]->GetTitle()->GetFont()->SetColor(AxisTitleColor);
+    }
+    P.Canvas = std::make_unique<TRatioCanvas>(C.Width, C.Height, C.Ratio);
+    Chart->SetBounds(0, 0, static_cast<float>(C.Width), static_cast<float>(C.Height));
+    Chart->Draw(P.Canvas.get(), TRectF(0, 0, static_cast<float>(C.Width), static_cast<float>(C.Height)));
+  } catch (const std::exception& E) {
+    P.Error = E.what();
+    if (P.Error.empty()) P.Error = "an error without a message";
+  }
+  return P;
+}
+
+String BoxText(const TRectF& B) {
+  return Num(std::round(B.Left)) + "," + Num(std::round(B.Top)) + " .. " + Num(std::round(B.Right)) + "," +
+         Num(std::round(B.Bottom));
+}
+
+// Boxes that share more than a pixel's sliver (text lands on whole pixels).
+bool Overlap(const TRectF& A, const TRectF& B) {
+  return A.Left < B.Right - 0.5f && B.Left < A.Right - 0.5f && A.Top < B.Bottom - 0.5f && B.Top < A.Bottom - 0.5f;
+}
+
+struct TDrawnLabel {
+  String Text;
+  TRectF Box;
+  std::size_t Axis;
+};
+
+// What the case's painted chart breaks: one line per finding ("" when none).
+std::vector<String> CheckRoom(const TRoomCase& C, TRoomPainted& P) {
+  std::vector<String> Found;
+  if (!P.Error.empty()) return {"raised: " + P.Error};
+  TChart* Chart = P.Chart.get();
+  const std::vector<TChartAxis*> Axes = Chart->GetAxes()->GetList();
+  auto Name = [&Axes](std::size_t I) {
+    const char* Standard[] = {"bottom", "top", "left", "right", "depth", "depth top"};
+    return I < 6 ? String(Standard[I]) : "custom " + std::to_string(I - 5);
+  };
+  std::vector<TDrawnLabel> Labels;
+  for (std::size_t I = 0; I < Axes.size(); ++I)
+    for (const zeltest::TDrawnText& D : zeltest::FontMeasuredTexts(*P.Canvas, AxisLabelColor(I))) {
+      // (An axis drawn again over a wall drawn after it draws its labels once more, in place.)
+      const bool Again = std::any_of(Labels.begin(), Labels.end(), [&](const TDrawnLabel& L) {
+        return L.Axis == I && L.Text == D.Text && L.Box.Left == D.Box.Left && L.Box.Top == D.Box.Top;
+      });
+      if (!Again) Labels.push_back({D.Text, D.Box, I});
+    }
+  auto Quote = [&Name](const TDrawnLabel& L) { return Name(L.Axis) + " \"" + L.Text + "\" at " + BoxText(L.Box); };
+  for (const TDrawnLabel& L : Labels)
+    if (L.Box.Left < -1 || L.Box.Top < -1 || L.Box.Right > C.Width + 1 || L.Box.Bottom > C.Height + 1)
+      Found.push_back("whole: " + Quote(L) + " crosses the chart's edge");
+  // Where the titles, the legend and the axes leave no plot area, no axis can read right: the
+  // labels only stay inside the chart.
+  const TRectF Plot = Chart->GetChartRect();
+  if (Plot.Width() < 2 || Plot.Height() < 2) return Found;
+  for (std::size_t I = 0; I < Labels.size(); ++I)
+    for (std::size_t J = I + 1; J < Labels.size(); ++J)
+      if (Overlap(Labels[I].Box, Labels[J].Box))
+        Found.push_back("apart: " + Quote(Labels[I]) + " and " + Quote(Labels[J]) + " overlap");
+  for (TChartAxis* A : P.PaneAxes) {
+    const std::size_t I = static_cast<std::size_t>(std::find(Axes.begin(), Axes.end(), A) - Axes.begin());
+    const float Lo = static_cast<float>(std::min(A->IStartPos, A->IEndPos));
+    const float Hi = static_cast<float>(std::max(A->IStartPos, A->IEndPos));
+    for (const TDrawnLabel& L : Labels)
+      if (L.Axis == I && (L.Box.Top < Lo - 1 || L.Box.Bottom > Hi + 1))
+        Found.push_back("span: " + Quote(L) + " leaves its pane " + Num(Lo) + " .. " + Num(Hi));
+  }
+  struct TOther {
+    String What;
+    TRectF Box;
+  };
+  std::vector<TOther> Others;
+  for (const zeltest::TDrawnText& D : zeltest::FontMeasuredTexts(*P.Canvas, AxisTitleColor))
+    Others.push_back({"the axis title \"" + D.Text + "\"", D.Box});
+  for (const zeltest::TDrawnText& D : zeltest::FontMeasuredTexts(*P.Canvas, ChartTitleColor))
+    Others.push_back({"the chart's title", D.Box});
+  for (const zeltest::TDrawnText& D : zeltest::FontMeasuredTexts(*P.Canvas, FootColor))
+    Others.push_back({"the foot", D.Box});
+  if (C.Legend && Chart->GetLegend()->GetVisible()) {
+    const TRectF R = Chart->GetLegend()->GetRectLegend();
+    if (R.Width() > 0 && R.Height() > 0) Others.push_back({"the legend", R});
+  }
+  for (const TDrawnLabel& L : Labels)
+    for (const TOther& O : Others)
+      if (Overlap(L.Box, O.Box)) Found.push_back("clear: " + Quote(L) + " lies over " + O.What + " at " + BoxText(O.Box));
+  // (A depth of a few pixels takes no label step at all: see the report of the depth axis.)
+  if (C.View3D && C.Width >= 400 && C.Height >= 300 && Chart->GetWidth3D() >= 10) {
+    const bool Depth =
+        std::any_of(Labels.begin(), Labels.end(), [](const TDrawnLabel& L) { return L.Axis == 4; });
+    if (!Depth) Found.push_back("depth: no depth label on a chart of ordinary size");
+  }
+  return Found;
+}
+
+void ListDrawn(TRoomPainted& P) {
+  const std::vector<TChartAxis*> Axes = P.Chart->GetAxes()->GetList();
+  for (std::size_t I = 0; I < Axes.size(); ++I) {
+    std::printf("  axis %zu: %d .. %d, labels line %d, axis line %d\n", I, Axes[I]->IStartPos, Axes[I]->IEndPos,
+                Axes[I]->GetPosLabels(), Axes[I]->GetPosAxis());
+    for (const zeltest::TDrawnText& D : zeltest::FontMeasuredTexts(*P.Canvas, AxisLabelColor(I)))
+      std::printf("    \"%s\" %s\n", D.Text.c_str(), BoxText(D.Box).c_str());
+  }
+  const TRectF R = P.Chart->GetChartRect();
+  std::printf("  chart rectangle %s, legend %s\n", BoxText(R).c_str(), BoxText(P.Chart->GetLegend()->GetRectLegend()).c_str());
+}
+
+// Values a program's data takes: across zero or away from it, of magnitudes from a thousandth
+// to ten million, with digits after the point.
+void RandomRange(TRandom& R, double& Lo, double& Hi) {
+  const double Magnitude = std::pow(10.0, R.Uniform(-3, 7));
+  if (R.Chance(0.3)) {
+    Lo = -Magnitude * R.Uniform(0.1, 1);
+    Hi = Magnitude * R.Uniform(0.1, 1);
+  } else {
+    Lo = (R.Chance(0.3) ? -1 : 1) * Magnitude * R.Uniform(1, 10);
+    Hi = Lo + std::fabs(Lo) * std::pow(10.0, R.Uniform(-4, 0.5));
+  }
+}
+
+void RandomFrame(TRandom& R, TRoomCase& C) {
+  constexpr float Ratios[] = {1.0f, 1.25f, 2.0f};
+  C.Width = static_cast<int>(std::round(R.Spread(120, 2000)));
+  C.Height = static_cast<int>(std::round(R.Spread(120, 2000)));
+  C.Ratio = R.Pick(Ratios);
+  C.Legend = R.Chance(0.6);
+  constexpr TLegendAlignment Sides[] = {TLegendAlignment::laLeft, TLegendAlignment::laRight, TLegendAlignment::laTop,
+                                        TLegendAlignment::laBottom};
+  C.LegendSide = R.Pick(Sides);
+  C.ChartTitle = R.Chance(0.4);
+  C.Foot = R.Chance(0.2);
+  C.LeftTitle = R.Chance(0.5);
+  C.BottomTitle = R.Chance(0.4);
+  RandomRange(R, C.Lo, C.Hi);
+}
+
+TRandom CaseRandom(std::uint64_t Kind, int Index) {
+  return TRandom(Seed ^ (Kind << 40) ^ (static_cast<std::uint64_t>(Index) * 0x9E3779B97F4A7C15ull));
+}
+
+TRoomCase PanesCase(int Index) {
+  TRandom R = CaseRandom(1, Index);
+  TRoomCase C;
+  RandomFrame(R, C);
+  const int Count = R.Int(2, 3);
+  C.PanesRight = R.Chance(0.35);
+  // Panes stacked from the top, with or without a gap between them, now and then overlapping.
+  double At = R.Chance(0.5) ? 0 : R.Uniform(0, 10);
+  for (int I = 0; I < Count; ++I) {
+    TPane P;
+    const double Left = 100 - At;
+    const double Share = I == Count - 1 ? Left : Left * R.Uniform(0.3, 0.7);
+    P.Start = std::round(At);
+    P.End = std::round(std::min(100.0, At + Share));
+    if (P.End - P.Start < 5) P.End = std::min(100.0, P.Start + 5);
+    At = P.End + (R.Chance(0.5) ? 0 : R.Uniform(0, 5)) - (R.Chance(0.1) ? 5 : 0);
+    At = std::clamp(At, 0.0, 95.0);
+    RandomRange(R, P.Lo, P.Hi);
+    P.Title = R.Chance(0.4);
+    C.Panes.push_back(P);
+  }
+  return C;
+}
+
+TRoomCase DepthCase(int Index) {
+  TRandom R = CaseRandom(2, Index);
+  TRoomCase C;
+  RandomFrame(R, C);
+  C.View3D = true;
+  C.Series = R.Int(1, 6);
+  C.Percent = R.Int(5, 60);
+  C.OrthoAngle = R.Int(20, 70);
+  C.BottomAngle = R.Chance(0.3) ? (R.Chance(0.5) ? 90 : 270) : 0;
+  return C;
+}
+
+int EnvInt(const char* Name, int Default) {
+  const char* V = std::getenv(Name);
+  return V && *V ? std::atoi(V) : Default;
+}
+
+void RunCases(TRoomCase (*Make)(int), int Count) {
+  const ::testing::TestInfo* Info = ::testing::UnitTest::GetInstance()->current_test_info();
+  const String Test = String(Info->test_suite_name()) + "." + Info->name();
+  const int Only = EnvInt("ZEL_ROOM_CASE", -1);
+  const int End = Only >= 0 ? Only + 1 : EnvInt("ZEL_ROOM_CASES", Count);
+  int Failed = 0;
+  for (int I = Only >= 0 ? Only : 0; I < End; ++I) {
+    const TRoomCase C = Make(I);
+    TRoomPainted P = PaintRoom(C);
+    const std::vector<String> Found = CheckRoom(C, P);
+    if (Only >= 0) {
+      std::printf("case %d: %s\n", I, C.Describe().c_str());
+      if (P.Canvas) ListDrawn(P);
+    }
+    if (Found.empty()) continue;
+    ++Failed;
+    ADD_FAILURE() << "case " << I << ": " << C.Describe() << ": " << Found.front()
+                  << (Found.size() > 1 ? " (and " + std::to_string(Found.size() - 1) + " more)" : String())
+                  << "; replay: ZEL_ROOM_CASE=" << I << " build/test/tests/test_axis --gtest_filter=" << Test;
+    if (Failed >= 20) {
+      ADD_FAILURE() << "stopped after 20 failing cases";
+      return;
+    }
+  }
+}
+
+// The labels drawn by one axis (the texts, in drawing order).
+std::vector<String> AxisTexts(TRoomPainted& P, TChartAxis* A) {
+  const std::vector<TChartAxis*> Axes = P.Chart->GetAxes()->GetList();
+  const std::size_t I = static_cast<std::size_t>(std::find(Axes.begin(), Axes.end(), A) - Axes.begin());
+  std::vector<String> Texts;
+  for (const zeltest::TDrawnText& D : zeltest::FontMeasuredTexts(*P.Canvas, AxisLabelColor(I))) Texts.push_back(D.Text);
+  return Texts;
+}
+
+struct TNamedRoom {
+  const char* Name;
+  TRoomCase Case;
+};
+
+TRoomCase Named(int Width, int Height) {
+  TRoomCase C;
+  C.Width = Width;
+  C.Height = Height;
+  return C;
+}
+
+std::vector<TNamedRoom> NamedRooms() {
+  std::vector<TNamedRoom> Rows;
+  {
+    // Two panes of millions with cents, on the left of a left axis with a title.
+    TRoomCase C = Named(600, 400);
+    C.Panes = {{0, 50, 4750071.94, 4750099.37, false}, {50, 100, 4750000.12, 4750071.94, false}};
+    C.PaneFormat = "#,##0.00";
+    C.LeftSeries = true;
+    C.LeftTitle = true;
+    C.Legend = true;
+    Rows.push_back({"MillionsWithCentsBesideTheLeftTitle", C});
+  }
+  {
+    // Three touching panes: the end labels of neighbours meet at each border.
+    TRoomCase C = Named(500, 300);
+    C.Panes = {{0, 33, 0, 100, true}, {33, 66, -50, 50, true}, {66, 100, 0, 1, true}};
+    C.LegendSide = TLegendAlignment::laLeft;
+    C.Legend = true;
+    Rows.push_back({"ThreeTouchingPanesWithTitles", C});
+  }
+  {
+    TRoomCase C = Named(500, 300);
+    C.Panes = {{0, 40, 0, 1000, false}, {40, 100, 0, 1000, false}};
+    C.PanesRight = true;
+    C.ChartTitle = true;
+    C.Legend = true;
+    C.LegendSide = TLegendAlignment::laRight;
+    Rows.push_back({"PanesOnTheRightBesideTheLegend", C});
+  }
+  {
+    TRoomCase C = Named(600, 400);
+    C.View3D = true;
+    Rows.push_back({"DepthAxisOfTwoSeries", C});
+  }
+  {
+    // 3D: turned bottom labels under a bottom title, the legend on the right, the chart's title.
+    TRoomCase C = Named(600, 400);
+    C.View3D = true;
+    C.BottomAngle = 90;
+    C.BottomTitle = true;
+    C.LeftTitle = true;
+    C.Legend = true;
+    C.ChartTitle = true;
+    C.Lo = 1000000;
+    C.Hi = 9000000;
+    Rows.push_back({"TurnedBottomLabelsIn3D", C});
+  }
+  {
+    TRoomCase C = Named(600, 400);
+    C.View3D = true;
+    C.Series = 4;
+    C.Percent = 40;
+    C.Legend = true;
+    C.LegendSide = TLegendAlignment::laLeft;
+    Rows.push_back({"DeepSeriesBesideTheLegend", C});
+  }
+  return Rows;
+}
+
+class AxisLabelRoomRows : public ::testing::TestWithParam<TNamedRoom> {};
+
+TEST_P(AxisLabelRoomRows, LabelsWholeApartAndClear) {
+  const TRoomCase& C = GetParam().Case;
+  TRoomPainted P = PaintRoom(C);
+  const std::vector<String> Found = CheckRoom(C, P);
+  for (const String& F : Found) ADD_FAILURE() << C.Describe() << ": " << F;
+  if (!P.Canvas) return;
+  if (C.View3D) {
+    // The depth axis names its series, each at its depth: the deepest at least (the series lie
+    // a few pixels apart in depth, too close for every title to be drawn whole and apart).
+    const std::vector<String> Texts = AxisTexts(P, P.Chart->GetDepthAxis());
+    const char* Names[] = {"Alpha", "Beta", "Gamma", "Delta"};
+    EXPECT_FALSE(Texts.empty()) << "no depth label";
+    for (const String& T : Texts)
+      EXPECT_NE(std::find(std::begin(Names), std::begin(Names) + C.Series, T), std::begin(Names) + C.Series) << T;
+  }
+  for (TChartAxis* A : P.PaneAxes) EXPECT_GE(AxisTexts(P, A).size(), 2u) << "a pane of " << C.Describe();
+}
+
+INSTANTIATE_TEST_SUITE_P(Row, AxisLabelRoomRows, ::testing::ValuesIn(NamedRooms()),
+                         [](const ::testing::TestParamInfo<TNamedRoom>& I) { return String(I.param.Name); });
+
+TEST(AxisLabelRoom, PanesOfCustomAxes) { RunCases(PanesCase, 300); }
+
+TEST(AxisLabelRoom, ThreeDimensionalCharts) { RunCases(DepthCase, 300); }
+
+}  // namespace
+}  // namespace zel::axistest
