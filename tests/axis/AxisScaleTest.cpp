@@ -165,14 +165,15 @@ TEST(AxisScale, EqualEndsGetASpanAtTheirOwnMagnitude) {
   const TCase Cases[] = {
       {5, 5 - MinAxisRange, 5 + MinAxisRange},
       {0, -MinAxisRange, MinAxisRange},
-      {-3e4, -3e4 - MinAxisRange, -3e4 + MinAxisRange},
-      // a span across zero around a value that is not zero, and one lost in the value's digits:
-      // the same share of the value instead
-      {1e-300, 1e-300 - 1e-310, 1e-300 + 1e-310},
-      {-6e-25, -6e-25 - 6e-35, -6e-25 + 6e-35},
-      {3e5, 3e5 - 3e-5, 3e5 + 3e-5},
-      {1e20, 1e20 - 1e10, 1e20 + 1e10},
-      {Max, Max - 1e-10 * Max, Max},
+      // a span across zero around a value that is not zero, one finer than any step labels show
+      // beside the value (1e-10 around 3e4), and one lost in the value's digits: EqualEndsShare
+      // of the value instead
+      {1e-300, 1e-300 - 1e-311, 1e-300 + 1e-311},
+      {-6e-25, -6e-25 - 6e-36, -6e-25 + 6e-36},
+      {-3e4, -3e4 - 3e-7, -3e4 + 3e-7},
+      {3e5, 3e5 - 3e-6, 3e5 + 3e-6},
+      {1e20, 1e20 - 1e9, 1e20 + 1e9},
+      {Max, Max - 1e-11 * Max, Max},
       // among the subnormals, on the value's side of zero
       {3 * Sub, 0, 7 * Sub},
   };

@@ -1,6 +1,7 @@
 // Zooming by rectangle and percentage, the zoom history, undo, and the saved scales.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "tests/chartcontrol/ChartFixture.h"
@@ -91,6 +92,7 @@ TEST_F(ChartZoomTest, WithoutHistoryOneUndoReturnsToTheStart) {
 TEST_F(ChartZoomTest, SnapshotHoldsStandardAndCustomAxes) {
   TChartAxis* Custom = Chart->GetCustomAxes()->Add();
   Custom->SetMinMax(-5, 5);
+  Paint();
   Chart->GetZoom()->SetHistory(true);
   ZoomTo(10, 10, 200, 150);
   auto* S = dynamic_cast<TZoomSnapshot*>(Chart->GetZoom()->GetAxesHistory()->Last());
@@ -99,21 +101,27 @@ TEST_F(ChartZoomTest, SnapshotHoldsStandardAndCustomAxes) {
   EXPECT_EQ(std::vector<double>(S->AxesMinMax.begin(), S->AxesMinMax.end()), R);
   EXPECT_EQ(S->CustomCount, 1);
   ASSERT_EQ(S->CustomMinMax.size(), 1u);
-  EXPECT_EQ(S->CustomMinMax[0].first, -5);
-  EXPECT_EQ(S->CustomMinMax[0].second, 5);
+  // The box zoomed the custom axis too, to values inside its range.
+  EXPECT_EQ(S->CustomMinMax[0].first, Custom->GetMinimum());
+  EXPECT_EQ(S->CustomMinMax[0].second, Custom->GetMaximum());
+  EXPECT_GT(Custom->GetMinimum(), -5);
+  EXPECT_LT(Custom->GetMaximum(), 5);
 }
 
 TEST_F(ChartZoomTest, HistoryStepsCustomAxesBackToo) {
   TChartAxis* Custom = Chart->GetCustomAxes()->Add();
   Custom->SetMinMax(-5, 5);
+  Paint();
   Chart->GetZoom()->SetHistory(true);
   ZoomTo(10, 10, 200, 150);
+  const TRange Zoom1 = RangeOf(Custom);
   Custom->SetMinMax(0, 1);
+  Paint();
   ZoomTo(20, 20, 150, 120);
   Custom->SetMinMax(3, 4);
   Chart->UndoZoom();
-  EXPECT_EQ(Custom->GetMinimum(), -5);
-  EXPECT_EQ(Custom->GetMaximum(), 5);
+  EXPECT_EQ(Custom->GetMinimum(), Zoom1.Min);
+  EXPECT_EQ(Custom->GetMaximum(), Zoom1.Max);
   // a snapshot taken with more custom axes than there are now skips the missing ones
   Custom->Free();
   ZoomTo(10, 10, 200, 150);
@@ -251,25 +259,33 @@ TEST_F(ChartZoomTest, PanFollowsTheMouseOnAScaledCanvas) {
   EXPECT_DOUBLE_EQ(H->GetMaximum(), Max + D);
 }
 
-// A long drag on a logarithmic axis maps its ends past each other, a very long one past any
-// number: either way the axis keeps its range.
-TEST_F(ChartZoomTest, PanOnALogarithmicAxisThatWouldBreakItsRangeLeavesIt) {
+// A drag on a logarithmic axis moves its range in logarithms: the content follows the mouse, the
+// ends stay positive and keep their ratio, however far the drag; one past what doubles hold
+// leaves the range.
+TEST_F(ChartZoomTest, PanOnALogarithmicAxisMovesItsRangeInLogarithms) {
   TChartAxis* H = Chart->GetBottomAxis();
   Series->Clear();
   for (double X : {1.0, 10.0, 100.0, 1000.0}) Series->AddXY(X, X);
   H->SetLogarithmic(true);
   Chart->SetAllowPanning(TPanningMode::pmHorizontal);
-  for (float Distance : {2000.0f, 200000.0f}) {
+  for (float Distance : {60.0f, 2000.0f, 200000.0f}) {
     SCOPED_TRACE(Distance);
     Chart->UndoZoom();
     Paint();
     const TRange Before = ShownOf(H);
+    const double PerPixel = std::log(Before.Max / Before.Min) / H->IAxisSize;
     const TPointF A = Inside(5, 50);
     Chart->MouseDown(TMouseButton::mbRight, {}, A.X, A.Y);
     Chart->MouseMove({}, A.X + Distance, A.Y);
     Chart->MouseUp(TMouseButton::mbRight, {}, A.X + Distance, A.Y);
-    EXPECT_EQ(H->GetMinimum(), Before.Min);
-    EXPECT_EQ(H->GetMaximum(), Before.Max);
+    if (Distance * PerPixel > 1500) {
+      EXPECT_EQ(H->GetMinimum(), Before.Min);
+      EXPECT_EQ(H->GetMaximum(), Before.Max);
+      continue;
+    }
+    // Dragged to the right: the values Distance pixels to the left of the ends come to them.
+    EXPECT_NEAR(std::log(H->GetMinimum()), std::log(Before.Min) - Distance * PerPixel, PerPixel);
+    EXPECT_NEAR(std::log(H->GetMaximum() / H->GetMinimum()), std::log(Before.Max / Before.Min), 1e-9);
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/Classes.h"
 #include "platform/Controls.h"
@@ -120,13 +121,24 @@ class TCustomChart : public TCustomAxisPanel, public IColorPaletteIndexStore {
   TChartClickedPart CalcNeedClickedPart(TPointF Pos, bool OnlyNeeded);
 
   // --- zoom, panning and history ---
+  // One axis' range in a zoom.
+  struct TAxisZoom {
+    TChartAxis* Axis;
+    double Min, Max;
+  };
+  // Gives the four standard axes these ranges (those the zoom direction covers).
   void DoZoom(double TopMin, double TopMax, double BottomMin, double BottomMax, double LeftMin, double LeftMax,
               double RightMin, double RightMax);
+  // Gives each axis its range, those the zoom direction covers: saves the scales first, animates
+  // when asked, then sets Zoomed and fires OnZoom.
+  void ZoomAxes(const std::vector<TAxisZoom>& Ranges);
   // Zooms to a pixel rectangle.
   void ZoomRect(const TRectF& Rect);
-  // 110 narrows the shown ranges to 80 percent around their centres, 90 widens them to 120.
+  // 110 narrows the range each axis shows to 80 percent around its middle, 90 widens it to 120
+  // (the middle of the logarithms on a logarithmic axis).
   void ZoomPercent(double PercentZoom);
-  // Turns the zoom corners into axis ranges and zooms.
+  // Turns the zoom corners into axis ranges and zooms: every axis maps the box through its own
+  // scale (the last active series that zooms maps it for its own axes when its ZoomSeries is set).
   virtual void CalcZoomPoints();
   // One step back in the history, or back to the scales from before the first change.
   void UndoZoom() override;
@@ -135,7 +147,8 @@ class TCustomChart : public TCustomAxisPanel, public IColorPaletteIndexStore {
   void AddZoomSnapshot();
   void RemoveZoomSnapshot();
   void ZoomBackOne();
-  // Moves every vertical axis 3 percent of its range up (or down).
+  // Moves every vertical axis 3 percent of its range up (or down): of the logarithms of its
+  // ends on a logarithmic axis.
   void ScrollVerticalAxes(bool Up);
   // True when some active series can zoom and scroll, or when no series is active.
   bool ActiveSeriesCanZoomScroll();
@@ -226,10 +239,10 @@ class TCustomChart : public TCustomAxisPanel, public IColorPaletteIndexStore {
   bool PanAxis(bool Horizontal, std::int32_t Old, std::int32_t New);
   void MoveWithoutDrag(std::int32_t X, std::int32_t Y);
   void InternalWheel(int WheelDelta);
+  void ScrollLogarithmicAxis(TChartAxis* A, bool Up);
   // Saves the axis scales unless they are saved already.
   void CheckSaveScales();
-  void DoZoomAnimated(double TopMin, double TopMax, double BottomMin, double BottomMax, double LeftMin,
-                      double LeftMax, double RightMin, double RightMax);
+  void DoZoomAnimated(const std::vector<TAxisZoom>& Ranges);
   TPointF MousePosition();
   void ReadColorPalette(TReader* Reader);
   void WriteColorPalette(TWriter* Writer);

@@ -1,6 +1,9 @@
 // Zooming to a rectangle or by a percentage, panning, wheel scrolling of the vertical axes, and
 // undoing them through the zoom history or the scales saved before the first change.
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 #include <vector>
 
 #include "zelgraph/chart/Chart.h"
@@ -16,6 +19,63 @@ bool AllFinite(std::initializer_list<double> Values) {
   for (double V : Values)
     if (!std::isfinite(V)) return false;
   return true;
+}
+
+// The axes a zoom gives a range: every axis of the chart's list but its depth axes (sub-axes are
+// not in the list: they follow their master).
+std::vector<TChartAxis*> ZoomedAxes(TCustomAxisPanel* Chart) {
+  std::vector<TChartAxis*> Result;
+  for (TChartAxis* A : Chart->GetAxes()->GetList())
+    if (!A->IsDepthAxis()) Result.push_back(A);
+  return Result;
+}
+
+bool InZoomDirection(const TChartAxis* A, TZelZoomDirection Dir) {
+  return A->GetHorizontal() ? Dir != TZelZoomDirection::tzdVertical : Dir != TZelZoomDirection::tzdHorizontal;
+}
+
+// Whether Min .. Max can be the axis' range: both ends finite, and on a logarithmic axis that has
+// a positive range, positive (Min .. Max then ascending). An end that is not positive, as the
+// mapping of the axis' first pixel can be, becomes the lowest value the axis shows, or where the
+// other end lies below that (values below the doubles), the smallest normal double.
+bool UsableRange(const TChartAxis* A, double& Min, double& Max) {
+  if (!AllFinite({Min, Max})) return false;
+  if (!A->GetLogarithmic()) return true;
+  if (!(A->ILogLowest > 0)) return false;
+  constexpr double Smallest = std::numeric_limits<double>::min();
+  if (Min > Max) std::swap(Min, Max);
+  if (!(Min > 0)) Min = A->ILogLowest <= Max ? A->ILogLowest : Smallest;
+  Min = std::max(Min, Smallest);
+  Max = std::max(Max, Min);
+  return true;
+}
+
+// Moves both ends of Lo .. Hi the share F of the range towards its middle (away from it when F is
+// negative): the middle of the values on a linear axis, of their logarithms on a logarithmic one.
+// A range widened past what doubles hold (past the largest double, or on a logarithmic axis to
+// the smallest positive one) widens only as far as they reach, about the same middle.
+// (Lo and Hi are a usable range.)
+void ZoomAboutMiddle(const TChartAxis* A, double& Lo, double& Hi, double F) {
+  if (Lo > Hi) std::swap(Lo, Hi);
+  constexpr double Largest = std::numeric_limits<double>::max();
+  if (A->GetLogarithmic()) {
+    // The span in logarithms, from the ratio where that is a double (its digits survive ends
+    // close together).
+    const double Ratio = Hi / Lo;
+    const double Span = std::isfinite(Ratio) ? std::log(Ratio) : std::log(Hi) - std::log(Lo);
+    double Step = F * Span;
+    if (Step < 0)
+      Step = std::max({Step, std::log(std::numeric_limits<double>::min()) - std::log(Lo), std::log(Hi) - std::log(Largest)});
+    const double Factor = std::exp(Step);
+    Lo = std::clamp(Lo * Factor, std::numeric_limits<double>::min(), Largest);
+    Hi = std::clamp(Hi / Factor, std::numeric_limits<double>::min(), Largest);
+    return;
+  }
+  // In halves: the span of ends near the largest doubles is no double.
+  const double Middle = 0.5 * Lo + 0.5 * Hi;
+  const double Half = std::min((0.5 * Hi - 0.5 * Lo) * (1 - 2 * F), Largest - std::fabs(Middle));
+  Lo = std::clamp(Middle - Half, -Largest, Largest);
+  Hi = std::clamp(Middle + Half, -Largest, Largest);
 }
 
 }  // namespace
@@ -36,25 +96,15 @@ void TCustomChart::CheckSaveScales() {
 // ---------------------------------------------------------------------------------------------
 // Zoom
 
-void TCustomChart::DoZoomAnimated(double TopMin, double TopMax, double BottomMin, double BottomMax, double LeftMin,
-                                  double LeftMax, double RightMin, double RightMax) {
-  const TZelZoomDirection Dir = GetZoom()->GetDirection();
-  auto ZoomAxis = [](TChartAxis* A, double NewMin, double NewMax) {
-    const double Min = A->GetMinimum();
-    const double Max = A->GetMaximum();
-    const double StepMin = Min + (NewMin - Min) / AnimatedZoomFactor;
-    const double StepMax = Max - (Max - NewMax) / AnimatedZoomFactor;
-    // A step between ends far apart near the double range overflows: that axis skips the step.
-    if (AllFinite({StepMin, StepMax})) A->SetMinMax(StepMin, StepMax);
-  };
+void TCustomChart::DoZoomAnimated(const std::vector<TAxisZoom>& Ranges) {
   for (int Step = 1; Step < GetZoom()->GetAnimatedSteps(); ++Step) {
-    if (Dir != TZelZoomDirection::tzdHorizontal) {
-      ZoomAxis(GetLeftAxis(), LeftMin, LeftMax);
-      ZoomAxis(GetRightAxis(), RightMin, RightMax);
-    }
-    if (Dir != TZelZoomDirection::tzdVertical) {
-      ZoomAxis(GetTopAxis(), TopMin, TopMax);
-      ZoomAxis(GetBottomAxis(), BottomMin, BottomMax);
+    for (const TAxisZoom& R : Ranges) {
+      const double Min = R.Axis->GetMinimum();
+      const double Max = R.Axis->GetMaximum();
+      const double StepMin = Min + (R.Min - Min) / AnimatedZoomFactor;
+      const double StepMax = Max - (Max - R.Max) / AnimatedZoomFactor;
+      // A step between ends far apart near the double range overflows: that axis skips the step.
+      if (AllFinite({StepMin, StepMax})) R.Axis->SetMinMax(StepMin, StepMax);
     }
     Invalidate();
     ProcessPendingPaint();
@@ -63,18 +113,19 @@ void TCustomChart::DoZoomAnimated(double TopMin, double TopMax, double BottomMin
 
 void TCustomChart::DoZoom(double TopMin, double TopMax, double BottomMin, double BottomMax, double LeftMin,
                           double LeftMax, double RightMin, double RightMax) {
+  ZoomAxes({{GetLeftAxis(), LeftMin, LeftMax},
+            {GetRightAxis(), RightMin, RightMax},
+            {GetTopAxis(), TopMin, TopMax},
+            {GetBottomAxis(), BottomMin, BottomMax}});
+}
+
+void TCustomChart::ZoomAxes(const std::vector<TAxisZoom>& Ranges) {
   CheckSaveScales();
-  if (GetZoom()->GetAnimated())
-    DoZoomAnimated(TopMin, TopMax, BottomMin, BottomMax, LeftMin, LeftMax, RightMin, RightMax);
-  const TZelZoomDirection Dir = GetZoom()->GetDirection();
-  if (Dir != TZelZoomDirection::tzdHorizontal) {
-    GetLeftAxis()->SetMinMax(LeftMin, LeftMax);
-    GetRightAxis()->SetMinMax(RightMin, RightMax);
-  }
-  if (Dir != TZelZoomDirection::tzdVertical) {
-    GetTopAxis()->SetMinMax(TopMin, TopMax);
-    GetBottomAxis()->SetMinMax(BottomMin, BottomMax);
-  }
+  std::vector<TAxisZoom> Covered;
+  for (const TAxisZoom& R : Ranges)
+    if (InZoomDirection(R.Axis, GetZoom()->GetDirection())) Covered.push_back(R);
+  if (GetZoom()->GetAnimated()) DoZoomAnimated(Covered);
+  for (const TAxisZoom& R : Covered) R.Axis->SetMinMax(R.Min, R.Max);
   SetZoomed(true);
   if (OnZoom) OnZoom(this);
 }
@@ -99,49 +150,42 @@ void TCustomChart::CalcZoomPoints() {
       break;
     }
   }
-  double TopMin, TopMax, BottomMin, BottomMax, LeftMin, LeftMax, RightMin, RightMax;
-  if (S && S->GetZoomSeries()) {
-    TopMin = BottomMin = S->XScreenToValue(Z->X0);
-    TopMax = BottomMax = S->XScreenToValue(Z->X1);
-    LeftMin = RightMin = S->YScreenToValue(Z->Y1);
-    LeftMax = RightMax = S->YScreenToValue(Z->Y0);
-  } else {
-    TopMin = GetTopAxis()->CalcPosPoint(Z->X0);
-    TopMax = GetTopAxis()->CalcPosPoint(Z->X1);
-    BottomMin = GetBottomAxis()->CalcPosPoint(Z->X0);
-    BottomMax = GetBottomAxis()->CalcPosPoint(Z->X1);
-    LeftMin = GetLeftAxis()->CalcPosPoint(Z->Y1);
-    LeftMax = GetLeftAxis()->CalcPosPoint(Z->Y0);
-    RightMin = GetRightAxis()->CalcPosPoint(Z->Y1);
-    RightMax = GetRightAxis()->CalcPosPoint(Z->Y0);
+  // The series maps the box for its own two axes; every other axis through its own scale.
+  const bool BySeries = S && S->GetZoomSeries();
+  auto Value = [&](TChartAxis* A, std::int32_t Pixel) {
+    if (BySeries && A == S->GetGetHorizAxis()) return S->XScreenToValue(Pixel);
+    if (BySeries && A == S->GetGetVertAxis()) return S->YScreenToValue(Pixel);
+    return A->CalcPosPoint(Pixel);
+  };
+  std::vector<TAxisZoom> Ranges;
+  for (TChartAxis* A : ZoomedAxes(this)) {
+    // Across the box along the axis; on a vertical axis Y1, the lower edge, gives the minimum.
+    const bool H = A->GetHorizontal();
+    double Min = Value(A, H ? Z->X0 : Z->Y1);
+    double Max = Value(A, H ? Z->X1 : Z->Y0);
+    // An axis that maps pixels to nothing usable (never laid out, or logarithmic without a
+    // positive value) keeps its range.
+    if (UsableRange(A, Min, Max)) Ranges.push_back({A, Min, Max});
   }
-  // An axis that was never laid out maps pixels to nothing usable: such a zoom would leave the
-  // axes without a range, so it does not happen.
-  if (!AllFinite({TopMin, TopMax, BottomMin, BottomMax, LeftMin, LeftMax, RightMin, RightMax})) return;
-  DoZoom(TopMin, TopMax, BottomMin, BottomMax, LeftMin, LeftMax, RightMin, RightMax);
+  if (Ranges.empty()) return;
+  ZoomAxes(Ranges);
   if (Z->GetHistory()) AddZoomSnapshot();
 }
 
 void TCustomChart::ZoomPercent(double PercentZoom) {
   const TZelZoomDirection Dir = GetZoom()->GetDirection();
-  auto CalcAxisScale = [&](TChartAxis* A, double& AMin, double& AMax) {
+  std::vector<TAxisZoom> Ranges;
+  for (TChartAxis* A : ZoomedAxes(this)) {
+    if (!InZoomDirection(A, Dir)) continue;
+    // The range shown now, end to end.
     const bool H = A->GetHorizontal();
-    AMin = A->CalcPosPoint(H ? A->IStartPos : A->IEndPos);
-    AMax = A->CalcPosPoint(H ? A->IEndPos : A->IStartPos);
-    const bool Covered = H ? Dir != TZelZoomDirection::tzdVertical : Dir != TZelZoomDirection::tzdHorizontal;
-    if (Covered) {
-      const double D = (AMax - AMin) * (PercentZoom - 100) * 0.01;
-      AMin += D;
-      AMax -= D;
-    }
-  };
-  double LeftMin, LeftMax, RightMin, RightMax, TopMin, TopMax, BottomMin, BottomMax;
-  CalcAxisScale(GetLeftAxis(), LeftMin, LeftMax);
-  CalcAxisScale(GetRightAxis(), RightMin, RightMax);
-  CalcAxisScale(GetTopAxis(), TopMin, TopMax);
-  CalcAxisScale(GetBottomAxis(), BottomMin, BottomMax);
-  if (!AllFinite({TopMin, TopMax, BottomMin, BottomMax, LeftMin, LeftMax, RightMin, RightMax})) return;
-  DoZoom(TopMin, TopMax, BottomMin, BottomMax, LeftMin, LeftMax, RightMin, RightMax);
+    double Min = A->CalcPosPoint(H ? A->IStartPos : A->IEndPos);
+    double Max = A->CalcPosPoint(H ? A->IEndPos : A->IStartPos);
+    if (!UsableRange(A, Min, Max)) continue;
+    ZoomAboutMiddle(A, Min, Max, (PercentZoom - 100) * 0.01);
+    if (UsableRange(A, Min, Max)) Ranges.push_back({A, Min, Max});
+  }
+  ZoomAxes(Ranges);
   // Shown at once, not when the event loop next runs.
   Invalidate();
   ProcessPendingPaint();
@@ -195,17 +239,22 @@ bool TCustomChart::PanAxis(bool Horizontal, std::int32_t Old, std::int32_t New) 
   if (M != Own && M != TPanningMode::pmBoth) return false;
   for (TChartAxis* A : std::vector<TChartAxis*>(FAxes->GetList())) {
     if (A->IsDepthAxis() || A->GetHorizontal() != Horizontal) continue;
-    const double Min = A->GetMinimumOffset() != 0 ? A->GetMinimum() : A->IMinimum;
-    const double Max = A->GetMaximumOffset() != 0 ? A->GetMaximum() : A->IMaximum;
+    double Min = A->GetMinimumOffset() != 0 ? A->GetMinimum() : A->IMinimum;
+    double Max = A->GetMaximumOffset() != 0 ? A->GetMaximum() : A->IMaximum;
     double NewMin, NewMax;
     if (A->GetLogarithmic()) {
+      // In logarithms: each end moves by the ratio of the values Delta pixels apart at it, so
+      // the content follows the mouse and the ends stay positive. An axis without a positive
+      // range, or one the move would take past the doubles, keeps its range.
+      if (!UsableRange(A, Min, Max)) continue;
       const std::int32_t Delta = New - Old;
       const double VMin = A->CalcPosPoint(A->CalcPosValue(Min) + Delta);
       const double VMax = A->CalcPosPoint(A->CalcPosValue(Max) + Delta);
-      NewMin = Min + (Min - VMin);
-      NewMax = Max + (Max - VMax);
-      // A pan that would carry the axis past its positive values leaves it.
-      if (NewMin > NewMax || !(NewMin > 0)) {
+      NewMin = Min * (Min / VMin);
+      NewMax = Max * (Max / VMax);
+      // A pan that would carry the axis past its positive values, or past the doubles, leaves it.
+      if (!(NewMin >= std::numeric_limits<double>::min() && NewMax <= std::numeric_limits<double>::max() &&
+            NewMin <= NewMax)) {
         NewMin = Min;
         NewMax = Max;
       }
@@ -244,6 +293,10 @@ void TCustomChart::ScrollVerticalAxes(bool Up) {
   for (TChartAxis* A : std::vector<TChartAxis*>(FAxes->GetList())) {
     // Depth axes are neither saved nor restored: scrolling them could not be undone.
     if (A->GetHorizontal() || A->IsDepthAxis()) continue;
+    if (A->GetLogarithmic()) {
+      ScrollLogarithmicAxis(A, Up);
+      continue;
+    }
     double Offset = A->RangePart(0.03);
     if (!Up) Offset = -Offset;
     bool AllowScroll = true;
@@ -254,6 +307,26 @@ void TCustomChart::ScrollVerticalAxes(bool Up) {
     }
     if (AllowScroll) A->Scroll(Offset, false);
   }
+}
+
+void TCustomChart::ScrollLogarithmicAxis(TChartAxis* A, bool Up) {
+  // 3 percent of the range in logarithms: both ends by the same factor, so that they stay
+  // positive. An axis without a positive range, or one the step would take past the doubles,
+  // stays.
+  double Min = A->GetMinimum(), Max = A->GetMaximum();
+  if (!UsableRange(A, Min, Max) || !(Max > Min)) return;
+  const double Ratio = Max / Min;
+  double Step = 0.03 * (std::isfinite(Ratio) ? std::log(Ratio) : std::log(Max) - std::log(Min));
+  if (!Up) Step = -Step;
+  const double Factor = std::exp(Step);
+  double NewMin = Min * Factor, NewMax = Max * Factor;
+  if (!(NewMin >= std::numeric_limits<double>::min() && NewMax <= std::numeric_limits<double>::max())) return;
+  bool AllowScroll = true;
+  if (OnAllowScroll) {
+    double AMin = NewMin, AMax = NewMax;
+    OnAllowScroll(A, AMin, AMax, AllowScroll);
+  }
+  if (AllowScroll) A->SetMinMax(NewMin, NewMax);
 }
 
 bool TCustomChart::ActiveSeriesCanZoomScroll() {

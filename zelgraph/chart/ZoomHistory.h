@@ -12,6 +12,7 @@
 
 namespace zel {
 
+class TChartAxis;
 class TCustomAxisPanel;
 
 // One axis' scale settings as they were before the chart first zoomed, panned or scrolled.
@@ -28,12 +29,17 @@ using TAllAxisSavedScales = std::vector<TAxisSavedScales>;
 
 // The scales of every axis of Chart (depth axes keep a zero entry).
 TAllAxisSavedScales SaveAxisScales(TCustomAxisPanel* Chart);
-// Gives every non-depth axis its saved automatic flags and range (without range checks), then
+// Gives A the saved automatic flags and range exactly (without range checks, and without the
+// span SetMinMax gives equal ends).
+void RestoreAxisScale(TChartAxis* A, const TAxisSavedScales& S);
+// Gives every non-depth axis its saved automatic flags and range (RestoreAxisScale), then
 // empties Scales. Entries past the end of the axes list are ignored; axes without an entry are
 // left alone.
 void RestoreAxisScales(TCustomAxisPanel* Chart, TAllAxisSavedScales& Scales);
 
-// One step of the zoom history: the ranges of the four standard axes and of the custom axes.
+// One step of the zoom history: the ranges of the four standard axes and of the custom axes, with
+// their automatic flags (an axis the zoom left alone stays automatic when the history steps back
+// to it).
 class TZoomSnapshot : public TObject {
   ZEL_CLASS(TZoomSnapshot, TObject)
  public:
@@ -44,11 +50,15 @@ class TZoomSnapshot : public TObject {
   std::int32_t CustomCount = 0;
   // One (minimum, maximum) pair per custom axis, in collection order.
   std::vector<std::pair<double, double>> CustomMinMax;
+  // Automatic, AutomaticMinimum and AutomaticMaximum of the left, top, right and bottom axes, then
+  // of each custom axis.
+  std::vector<std::array<bool, 3>> Automatic;
 
   // The ranges Chart's axes have now.
   void Take(TCustomAxisPanel* Chart);
-  // Sets the left, top, right and bottom axes, then the custom axes, to the stored ranges. Custom
-  // axes added since the snapshot keep their range; removed ones are skipped.
+  // Gives the left, top, right and bottom axes, then the custom axes, the stored ranges and flags
+  // exactly (RestoreAxisScale). Custom axes added since the snapshot keep their range; removed
+  // ones are skipped.
   void Apply(TCustomAxisPanel* Chart) const;
 };
 

@@ -51,8 +51,12 @@ constexpr double MinAxisRange = 1e-10;
 // Value labels write at most 15 significant digits: no label step is finer than this share of
 // the values it labels.
 constexpr double FinestLabelStep = 1e-14;
+// The share of their value that equal ends span at each side where MinAxisRange is too fine
+// for labels (a thousand of the finest steps they show) or too wide for the value.
+constexpr double EqualEndsShare = 1e3 * FinestLabelStep;
 // Half the span SetMinMax gives to ends that are one value (SameWithinUlps) at Value:
-// MinAxisRange, or the same share of a value at which MinAxisRange makes no range around it.
+// MinAxisRange, or EqualEndsShare of a value at which MinAxisRange would make no range that
+// labels show.
 double EqualEndsHalfSpan(double Value);
 // The pixel clamp of the checked mappings (32767 once the engine unit started).
 extern std::int32_t ZelMaxPixelPos;

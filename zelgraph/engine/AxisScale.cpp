@@ -389,28 +389,44 @@ void TChartAxis::SetMinMax(double AMin, double AMax) {
   FAutomaticMaximum = false;
   InternalSetMinimum(std::min(AMin, AMax));
   InternalSetMaximum(std::max(AMin, AMax));
-  if (SameWithinUlps(FMinimumValue, FMaximumValue) && std::isfinite(FMinimumValue) && std::isfinite(FMaximumValue)) {
-    const double Half = EqualEndsHalfSpan(std::midpoint(FMinimumValue, FMaximumValue));
+  // Ends that labels cannot tell apart are one value: a few units in the last place apart, and
+  // on a date-time axis less than a millisecond apart (its labels name whole milliseconds). The
+  // axis shows a span around them that holds a label.
+  const bool DateTime = IsDateTime();
+  const double Finest = DateTimeStep[dsMillisecond];
+  const bool OneValue = SameWithinUlps(FMinimumValue, FMaximumValue) || (DateTime && FMaximumValue - FMinimumValue < Finest);
+  if (OneValue && std::isfinite(FMinimumValue) && std::isfinite(FMaximumValue)) {
+    const double Middle = std::midpoint(FMinimumValue, FMaximumValue);
+    double Half = EqualEndsHalfSpan(Middle);
+    if (DateTime) Half = std::max(Half, Finest);
     constexpr double Largest = std::numeric_limits<double>::max();
-    double Lo = std::max(FMinimumValue - Half, -Largest), Hi = std::min(FMaximumValue + Half, Largest);
+    double Lo = std::max(Middle - Half, -Largest), Hi = std::min(Middle + Half, Largest);
+    if (FLogarithmic && Middle > 0) {
+      // The same factor each way: the middle of the logarithms stays the value's.
+      const double Factor = 1 + Half / Middle;
+      Lo = Middle / Factor;
+      Hi = std::min(Middle * Factor, Largest);
+    }
     // Ends on one side of zero stay there (among the subnormals a span around them would not).
     if (FMinimumValue >= 0 && FMaximumValue > 0) Lo = std::max(Lo, 0.0);
     if (FMaximumValue <= 0 && FMinimumValue < 0) Hi = std::min(Hi, 0.0);
-    InternalSetMinimum(Lo);
-    InternalSetMaximum(Hi);
+    // (The span holds the ends themselves, whatever the rounding of the middle.)
+    InternalSetMinimum(std::min(Lo, FMinimumValue));
+    InternalSetMaximum(std::max(Hi, FMaximumValue));
   }
   ChartResetSubScales();
 }
 
 double EqualEndsHalfSpan(double Value) {
-  // MinAxisRange where it makes a range around the value: neither so wide that it takes ends
-  // of both signs around a value that is not zero (an axis around 1e-300 from -1e-10, which no
-  // logarithmic scale takes) nor so narrow that the ends stay one value (around 1e20). Else
-  // the same share of the value, and never less than the ends tell apart.
+  // MinAxisRange where it makes a range around the value that labels can show: neither so wide
+  // that it takes ends of both signs around a value that is not zero (an axis around 1e-300 from
+  // -1e-10, which no logarithmic scale takes) nor so narrow beside the value that no label step
+  // fits in it (labels show 15 significant digits: around 1e5, 1e-10 is finer than any step
+  // they name, and around 1e20 the ends would stay one value). Else the share EqualEndsShare of
+  // the value, and never less than the ends tell apart.
   const double Size = std::fabs(Value);
-  if (Size == 0 || (MinAxisRange < Size && !SameWithinUlps(Value - MinAxisRange, Value + MinAxisRange)))
-    return MinAxisRange;
-  return std::max(MinAxisRange * Size, UlpsTolerance(Size));
+  if (Size == 0 || (MinAxisRange < Size && MinAxisRange >= EqualEndsShare * Size)) return MinAxisRange;
+  return std::max(EqualEndsShare * Size, UlpsTolerance(Size));
 }
 
 }  // namespace zel
