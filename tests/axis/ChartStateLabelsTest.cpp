@@ -169,15 +169,6 @@ class TLabelCheck : public TStateCheck {
 
 // Families whose faults are still open: each skips with what is wrong and a line replaying it.
 constexpr TOpenFamily Open[] = {
-    {"overlap",
-     "labels at angles that are no right angle are kept apart by their unturned box (\"05:00\" and "
-     "\"05:30\" at 30 degrees overlap), replay: ZEL_STATE_REPLAY='31:' build/test/tests/test_axis "
-     "--gtest_filter=ChartStateLabels.Overlap"},
-    {"cut",
-     "custom axes on panes take no room and labels turned at other angles cross the chart's edge "
-     "(a pane's "
-     "\"1,000\" from x = -2), replay: ZEL_STATE_REPLAY='13:' build/test/tests/test_axis "
-     "--gtest_filter=ChartStateLabels.Cut"},
     {"untrue",
      "labels turned 90 or 270 on a vertical axis stand a text line off their ticks, and formats a "
      "program "
@@ -189,28 +180,15 @@ constexpr TOpenFamily Open[] = {
      "without "
      "a label, replay: ZEL_STATE_REPLAY='22:' build/test/tests/test_axis "
      "--gtest_filter=ChartStateLabels.TooFew"},
-    {"step",
-     "labels off their ticks (turned 90 or 270) read out of order, replay: ZEL_STATE_REPLAY='4:' "
-     "build/test/tests/test_axis --gtest_filter=ChartStateLabels.Step"},
     {"step in base 2 or e",
      "the step rule knows the powers of ten only, and logarithmic axes of base 2 and e "
      "label odd values (1,903.491, 2,306.92 on base e) and powers at uneven strides, replay: "
      "ZEL_STATE_REPLAY='28:' build/test/tests/test_axis "
      "--gtest_filter=ChartStateLabels.StepInBaseTwoOrE"},
-    {"items",
-     "an item's label rectangle of a label turned at another angle is its unturned box (\"5\" at "
-     "45 "
-     "degrees: 859 .. 865, drawn over 856 .. 868), replay: ZEL_STATE_REPLAY='5:' "
-     "build/test/tests/test_axis --gtest_filter=ChartStateLabels.Items"},
     {"over other parts",
      "labels lie over other axes' labels and titles (custom axes of panes, turned labels, "
      "a top axis' date over its title), replay: ZEL_STATE_REPLAY='3:' build/test/tests/test_axis "
-     "--gtest_filter=ChartStateLabels.OverOtherParts"},
-    {"outside the pane",
-     "a pane's end labels reach out of its own span (\"7.0\" of the middle pane 12 px above "
-     "it), replay: ZEL_STATE_REPLAY='3:' build/test/tests/test_axis "
-     "--gtest_filter=ChartStateLabels.InsideItsPane"},
-};
+     "--gtest_filter=ChartStateLabels.OverOtherParts"},};
 
 void CheckFamily(const String& Family) {
   CheckStateFamily<TLabelCheck>(Family, Open, Charts, Steps, "build/test/tests/test_axis");

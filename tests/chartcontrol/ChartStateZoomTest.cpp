@@ -239,11 +239,6 @@ class TZoomCheck : public TStateCheck {
 
 // Families whose faults are still open: each skips with what is wrong and a line replaying it.
 constexpr TOpenFamily Open[] = {
-    {"box zoom",
-     "a box zoom gives every axis one series' range (a top date-time axis over 2036-01-01 17:59 .. "
-     "18:02 shows 5.5e-105 .. 8e-105), replay: ZEL_STATE_REPLAY='4:box(0.351,0.459,0.575,0.98)' "
-     "build/test/tests/test_chartcontrol "
-     "--gtest_filter=ChartStateZoom.BoxZoomShowsTheValuesUnderTheBox"},
     {"zoom about the middle",
      "ZoomPercent and the wheel zoom a logarithmic axis in linear values: its middle "
      "moves (2,824 to 2,974 on base e), zooming out takes its minimum to 1e-10, replay: "
