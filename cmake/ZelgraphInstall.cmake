@@ -8,8 +8,10 @@ set(ZEL_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Zelgraph)
 
 install(TARGETS zelgraph zel_platform EXPORT ZelgraphTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+# (AxisLabelWalks.h is private to the axis label sources: no public header includes it.)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/zelgraph ${PROJECT_SOURCE_DIR}/platform
-        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} FILES_MATCHING PATTERN "*.h")
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} FILES_MATCHING PATTERN "*.h"
+        PATTERN "AxisLabelWalks.h" EXCLUDE)
 install(EXPORT ZelgraphTargets NAMESPACE Zelgraph:: DESTINATION ${ZEL_PACKAGE_DIR})
 
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/ZelgraphConfig.cmake.in

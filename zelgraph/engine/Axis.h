@@ -660,7 +660,7 @@ class TChartAxis : public TCollectionItem {
   // crosses zero: the value is taken in halves, as the mapping takes the distance.
   double LabelBelow(double First, std::int64_t N, double Inc) const;
   // How the value labels of one walk are written, so that neighbours read apart and one axis
-  // uses one notation (see ReadableLabels in AxisLabels.cpp). Inactive outside a walk.
+  // uses one notation (see ReadableLabels in AxisLabelTexts.cpp). Inactive outside a walk.
   struct TLabelTexts {
     bool Active = false;
     double Quantum = 0;     // label values are rounded to multiples of it (the step's last digit)

@@ -1,0 +1,377 @@
+// Axis labels: the choice of the label step (the increment choosers of numbers, set and calendar
+// date-time steps), the step whose labels fit as laid out, the strides that thin a walk to every
+// k-th label, and the step the default walk keeps for the paint.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Scope.h"
+#include "platform/SysUtils.h"
+#include "zelgraph/constants/Constants.h"
+#include "zelgraph/engine/Axis.h"
+#include "zelgraph/engine/AxisLabelWalks.h"
+#include "zelgraph/procs/DateTimeSteps.h"
+
+namespace zel {
+
+double TChartAxis::DateTimeLabelsIncrement(double Inc) {
+  // Only value labels take the format; a step measured inside a chosen format stays as it is.
+  if (!IAxisDateTime || !FDateTimeFormat.empty() || !ILabelTexts.DateTimeFormat.empty() ||
+      !DefaultValueWalk())
+    return Inc;
+  const TAxisLabelStyle Style = CalcLabelStyle();
+  if (Style != TAxisLabelStyle::talValue && Style != TAxisLabelStyle::talPointValue) return Inc;
+  const std::vector<String> Formats = DateTimeLabelFormats(IRange);
+  // Each round either ends or measures a format further down the list, so the rounds end. The
+  // labels then take a format no further down the list (in practice no wider) than the one
+  // their step was measured with.
+  std::size_t Measured = 0;
+  for (;;) {
+    const TLabelTexts Texts = DateTimeLabelTexts(Inc, LabelDateTimeStep(Inc));
+    const std::size_t Chosen = FormatIndex(Formats, Texts.DateTimeFormat);
+    if (Chosen <= Measured) return Inc;
+    Measured = Chosen;
+    TValueScope<TLabelTexts> Scope(ILabelTexts, Texts);
+    Inc = CalcIncrement();
+  }
+}
+
+bool TChartAxis::DateTimeValueLabels() {
+  return IAxisDateTime && DefaultValueWalk() && CalcLabelStyle() == TAxisLabelStyle::talValue;
+}
+
+bool TChartAxis::AutomaticDateTimeSteps() { return FDesiredIncrement == 0 && DateTimeValueLabels(); }
+
+double TChartAxis::SetDateTimeLabelsIncrement(double Inc) {
+  if (!DateTimeValueLabels() || FDesiredIncrement == 0 || IRangeZero) return Inc;
+  // A step from the set one up, no shorter than a pixel, may stand in for one that draws fewer
+  // than two labels.
+  const double Pixels = std::max(1, std::abs(IAxisSize));
+  double Shortest = std::max(FDesiredIncrement, DateTimeStep[dsMicrosecond]);
+  for (std::int32_t N = 0; N < 100 && Shortest < Inc && RangeOver(Shortest) > Pixels; ++N)
+    Shortest = NextSetDateTimeStep(Shortest);
+  return KeepDefaultLabelStep(LabelStepThatFits(std::min(Shortest, Inc), Inc, NextSetDateTimeStep,
+                                                [this](const TLabelStep& S) { return DefaultLabelsDrawn(S); }, true));
+}
+
+double TChartAxis::CalendarLabelsIncrement() {
+  const double Pixels = std::max(1, std::abs(IAxisSize));
+  // No step shorter than a pixel, nor one that a walk refuses (RangeOver(Inc) of 10000 or more).
+  const double Shortest = CalendarStepAtLeast(std::max(RangeOver(Pixels), RangeOver(5000)));
+  if (IRangeZero || !std::isfinite(Shortest)) return Shortest;
+  // No label is narrower than half the smaller of the ends' default texts (the others only add
+  // to them): shorter steps never draw them all.
+  const std::int32_t Least = std::max(1, std::min(InternalLabelSize(IMinimum, FHorizontal),
+                                                  InternalLabelSize(IMaximum, FHorizontal)) / 2);
+  const double Start = std::max(Shortest, CalendarStepAtLeast(RangeOver(Pixels / Least)));
+  return KeepDefaultLabelStep(LabelStepThatFits(Shortest, Start, NextCalendarStep,
+                                                [this](const TLabelStep& S) { return DefaultLabelsDrawn(S); }, true));
+}
+
+double TChartAxis::ShortestLabelStep(double Lo, double Hi) {
+  // No step of labels closer than half the smaller of the ends' default texts (shorter steps
+  // never draw them all), nor one finer than the labels' digits show, nor one that the walk
+  // refuses (10000 steps over the range or more).
+  const double Pixels = std::max(1, std::abs(IAxisSize));
+  const std::int32_t Least =
+      std::max(1, std::min(InternalLabelSize(Lo, FHorizontal), InternalLabelSize(Hi, FHorizontal)) / 2);
+  // (A range wider than the largest double divides in halves: RangeOver.)
+  const double Span = Hi - Lo;
+  const auto Over = [&](double Divisor) { return std::isfinite(Span) ? Span / Divisor : RangeOver(Divisor); };
+  return LadderStepAtLeast(std::max({std::fabs(Over(Pixels / Least)), std::fabs(Over(5000)), SmallestIncrement()}));
+}
+
+double TChartAxis::ValueLabelsIncrement(double Inc) {
+  if (IAxisDateTime || !DefaultValueWalk() || CalcLabelStyle() != TAxisLabelStyle::talValue || !IsLabelsVisible() ||
+      GetLabelsGridIgnoresLabelSize() || IRangeZero || !(Inc > 0) || !std::isfinite(Inc) || !ChartCanvas())
+    return Inc;
+  if (FDesiredIncrement > 0) {
+    // A set increment grows as CalcLabelsIncrement grows it, and never below itself.
+    const double Growth = FLogarithmic ? LogGrowth() : 2;
+    const double Shortest = std::max(FDesiredIncrement, SmallestIncrement());
+    return KeepDefaultLabelStep(LabelStepThatFits(std::min(Shortest, Inc), Inc, [Growth](double S) { return S * Growth; },
+                                                  [this](const TLabelStep& S) { return DefaultLabelsDrawn(S); }, true));
+  }
+  double Shortest = ShortestLabelStep(IMinimum, IMaximum);
+  // An axis that shows few points of a series gets no fractional step (CalcLabelsIncrement).
+  if (const double Whole = std::floor(RangeOver(1)) + 1; Inc >= 1 && IRange >= 1.1 && Whole < 1e9 &&
+                                                          FewPointsOnAxis(static_cast<std::int32_t>(Whole)))
+    Shortest = std::max(Shortest, 1.0);
+  if (!std::isfinite(Shortest)) return Inc;
+  return KeepDefaultLabelStep(LabelStepThatFits(std::min(Shortest, Inc), Inc, ZelNextStep,
+                                                [this](const TLabelStep& S) { return DefaultLabelsDrawn(S); }, true));
+}
+
+TAxisLabelLayout TChartAxis::DefaultLabelsLayout(const TLabelStep& S) {
+  TAxisLabelLayout L = LabelLayout(false);
+  const TDateTimeStep Step = LabelDateTimeStep(S.Inc);
+  TValueScope<TLabelTexts> Texts(ILabelTexts, ReadableLabels(S.Inc, Step));
+  // The labels DoDefaultLabels offers (InternalDrawLabel).
+  if (IsLabelsVisible()) {
+    std::int32_t N = 0;
+    ForEachDefaultLabel(S.Inc, Step, [&](double Value) {
+      if (!S.Labelled(N++)) return true;
+      const std::int32_t Pos = CalcPosValue(Value);
+      if (LabelOnAxis(Pos)) L.Offer(Value, Pos, LabelValue(Value));
+      return true;
+    });
+  }
+  L.Arrange();
+  return L;
+}
+
+TChartAxis::TLabelsDrawn TChartAxis::LabelsDrawn(const TAxisLabelLayout& Layout) const {
+  std::int32_t GaveWay = 0;
+  for (const TAxisLabel& L : Layout.GetLabels())
+    if (L.Moved && !L.Kept) ++GaveWay;
+  return {Layout.Offered(), Layout.KeptCount(), Layout.AllFit(), GaveWay};
+}
+
+TChartAxis::TLabelStep TChartAxis::LabelStepThatFits(double Shortest, double Start,
+                                                     const std::function<double(double)>& Next,
+                                                     const std::function<TLabelsDrawn(const TLabelStep&)>& Drawn,
+                                                     bool Strides) {
+  // The first step from Start whose labels fit (an end label moved inside the panel may give
+  // way rather than rule out its step)...
+  double Inc = Start;
+  TLabelsDrawn D;
+  double Most = Start;  // the shortest step that draws the most labels evenly
+  std::int32_t MostDrawn = -1;
+  for (std::int32_t N = 0; N < 100; ++N) {
+    D = Drawn({Inc});
+    if (D.Even && D.Drawn > MostDrawn) Most = Inc, MostDrawn = D.Drawn;
+    const double After = Next(Inc);
+    if (D.Fit || !(After > Inc) || !std::isfinite(After)) break;
+    Inc = After;
+  }
+  // ... unless a longer step draws as many labels with none giving way...
+  for (double Longer = Inc; D.Fit && D.GaveWay > 0;) {
+    const double After = Next(Longer);
+    if (!(After > Longer) || !std::isfinite(After)) break;
+    Longer = After;
+    const TLabelsDrawn L = Drawn({Longer});
+    if (L.Drawn < D.Drawn) break;
+    if (L.Fit && L.GaveWay == 0) {
+      Inc = Longer;
+      D = L;
+    }
+  }
+  const std::int32_t Count = D.Drawn;
+  if (Count >= 2) return {Inc};
+  // ... and where that draws fewer than two, a shorter step S, or every k-th of its labels
+  // (Strides): the longest step k x S whose two or more labels all fit and step evenly, those
+  // on whole multiples of it before the others (labels giving way wherever the layout drops
+  // them would step unevenly).
+  std::vector<TThinnedStep> Thinned;
+  std::int32_t N = 0;
+  for (double S = Shortest; S < Inc && N < 100; S = Next(S), ++N) {
+    const TLabelsDrawn L = Drawn({S});
+    if (L.Even && L.Drawn > MostDrawn) Most = S, MostDrawn = L.Drawn;
+    if (L.Fit && L.Drawn >= 1) Thinned.push_back({S, S, 1});
+    if (Strides)
+      for (const std::int32_t K : LabelStrides(S, Next, L.Labels)) Thinned.push_back({K * S, S, K});
+    if (!(Next(S) > S)) break;
+  }
+  // (The longest shorter than the step that fits first, then the shortest from it on; of equal
+  // ones the least stride, the fewest ticks.)
+  const auto Longer = [Inc](const TThinnedStep& T) { return T.Long >= Inc * (1 - 1e-9); };
+  std::stable_sort(Thinned.begin(), Thinned.end(), [&Longer](const TThinnedStep& A, const TThinnedStep& B) {
+    if (Longer(A) != Longer(B)) return Longer(B);
+    if (std::fabs(A.Long - B.Long) > 1e-9 * B.Long) return Longer(A) ? A.Long < B.Long : A.Long > B.Long;
+    return A.Stride < B.Stride;
+  });
+  std::optional<TLabelStep> Unaligned, One, OneUnaligned;
+  for (const TThinnedStep& T : Thinned) {
+    for (std::int32_t Phase = 0; Phase < T.Stride; ++Phase) {
+      const TLabelStep Step{T.Inc, T.Stride, Phase};
+      const TLabelsDrawn L = Drawn(Step);
+      if (L.Fit && L.Even && L.Drawn == 1) {
+        if (L.Aligned && !One) One = Step;
+        if (!OneUnaligned) OneUnaligned = Step;
+      }
+      if (!(L.Fit && L.Even && L.Drawn >= 2)) continue;
+      if (L.Aligned) return Step;
+      // (Numbers off the multiples of their step, 30,000 and 50,000 at a step of 20,000, read as
+      // no step at all; dates off them still lie on a calendar unit: EvenStride.)
+      if (!Unaligned && (IAxisDateTime || !GetRoundFirstLabel())) Unaligned = Step;
+    }
+  }
+  if (Unaligned) return *Unaligned;
+  // Where none is, one label rather than none: that of the first of them that draws one (in
+  // the texts of a step shorter than the one that fits, which name it to the axis' own grain).
+  if (One) return *One;
+  if (OneUnaligned) return *OneUnaligned;
+  return {Count < MostDrawn ? Most : Inc};
+}
+
+namespace {
+
+// The months of a calendar step of months or years (0: none).
+std::int64_t MonthsOfStep(TDateTimeStep Step, double Inc) {
+  switch (Step) {
+    case dsMonth: return 1;
+    case dsMonths2: return 2;
+    case dsMonths3: return 3;
+    case dsMonths4: return 4;
+    case dsMonths6: return 6;
+    case dsYear: return 12 * std::max<std::int64_t>(1, std::llround(Inc / DateTimeStep[dsYear]));
+    default: return 0;
+  }
+}
+
+// Whether a step of Months (a whole multiple of a calendar step of months) is itself one: a
+// month, 2, 3, 4 or 6 of them, or a year times a power of two (the calendar ladder's).
+bool MonthsUnit(std::int64_t Months) {
+  if (Months <= 6) return Months >= 1 && Months != 5;
+  if (Months % 12 != 0) return false;
+  const std::int64_t Years = Months / 12;
+  return (Years & (Years - 1)) == 0;
+}
+
+// The strides that thin a walk of Labels values to every k-th: two labels need k + 1 values.
+constexpr std::int32_t MostStride = 100;
+
+// The fixed date-time steps a walk may be thinned to, in milliseconds: the calendar ladder's
+// (CalendarStepAtLeast) and the steps between its rungs into which a minute, an hour or a day
+// divides whole (2 and 20 s, 2 and 20 min, 3, 4 and 8 h), and 5, 10 and 14 days.
+constexpr double ThinnedDateTimeUnits[] = {
+    1,        2,        5,        10,       20,       50,       100,       200,       500,
+    1e3,      2e3,      5e3,      10e3,     15e3,     20e3,     30e3,      60e3,      120e3,
+    300e3,    600e3,    900e3,    1200e3,   1800e3,   3600e3,   7200e3,    10800e3,   14400e3,
+    21600e3,  28800e3,  43200e3,  86400e3,  2 * 86400e3, 3 * 86400e3, 5 * 86400e3, 7 * 86400e3,
+    10 * 86400e3, 14 * 86400e3, 15 * 86400e3};
+
+}  // namespace
+
+std::vector<std::int32_t> TChartAxis::LabelStrides(double Inc, const std::function<double(double)>& Next,
+                                                   std::int32_t Labels) const {
+  std::vector<std::int32_t> Result;
+  const std::int32_t Most = std::min(Labels - 1, MostStride);
+  const TDateTimeStep Step = LabelDateTimeStep(Inc);
+  if (IAxisDateTime && CalendarStep(Step, true) && Step >= dsMonth) {
+    // Months and years: k times the step's months a calendar unit of them.
+    const std::int64_t Months = MonthsOfStep(Step, Inc);
+    for (std::int32_t K = 2; K <= Most; ++K)
+      if (MonthsUnit(Months * K)) Result.push_back(K);
+    return Result;
+  }
+  if (IAxisDateTime) {
+    // Fixed date-time steps: the units above Inc that are whole multiples of it.
+    const double Ms = Inc * 86400000.0;
+    for (const double Unit : ThinnedDateTimeUnits) {
+      const double K = std::nearbyint(Unit / Ms);
+      if (K > Most) break;
+      if (K >= 2 && std::fabs(K * Ms - Unit) <= 1e-6 * Unit) Result.push_back(static_cast<std::int32_t>(K));
+    }
+    return Result;
+  }
+  // The steps of the ladder above Inc that are whole multiples of it.
+  double Rung = Inc;
+  for (std::int32_t N = 0; N < 100; ++N) {
+    const double After = Next(Rung);
+    if (!(After > Rung) || !std::isfinite(After)) break;
+    Rung = After;
+    const double K = std::nearbyint(Rung / Inc);
+    if (K > Most) break;
+    if (K >= 2 && std::fabs(K * Inc - Rung) <= 1e-9 * Rung) Result.push_back(static_cast<std::int32_t>(K));
+  }
+  return Result;
+}
+
+TChartAxis::TLabelStep TChartAxis::DefaultLabelStep(double Inc) const {
+  if (IDefaultLabelStep.Inc == Inc && IDefaultLabelStep.Stride > 1) return IDefaultLabelStep;
+  return {Inc};
+}
+
+double TChartAxis::KeepDefaultLabelStep(const TLabelStep& Step) {
+  IDefaultLabelStep = Step;
+  return Step.Inc;
+}
+
+void TChartAxis::EvenStride(const std::vector<double>& Values, const TLabelStep& Step, TLabelsDrawn& D) const {
+  D.Aligned = true;
+  if (Step.Stride <= 1) {
+    // The step's own labels: even where they all fit (or one is drawn, or none).
+    D.Even = D.Fit || D.Drawn <= 1;
+    return;
+  }
+  const std::int32_t K = Step.Stride;
+  const double Long = K * Step.Inc;
+  const TDateTimeStep Calendar = LabelDateTimeStep(Step.Inc);
+  if (IAxisDateTime && CalendarStep(Calendar, true) && Calendar >= dsMonth) {
+    // Months and years: k times the step a calendar unit, the labels on its own boundaries
+    // (quarters' starts, 1 January of a whole multiple of its years).
+    const std::int64_t Months = MonthsOfStep(Calendar, Step.Inc) * K;
+    D.Even = MonthsUnit(Months);
+    for (double V : Values) {
+      int Y, M, Day;
+      DecodeDate(V, Y, M, Day);
+      if (Y == 0 || ((std::int64_t(Y) * 12 + (M - 1)) % Months) != 0) D.Even = D.Aligned = false;
+    }
+    return;
+  }
+  if (!IAxisDateTime) {
+    // Numbers: on a tenth of the longer step (the stride divides 10).
+    D.Even = 10 % K == 0;
+    for (double V : Values)
+      if (!OnMultiple(V, Long)) D.Aligned = false;
+    return;
+  }
+  // Fixed date-time steps: not a calendar step of months (fixed days do not fall on month
+  // starts), the labels on the whole milliseconds, seconds, minutes, hours or days of the step.
+  D.Even = true;
+  if (const TDateTimeStep Longer = LabelDateTimeStep(Long); Longer != dsNone && CalendarStep(Longer, true))
+    D.Even = false;
+  const double StepMs = std::nearbyint(Long * 86400000.0);
+  const double Unit = StepMs >= 86400000 ? 86400000 : StepMs >= 3600000 ? 3600000
+                      : StepMs >= 60000 ? 60000 : StepMs >= 1000 ? 1000 : 1;
+  bool Whole = true;
+  for (double V : Values) {
+    const double Ms = std::nearbyint(V * 86400000.0);
+    if (!(std::fabs(Ms) < 1e15)) D.Even = false;
+    if (std::fmod(Ms, Unit) != 0) Whole = false;
+    if (!(StepMs >= 1) || std::fmod(Ms, StepMs) != 0) D.Aligned = false;
+  }
+  // Off the whole units of the step (a day's labels at noon, a second's at half past), the labels
+  // still lie on a calendar unit the step divides into at most ten: where no labels on whole
+  // units fit two, a day's step at 12:00 reads as evenly as at midnight.
+  if (!Whole) {
+    for (auto It = std::rbegin(ThinnedDateTimeUnits); It != std::rend(ThinnedDateTimeUnits) && !Whole; ++It) {
+      const double U = *It;
+      if (U * 10 < StepMs) break;
+      if (std::fmod(StepMs, U) != 0) continue;
+      Whole = std::all_of(Values.begin(), Values.end(),
+                          [U](double V) { return std::fmod(std::nearbyint(V * 86400000.0), U) == 0; });
+    }
+  }
+  if (!Whole) D.Even = false;
+}
+
+TChartAxis::TLabelsDrawn TChartAxis::DefaultLabelsDrawn(const TLabelStep& Step) {
+  const TAxisLabelLayout Layout = DefaultLabelsLayout(Step);
+  TLabelsDrawn D = LabelsDrawn(Layout);
+  // A step whose neighbouring labels read the same in a format the program sets (which shows
+  // fewer digits or a coarser date than the step) does not fit: a reader could not tell them
+  // apart. (The library's own formats take the digits the step needs: ReadableLabels.)
+  if (IAxisDateTime ? !FDateTimeFormat.empty() : FAxisValuesFormat != ZelMsg_DefValueFormat) {
+    const String* Previous = nullptr;
+    for (const TAxisLabel& L : Layout.GetLabels()) {
+      if (!L.Kept) continue;
+      if (Previous && *Previous == L.Text) D.Fit = D.Even = false;
+      Previous = &L.Text;
+    }
+  }
+  std::vector<double> Values;
+  if (Step.Stride > 1)
+    for (const TAxisLabel& L : Layout.GetLabels())
+      if (L.Kept) Values.push_back(L.Value);
+  EvenStride(Values, Step, D);
+  return D;
+}
+
+}  // namespace zel

@@ -1,0 +1,445 @@
+// Axis labels: the logarithmic walk: its ends, the powers and their multiples, the steps of a
+// decade, the even and strided labels of a narrow span, and the layout of its labels.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Scope.h"
+#include "zelgraph/engine/Axis.h"
+#include "zelgraph/engine/AxisLabelWalks.h"
+
+namespace zel {
+
+bool TChartAxis::LogValueWalk() const {
+  const TAxisOnGetNextLabel* E = ChartOnGetNextAxisLabel();
+  return !(E && *E) && FLogarithmic && FDesiredIncrement == 0;
+}
+
+bool TChartAxis::LogWalkEnds(double& Lowest, double& Start) const {
+  // (No positive value lies on an axis whose maximum is not positive; ends whose logarithms are
+  // equal map every value to the centre, however small and far apart the ends are.)
+  if (!(IMaximum > 0) || IRangeLogZero) return false;
+  if (IMinimum > 0) {
+    Lowest = IMinimum;
+    // The decade the minimum lies in: a start rounded up past the minimum would leave a range
+    // in the upper part of one decade (5 .. 9.5) without a single label.
+    Start = FloorLogPower(IMinimum);
+  } else {
+    Lowest = Start = LogLowest();
+  }
+  return true;
+}
+
+namespace {
+
+// The power of a logarithmic axis' growth (base) at a whole Exponent, and the exponent of a Power.
+double PowerAt(double Growth, double Exponent) { return std::pow(Growth, Exponent); }
+double PowerExponent(double Growth, double Power) { return std::nearbyint(std::log(Power) / std::log(Growth)); }
+
+}  // namespace
+
+template <class TVisit>
+void TChartAxis::ForEachLogLabel(double Lowest, double Start, double Between, TVisit&& Visit) const {
+  // A base below 1 walks by its inverse so that values still grow.
+  const double Growth = LogGrowth();
+  if (Between == 0) {
+    bool Counted = false;
+    double Value = Start;
+    // Powers equal to an end within the tolerance of the logarithms (a ratio, not a difference:
+    // ends of 1e-13 lie far less than a difference of 1e-12 apart).
+    const double Top = IMaximum * (1 + 1e-12);
+    const double Bottom = Lowest * (1 - 1e-12);
+    // Never more ticks than the axis has pixels: over more decades, every k-th decade. (Each
+    // power is the base raised to its exponent, not a product that drifts: 1E147, not
+    // 9.99999999999999E146.)
+    const double Stride = std::nearbyint(std::log(LogStride(Start)) / std::log(Growth));
+    const double First = PowerExponent(Growth, Start);
+    for (std::int32_t N = 0; Value <= Top && std::isfinite(Value) && N < MaxWalkSteps; ++N) {
+      if (Value >= Bottom) {
+        Visit(Value, 0.0);
+        Counted = true;
+      }
+      Value = PowerAt(Growth, First + (N + 1) * Stride);
+    }
+    if (Counted) return;
+    // The range lies inside one decade: its multiples of a tenth of the decade (for base 10).
+    Between = 1 / Growth;
+  }
+  // Each decade from Start's up: its power and the multiples of Between times its power that lie
+  // in it (the next power starts the next decade).
+  const double First = PowerExponent(Growth, Start);
+  double Power = Start;
+  for (std::int32_t D = 0; D < MaxWalkSteps; ++D, Power = PowerAt(Growth, First + D)) {
+    const double Step = Between * Power;
+    if (!(Step > 0) || !std::isfinite(Step)) return;
+    const double StepTop = IMaximum + LabelEndTolerance(IMaximum, Step);
+    const double StepBottom = Lowest - LabelEndTolerance(Lowest, Step);
+    if (Power > StepTop) return;
+    const double Next = Power * Growth * (1 - 1e-12);
+    if (Between < 1) {
+      // (A large base puts the minimum many steps above the decade's start.)
+      const double First = std::max(0.0, std::floor((StepBottom - Power) / Step));
+      for (std::int32_t N = 0; N < MaxWalkSteps; ++N) {
+        const double V = Power + (First + N) * Step;
+        if (V > StepTop || V >= Next) break;
+        if (V >= StepBottom) Visit(V, Step);
+      }
+    } else {
+      if (Power >= StepBottom) Visit(Power, Step);
+      const double First = std::max(1.0, std::floor(StepBottom / Step));
+      for (std::int32_t N = 0; N < MaxWalkSteps; ++N) {
+        const double V = (First + N) * Step;
+        if (V > StepTop || V >= Next) break;
+        if (V > Power && V >= StepBottom) Visit(V, Step);
+      }
+    }
+  }
+}
+
+void TChartAxis::DoDefaultLogLabels(TLabelWalk& W) {
+  double Lowest, Start;
+  if (!LogWalkEnds(Lowest, Start)) return;
+  // The lowest value stands for a minimum that is not positive for the rest of the drawing.
+  IMinimum = Lowest;
+  const double Base = FLogarithmicBase;
+  const bool Minor = FMinorGrid->GetVisible();
+  if (Minor) {
+    const double Below = Start >= IMinimum ? std::pow(Base, std::log(IMinimum) / std::log(Base) - 1) : Start;
+    if (Below < IMinimum) Tick.push_back(CalcPosValue(Below));
+  }
+  const TLogLabels L = LogLabels(Lowest, Start);
+  TValueScope<TLabelTexts> Texts(ILabelTexts, LogLabelTexts(L.Values, L.Step));
+  for (double V : L.Values) InternalDrawLabel(W, V);
+  for (double V : L.Ticks) InternalDrawLabel(W, V, false);
+  // The top end is read first: the labels are decided from it down.
+  W.Reverse = true;
+  if (Minor && Start > IMaximum) Tick.push_back(CalcPosValue(Start));
+}
+
+TChartAxis::TLogLabels TChartAxis::LogLabelValues(double Lowest, double Start, double Between) const {
+  TLogLabels Result;
+  Result.Between = Between;
+  ForEachLogLabel(Lowest, Start, Between, [&Result](double V, double Step) {
+    Result.Values.push_back(V);
+    if (Step > 0 && (Result.Step == 0 || Step < Result.Step)) Result.Step = Step;
+  });
+  return Result;
+}
+
+namespace {
+
+// Whether ascending Values step evenly: their least gap 1, 2 or 5 times a power of ten, every
+// gap a whole number of it, every value on a tenth of it.
+bool EvenSteps(const std::vector<double>& Values) {
+  if (Values.size() < 2) return true;
+  double Least = std::numeric_limits<double>::infinity();
+  for (std::size_t I = 1; I < Values.size(); ++I) Least = std::min(Least, Values[I] - Values[I - 1]);
+  if (!(Least > 0) || !std::isfinite(Least)) return false;
+  if (std::fabs(LadderStepAtLeast(Least) - Least) > 1e-6 * Least) return false;
+  auto Whole = [](double Ratio) { return std::fabs(Ratio - std::nearbyint(Ratio)) <= 1e-6 * std::max(1.0, std::fabs(Ratio)); };
+  for (std::size_t I = 1; I < Values.size(); ++I)
+    if (!Whole((Values[I] - Values[I - 1]) / Least)) return false;
+  for (double V : Values)
+    if (!Whole(V / (Least / 10))) return false;
+  return true;
+}
+
+}  // namespace
+
+TChartAxis::TLogLabels TChartAxis::DecadeStepLabels(double Lowest, double Start) {
+  // The multiples of a decade's power a step of it takes: 1-2-5 times a tenth of it, of it.
+  constexpr double Multiples[] = {0.1, 0.2, 0.5, 1, 2, 5};
+  std::vector<double> Powers;
+  for (double P = Start; P <= IMaximum * (1 + 1e-12) && Powers.size() < 4; P *= 10) Powers.push_back(P);
+  TLogLabels Best;
+  // The labels of a decade from Power at Step: its multiples of Step from the range's bottom (or
+  // the power) to its top (or the next power), each power exactly itself.
+  auto DecadeValues = [&](double Power, double Step, std::vector<double>& Values) {
+    const double Lo = std::max(Lowest, Power), Hi = std::min(IMaximum, 10 * Power);
+    const double Bottom = Lo - LabelEndTolerance(Lo, Step), Top = Hi + LabelEndTolerance(Hi, Step);
+    const double From = std::ceil(Bottom / Step), To = std::floor(Top / Step);
+    for (double K = From; K <= To && K - From < 1000; ++K) {
+      double V = K * Step;
+      for (double P : {Power, 10 * Power})
+        if (std::fabs(V - P) <= 1e-9 * P) V = P;
+      if (V >= Lowest * (1 - 1e-12) && V <= IMaximum * (1 + 1e-12)) Values.push_back(V);
+    }
+  };
+  auto Fits = [&](const std::vector<double>& Values, double Step) {
+    TLogLabels L;
+    L.Values = Values;
+    L.Step = Step;
+    return LogLabelsLayout(L).AllFit();
+  };
+  for (double First : Multiples) {
+    // The lowest decade at First times a tenth of its power; each decade above at the least
+    // multiple of its own that is a whole number of the step below and whose labels fit.
+    std::vector<double> Values, Steps;
+    bool Ok = true;
+    for (std::size_t D = 0; D < Powers.size() && Ok; ++D) {
+      const double Power = Powers[D];
+      bool Found = false;
+      for (double M : Multiples) {
+        const double Step = M * Power;
+        if (D == 0 ? M != First : (Step < Steps.back() * (1 - 1e-9) ||
+                                   std::fabs(Step / Steps.back() - std::nearbyint(Step / Steps.back())) > 1e-9 * (Step / Steps.back())))
+          continue;
+        std::vector<double> Decade;
+        DecadeValues(Power, Step, Decade);
+        if (!Fits(Decade, Step)) continue;
+        Steps.push_back(Step);
+        for (double V : Decade)
+          if (Values.empty() || V > Values.back() * (1 + 1e-9)) Values.push_back(V);
+        Found = true;
+        break;
+      }
+      Ok = Found;
+    }
+    if (!Ok || Values.size() < 2 || !EvenSteps(Values) || !Fits(Values, Steps.front())) continue;
+    Best.Values = std::move(Values);
+    Best.Step = Steps.front();
+    Best.Between = First / 10;
+    break;
+  }
+  return Best;
+}
+
+std::int32_t TChartAxis::LongestUnlabelled(const TAxisLabelLayout& Layout) const {
+  // From an end to the first label's tick, between neighbours' ticks, from the last to the other end.
+  std::vector<std::int32_t> At{IStartPos, IEndPos};
+  for (const TAxisLabel& L : Layout.GetLabels())
+    if (L.Kept) At.push_back(CalcPosValue(L.Value));
+  std::sort(At.begin(), At.end());
+  std::int32_t Longest = 0;
+  for (std::size_t I = 1; I < At.size(); ++I) Longest = std::max(Longest, At[I] - At[I - 1]);
+  return Longest;
+}
+
+TChartAxis::TLogLabels TChartAxis::StridedLogLabels(double Lowest) {
+  // (A span under 1e-11 of its values is left to the powers' walk: its labels' digits would run
+  // into a double's last ones, which differ at every magnitude.)
+  const double Range = IMaximum - Lowest;
+  if (!(Range > 1e-11 * IMaximum) || !std::isfinite(Range)) return {};
+  // The walk's step: a power of ten that puts its values 10 to 100 pixels apart on average, so
+  // that the ticks depend on the axis' pixels and not on its texts; the labels are every k-th
+  // of the multiples of a step of the ladder from it on (each a whole number of it).
+  const double Pixels = std::max(1, std::abs(IEndPos - IStartPos));
+  const double Walk = std::pow(10.0, std::ceil(std::log10(Range * 10 / Pixels)));
+  if (!(Walk > 0) || !std::isfinite(Walk)) return {};
+  std::vector<TThinnedStep> Thinned;
+  std::int32_t N = 0;
+  for (double S = Walk; S <= Range * (1 + 1e-9) && N < 100; S = ZelNextStep(S), ++N) {
+    for (const std::int32_t K : {1, 2, 5, 10}) {
+      const double Long = K * S;
+      if (Long <= Range * (1 + 1e-9) && std::fabs(LadderStepAtLeast(Long) - Long) <= 1e-9 * Long)
+        Thinned.push_back({Long, S, K});
+    }
+    if (!(ZelNextStep(S) > S)) break;
+  }
+  // (The shortest first; of equal ones the least stride, the fewest ticks.)
+  std::stable_sort(Thinned.begin(), Thinned.end(), [](const TThinnedStep& A, const TThinnedStep& B) {
+    return A.Long < B.Long * (1 - 1e-9) || (A.Long <= B.Long * (1 + 1e-9) && A.Stride < B.Stride);
+  });
+  std::optional<TLogLabels> Unaligned;
+  // The walk: the multiples of its step in the range, from the top down.
+  const double Top = std::floor((IMaximum + LabelEndTolerance(IMaximum, Walk)) / Walk);
+  const double Bottom = std::ceil((Lowest - LabelEndTolerance(Lowest, Walk)) / Walk);
+  // (Multiples a double counts exactly, no more than a walk draws.)
+  if (!(Top >= Bottom) || Top - Bottom > 1000 || !(Top < 0x1p52)) return {};
+  const auto Count = static_cast<std::int32_t>(Top - Bottom);
+  for (const TThinnedStep& T : Thinned) {
+    // Every k-th multiple of S from a phase: every K-th of the walk's from those on S.
+    const auto Stride = static_cast<std::int64_t>(std::nearbyint(T.Long / Walk));
+    for (std::int32_t Phase = 0; Phase < T.Stride; ++Phase) {
+      TLogLabels L;
+      L.Step = T.Inc;
+      bool Aligned = true;
+      // (The first multiple of S from the top, then Phase of them down.)
+      const auto PerStep = static_cast<std::int64_t>(std::nearbyint(T.Inc / Walk));
+      const std::int64_t First = (static_cast<std::int64_t>(Top) % PerStep + std::int64_t(Phase) * PerStep);
+      for (std::int32_t J = 0; J <= Count; ++J) {
+        const double V = (Top - J) * Walk;
+        if (!(V > 0)) break;
+        if (J < First || (J - First) % Stride != 0) {
+          L.Ticks.push_back(V);
+          continue;
+        }
+        L.Values.push_back(V);
+        if (!OnMultiple(V, T.Long)) Aligned = false;
+      }
+      if (L.Values.size() < 2) continue;
+      std::reverse(L.Values.begin(), L.Values.end());
+      const TAxisLabelLayout Layout = LogLabelsLayout(L);
+      if (!(Layout.AllFit() && Layout.KeptCount() >= 2)) continue;
+      // (Neighbours a double's digits cannot tell apart.)
+      bool Distinct = true;
+      const String* Previous = nullptr;
+      for (const TAxisLabel& A : Layout.GetLabels()) {
+        if (!A.Kept) continue;
+        if (Previous && *Previous == A.Text) Distinct = false;
+        Previous = &A.Text;
+      }
+      if (!Distinct) continue;
+      if (Aligned) return L;
+      // (Within a decade the labels of one step crowd towards its top: two that fit may lie off
+      // the multiples of their step, each still on a tenth of it.)
+      if (!Unaligned) Unaligned = std::move(L);
+    }
+  }
+  return Unaligned ? *Unaligned : TLogLabels();
+}
+
+TChartAxis::TLogLabels TChartAxis::LogLabels(double Lowest, double Start) {
+  const double Growth = LogGrowth();
+  // Over two decades or more, the powers; over less, their multiples too.
+  const double Decades = std::log(IMaximum / Lowest) / std::log(Growth);
+  const bool Measured = !GetLabelsGridIgnoresLabelSize() && ChartCanvas();
+  if (!(Decades < 2 - 1e-9)) {
+    TLogLabels Powers = LogLabelValues(Lowest, Start, 0);
+    return Measured ? PowerStrideLabels(std::move(Powers)) : Powers;
+  }
+  // Other bases: the powers, or a step even in the base over the whole span (never the
+  // multiples of a fraction of a power, which for base e are no round numbers).
+  if (Growth != 10) {
+    TLogLabels Powers = LogLabelValues(Lowest, Start, 0);
+    std::erase_if(Powers.Values, [Growth](double V) {
+      return std::fabs(V - PowerAt(Growth, PowerExponent(Growth, V))) > 1e-12 * V;
+    });
+    Powers.Step = 0;
+    return Measured ? EvenLogLabels(Lowest, std::move(Powers)) : Powers;
+  }
+  // From the multiples of a tenth of each decade's power (for base 10), as a range within one
+  // decade is labelled, along the 1-2-5 ladder up to the powers alone.
+  const double Least = 1 / Growth;
+  if (!Measured) return LogLabelValues(Lowest, Start, Least);
+  const double Between = LabelStepThatFits(
+      // (Past the power itself, a step of 2 or 5 powers would put the decade's power and its
+      // multiples unevenly apart: the powers alone follow.)
+      Least, Least, [Growth](double K) { return K >= 1 ? Growth : std::min(ZelNextStep(K), Growth); },
+      [&](const TLabelStep& K) {
+        // (Labels giving way within a decade would step unevenly: only a step whose labels all
+        // fit counts as drawing more than one.)
+        TLabelsDrawn D = LabelsDrawn(LogLabelsLayout(LogLabelValues(Lowest, Start, K.Inc)));
+        D.Even = D.Fit || D.Drawn <= 1;
+        return D;
+      },
+      false).Inc;
+  // (A step of a whole decade is the powers alone, each read by its own leading digit.)
+  const TLogLabels Uniform = LogLabelValues(Lowest, Start, Between >= Growth ? 0 : Between);
+  TLogLabels Result = Uniform;
+  // Where that step's labels do not all fit, step unevenly or draw fewer than two, base 10 steps
+  // each decade at a step of its own.
+  const TAxisLabelLayout Layout = LogLabelsLayout(Uniform);
+  // (The powers alone step evenly, a decade apart.)
+  if (Layout.AllFit() && Layout.KeptCount() >= 2 && (Between >= Growth || EvenSteps(Uniform.Values))) {
+    // Where they leave over a third of the axis without a label (a decade above whose step
+    // is too long for the part of it the axis shows), each decade at a step of its own, where
+    // that leaves less.
+    const std::int32_t Stretch = LongestUnlabelled(Layout);
+    if (Growth == 10 && 3 * Stretch > std::abs(IEndPos - IStartPos))
+      if (TLogLabels L = DecadeStepLabels(Lowest, Start);
+          L.Values.size() >= 2 && LongestUnlabelled(LogLabelsLayout(L)) < Stretch)
+        Result = std::move(L);
+  } else if (Growth == 10) {
+    if (TLogLabels L = DecadeStepLabels(Lowest, Start); L.Values.size() >= 2)
+      Result = std::move(L);
+    // Where no decade step does, every k-th multiple of a step over the range.
+    else if (TLogLabels S = StridedLogLabels(Lowest); S.Values.size() >= 2)
+      Result = std::move(S);
+  }
+  // A span narrower than a decade may be labelled as a linear axis of that span would be, at one
+  // 1-2-5 step throughout from the shortest step worth laying out: a tenth of the decade's power
+  // may draw a label or two where many fit, and past a power the next decade's step is ten
+  // times longer.
+  if (!(IMaximum < Lowest * Growth)) return Result;
+  return EvenLogLabels(Lowest, std::move(Result));
+}
+
+TChartAxis::TLogLabels TChartAxis::EvenLogLabels(double Lowest, TLogLabels ByPowers) {
+  // Steps even in the base: powers of 2 for base 2 (their multiples hold the powers), else the
+  // 1-2-5 ladder (no fraction of a power of e reads as a round number).
+  const bool Binary = LogGrowth() == 2;
+  double Shortest = ShortestLabelStep(Lowest, IMaximum);
+  if (Binary && Shortest > 0 && std::isfinite(Shortest)) Shortest = std::exp2(std::ceil(std::log2(Shortest) - 1e-9));
+  if (!(Shortest > 0) || !(Shortest < IMaximum - Lowest)) return ByPowers;
+  const auto Next = [Binary](double S) { return Binary ? 2 * S : ZelNextStep(S); };
+  const auto EvenLayout = [&](double S) { return LogLabelsLayout(LogEvenLabelValues(Lowest, S)); };
+  const double Step = LabelStepThatFits(
+                          Shortest, Shortest, Next,
+                          [&](const TLabelStep& S) {
+                            TLabelsDrawn D = LabelsDrawn(EvenLayout(S.Inc));
+                            D.Even = D.Fit || D.Drawn <= 1;
+                            return D;
+                          },
+                          false)
+                          .Inc;
+  // Those labels stand in where they all fit and are more, and either the powers' labels are
+  // fewer than two or the even ones leave no stretch of the axis as long without a label.
+  const TAxisLabelLayout Even = EvenLayout(Step), Powers = LogLabelsLayout(ByPowers);
+  const std::int32_t Kept = Powers.KeptCount();
+  if (Even.AllFit() && Even.KeptCount() > Kept &&
+      (Kept < 2 || LongestUnlabelled(Even) < LongestUnlabelled(Powers)))
+    return LogEvenLabelValues(Lowest, Step);
+  return ByPowers;
+}
+
+TChartAxis::TLogLabels TChartAxis::PowerStrideLabels(TLogLabels Powers) {
+  // Where not every power's label fits, every k-th power from the highest down (k of 2, 5, 10,
+  // 20 ...) is labelled, the others keep their ticks: the least k whose two labels or more all
+  // fit; where none does, the top power's label alone.
+  if (Powers.Values.size() < 2 || LogLabelsLayout(Powers).AllFit()) return Powers;
+  const double Growth = LogGrowth();
+  const double Top = PowerExponent(Growth, Powers.Values.back());
+  std::optional<TLogLabels> One;
+  for (double K = 2; K < 2 * static_cast<double>(MaxWalkSteps); K = ZelNextStep(K)) {
+    TLogLabels L;
+    L.Between = Powers.Between;
+    L.Ticks = Powers.Ticks;
+    for (double V : Powers.Values) {
+      const double E = PowerExponent(Growth, V);
+      (std::fmod(Top - E, K) == 0 ? L.Values : L.Ticks).push_back(V);
+    }
+    if (L.Values.empty()) break;
+    const TAxisLabelLayout Layout = LogLabelsLayout(L);
+    if (!Layout.AllFit()) continue;
+    if (L.Values.size() >= 2) return L;
+    if (!One) One = std::move(L);
+  }
+  return One ? *One : Powers;
+}
+
+TChartAxis::TLogLabels TChartAxis::LogEvenLabelValues(double Lowest, double Step) const {
+  TLogLabels Result;
+  if (!(Step > 0) || !std::isfinite(Step)) return Result;
+  Result.Step = Step;
+  const double Top = IMaximum + LabelEndTolerance(IMaximum, Step);
+  const double Bottom = Lowest - LabelEndTolerance(Lowest, Step);
+  // (No label from MaxWalkSteps steps over the range on; none at 0 or below.)
+  if (!((Top - Bottom) / Step < MaxWalkSteps)) return Result;
+  for (double K = std::ceil(Bottom / Step);; ++K) {
+    const double V = K * Step;
+    if (V > Top) break;
+    if (V > 0) Result.Values.push_back(V);
+  }
+  return Result;
+}
+
+TAxisLabelLayout TChartAxis::LogLabelsLayout(const TLogLabels& L) {
+  TAxisLabelLayout Layout = LabelLayout(false);
+  TValueScope<TLabelTexts> Texts(ILabelTexts, LogLabelTexts(L.Values, L.Step));
+  // The labels DoDefaultLogLabels offers (InternalDrawLabel), decided from the top end down.
+  for (double V : L.Values) {
+    const double Shown = ShownLabelValue(V);
+    const std::int32_t Pos = CalcPosValue(Shown);
+    if (LabelOnAxis(Pos)) Layout.Offer(Shown, Pos, LabelValue(Shown));
+  }
+  Layout.Arrange(true);
+  return Layout;
+}
+
+}  // namespace zel
