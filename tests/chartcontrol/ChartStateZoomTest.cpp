@@ -1,13 +1,14 @@
 // Zooms, pans and undo on random charts in the states a user brings them to
 // (support/StateCharts.h), with what a user relies on checked after every step:
 // - a box zoom (the mouse's or ZoomRect) shows on each axis the values that lay under the box
-//   on that axis, within a pixel;
+//   on that axis, within a pixel (ends it cannot tell apart as one value in its middle); an
+//   axis left no pixels lies under no box and keeps its range;
 // - a zoom about the middle (ZoomPercent, the wheel) keeps the middle value of each standard
 //   axis and narrows (widens) a range that is not one value by its share: in the logarithm of
-//   the values on a logarithmic axis;
+//   the values on a logarithmic axis, as far as the doubles reach, up to ends shown as one value;
 // - undo (a double click, UndoZoom, a zoom drag up and to the left) gives back exactly the
 //   ranges shown before the first change, or before the zoom the history steps back over;
-// - every axis' range is finite and ordered.
+// - every axis' range is finite and ordered, and positive on a logarithmic axis.
 //
 // One test per family, each run alone with --gtest_filter=ChartStateZoom.<Family>. A failing
 // case prints one line that replays it (the first shrunk to its fewest steps); see RunCharts
@@ -17,9 +18,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
+#include "platform/Math.h"
 #include "support/StateCharts.h"
 
 namespace zeltest::state {
@@ -61,6 +64,22 @@ String StateText(const TAxisState& A) {
                       : "");
 }
 
+constexpr double Largest = std::numeric_limits<double>::max();
+constexpr double Smallest = std::numeric_limits<double>::min();
+
+// Whether a range reaches the end of the doubles (its rounding apart).
+bool AtTheEnd(TChartAxis* A) {
+  auto Far = [](double V) { return Largest - std::fabs(V) <= UlpsTolerance(Largest); };
+  return Far(A->IMinimum) || Far(A->IMaximum) ||
+         (A->GetLogarithmic() && A->IMinimum <= Smallest * (1 + 1e-9));
+}
+
+// Whether an axis shows ends Lo and Hi as one value: ends a few units in the last place apart,
+// and on a date-time axis less than a millisecond apart (its labels name whole milliseconds).
+bool OneValue(TChartAxis* A, double Lo, double Hi) {
+  return SameWithinUlps(Lo, Hi) || (A->IsDateTime() && std::fabs(Hi - Lo) < 1.0 / 86400000);
+}
+
 // Where a value lies along an axis: its logarithm on a logarithmic axis.
 double Along(TChartAxis* A, double V) { return A->GetLogarithmic() ? std::log(V) : V; }
 
@@ -85,7 +104,12 @@ class TZoomCheck : public TStateCheck {
     for (std::size_t I = 0; I < S.Axes().size(); ++I) {
       TChartAxis* A = S.Axes()[I];
       TEdges E;
-      if (S.Used(I) && !A->IsDepthAxis()) {
+      if (S.Used(I) && !A->IsDepthAxis() && A->IAxisSize <= 0) {
+        // No pixels: nothing of it lies under a box, and its settings stay.
+        E.Keep = true;
+        E.Kept = {A->GetMinimum(), A->GetMaximum(), A->GetAutomatic(), A->GetAutomaticMinimum(),
+                  A->GetAutomaticMaximum()};
+      } else if (S.Used(I) && !A->IsDepthAxis()) {
         const bool H = A->GetHorizontal();
         const std::int32_t Edges[] = {H ? Box.Left : Box.Top, H ? Box.Right : Box.Bottom};
         for (int K = 0; K < 2; ++K) {
@@ -110,7 +134,10 @@ class TZoomCheck : public TStateCheck {
       const double Values[] = {A->IMinimum, A->IMaximum, A->GetMinimum(), A->GetMaximum()};
       const bool Finite = std::all_of(std::begin(Values), std::end(Values),
                                       [](double V) { return std::isfinite(V); });
-      if (!Finite || !(A->IMinimum <= A->IMaximum) || !(A->GetMinimum() <= A->GetMaximum())) {
+      // (A logarithmic axis over positive data shows positive values.)
+      const bool Positive = !A->GetLogarithmic() || !S.Used(I) || A->IMinimum > 0;
+      if (!Finite || !Positive || !(A->IMinimum <= A->IMaximum) ||
+          !(A->GetMinimum() <= A->GetMaximum())) {
         Found.push_back({FiniteFamily, Name(S, I) + " shows " + Num(A->IMinimum) + " .. " +
                                            Num(A->IMaximum) + " (set " + Num(A->GetMinimum()) +
                                            " .. " + Num(A->GetMaximum()) + ")"});
@@ -151,20 +178,33 @@ class TZoomCheck : public TStateCheck {
     if (FBoxSeen) {
       for (std::size_t I = 0; I < S.Axes().size(); ++I) {
         const TEdges& E = FBoxes[I];
-        if (!E.Set) continue;
         TChartAxis* A = S.Axes()[I];
+        const TAxisState Set{A->GetMinimum(), A->GetMaximum(), A->GetAutomatic(),
+                             A->GetAutomaticMinimum(), A->GetAutomaticMaximum()};
+        if (E.Keep && !(Set == E.Kept)) {
+          Found.push_back({BoxFamily, Name(S, I) + " is set to " + StateText(Set) +
+                                          " after a box zoom, where it had no pixels and was set "
+                                          "to " + StateText(E.Kept)});
+          break;
+        }
+        if (!E.Set) continue;
         auto Within = [&E](double V, int K) {
           const double Slack = 1e-12 * std::max(std::fabs(E.Lo[K]), std::fabs(E.Hi[K]));
           return V >= E.Lo[K] - Slack && V <= E.Hi[K] + Slack;
         };
         bool Shown = (Within(A->IMinimum, 0) && Within(A->IMaximum, 1)) ||
                      (Within(A->IMinimum, 1) && Within(A->IMaximum, 0));
-        if (!Shown && E.At[0] == E.At[1]) {
-          // One value lay under the box (an axis of one value): the axis shows it in its middle,
-          // widened as equal ends are.
-          const double Middle = A->IMinimum / 2 + A->IMaximum / 2;
-          Shown = std::fabs(Middle - E.At[0]) <= 1e-12 * std::fabs(E.At[0]) + 1e-300 &&
-                  A->IMinimum <= E.At[0] && E.At[0] <= A->IMaximum;
+        if (!Shown && OneValue(A, E.At[0], E.At[1])) {
+          // One value lay under the box: the axis shows it in its middle, widened as equal ends
+          // are, or as far as the doubles reach.
+          // (The middle of the logarithms on a logarithmic axis.)
+          const double Lo = std::min(E.At[0], E.At[1]), Hi = std::max(E.At[0], E.At[1]);
+          const double Value = Along(A, Lo) / 2 + Along(A, Hi) / 2;
+          const double Middle = Along(A, A->IMinimum) / 2 + Along(A, A->IMaximum) / 2;
+          const double Rounding =
+              UlpsTolerance(Value) + (A->GetLogarithmic() ? UlpsTolerance(1) : 0);
+          Shown = (AtTheEnd(A) || std::fabs(Middle - Value) <= Rounding) && A->IMinimum <= Lo &&
+                  Hi <= A->IMaximum;
         }
         if (!Shown) {
           const double Lo = std::min(E.At[0], E.At[1]), Hi = std::max(E.At[0], E.At[1]);
@@ -196,11 +236,23 @@ class TZoomCheck : public TStateCheck {
         const double Pixel = std::max(A1 / 2 - A0 / 2, B1 / 2 - B0 / 2) * 2 / Pixels;
         const double MidWas = A0 / 2 + A1 / 2, MidNow = B0 / 2 + B1 / 2;
         const double SpanWas = A1 / 2 - A0 / 2, SpanNow = B1 / 2 - B0 / 2;
+        // New ends are doubles: each lies within half a unit in the last place of where the
+        // share puts it (its logarithm within that share of the value, and its own rounding).
+        const double Rounding =
+            UlpsTolerance(std::max({std::fabs(A0), std::fabs(A1), std::fabs(B0), std::fabs(B1)})) +
+            (A->GetLogarithmic() ? UlpsTolerance(1) : 0);
+        // A range widened past the doubles widens as far as they reach; one narrowed to ends
+        // the axis cannot tell apart shows them as one value, widened as equal ends are.
+        const bool AtEnd = AtTheEnd(A);
+        const double Expected = SpanWas * Share;
+        auto Value = [A](double At) { return A->GetLogarithmic() ? std::exp(At) : At; };
+        const bool Widened = OneValue(A, Value(MidWas - Expected), Value(MidWas + Expected));
         String Wrong;
         if (!(std::fabs(MidNow - MidWas) <= 0.5 * Pixel + 1e-12 * std::fabs(MidWas)))
           Wrong = "its middle moved from " + Num(A->GetLogarithmic() ? std::exp(MidWas) : MidWas) +
                   " to " + Num(A->GetLogarithmic() ? std::exp(MidNow) : MidNow);
-        else if (SpanWas > 0 && !(std::fabs(SpanNow - SpanWas * Share) <= 1e-6 * SpanWas))
+        else if (SpanWas > 0 && !(AtEnd && SpanNow < Expected) && !(Widened && SpanNow > Expected) &&
+                 !(std::fabs(SpanNow - Expected) <= 1e-6 * SpanWas + Rounding))
           Wrong = "its range changed by " + Num(SpanNow / SpanWas) + " where " + Num(Percent) +
                   " percent gives " + Num(Share);
         if (!Wrong.empty()) {
@@ -216,8 +268,9 @@ class TZoomCheck : public TStateCheck {
 
  private:
   struct TEdges {
-    bool Set = false;
+    bool Set = false, Keep = false;
     double Lo[2] = {0, 0}, Hi[2] = {0, 0}, At[2] = {0, 0};
+    TAxisState Kept;
   };
   static String Name(TStateChart& S, std::size_t I) {
     return "axis " + std::to_string(I) + " (" + S.Spec().Axes[I].Describe() + ")";
@@ -238,13 +291,8 @@ class TZoomCheck : public TStateCheck {
 };
 
 // Families whose faults are still open: each skips with what is wrong and a line replaying it.
-constexpr TOpenFamily Open[] = {
-    {"zoom about the middle",
-     "ZoomPercent and the wheel zoom a logarithmic axis in linear values: its middle "
-     "moves (2,824 to 2,974 on base e), zooming out takes its minimum to 1e-10, replay: "
-     "ZEL_STATE_REPLAY='28:wheel(1)' build/test/tests/test_chartcontrol "
-     "--gtest_filter=ChartStateZoom.ZoomAboutTheMiddleKeepsTheMiddle"},
-};
+// None is open now (a family of no name matches none).
+constexpr TOpenFamily Open[] = {{"", "no family is open"}};
 
 void CheckFamily(const String& Family) {
   CheckStateFamily<TZoomCheck>(Family, Open, Charts, Steps, "build/test/tests/test_chartcontrol");

@@ -257,18 +257,27 @@ std::string RunHands(std::uint32_t Seed, const std::vector<THand>& Hands, std::s
         if (!std::isfinite(Values[0]) || !std::isfinite(Values[1]))
           return T->GetName() + " holds " + std::to_string(Values[0]) + " .. " + std::to_string(Values[1]);
         // A band dragged with the limit on lies within its axis' end pixels (its higher end
-        // does when it is wider than the axis).
+        // does when it is wider than the axis); an edge dragged alone lies within them (the
+        // other edge stays where it was, inside the axis or not).
         TChartAxis* A = Band->GetAxis();
         if (Band->GetDragging() || !A || Band->GetNoLimitDrag() || A->IAxisSize <= 0) continue;
-        const double Lo = std::min(Values[0], Values[1]), Hi = std::max(Values[0], Values[1]);
         const auto Was = BandsBefore.find(Band);
-        if (Was == BandsBefore.end() || Was->second == std::pair{Lo, Hi}) continue;
-        const bool Horizontal = A->GetHorizontal();
-        const int PLo = A->CalcPosValue(Horizontal != A->GetInverted() ? Lo : Hi);
-        const int PHi = A->CalcPosValue(Horizontal != A->GetInverted() ? Hi : Lo);
+        if (Was == BandsBefore.end()) continue;
+        const bool StartMoved = Values[0] != Was->second.first, EndMoved = Values[1] != Was->second.second;
+        const double Lo = std::min(Values[0], Values[1]), Hi = std::max(Values[0], Values[1]);
+        auto Inside = [A](double V) {
+          const int P = A->CalcPosValue(V);
+          return P >= A->IStartPos && P <= A->IEndPos;
+        };
         const bool Fits = Hi - Lo <= A->IMaximum - A->IMinimum;
-        if (std::max(PLo, PHi) > A->IEndPos || (Fits && std::min(PLo, PHi) < A->IStartPos))
-          return T->GetName() + " dragged off its axis to " + std::to_string(Lo) + " .. " + std::to_string(Hi);
+        const bool Right = StartMoved && EndMoved ? Inside(Hi) && (!Fits || Inside(Lo))
+                           : StartMoved           ? Inside(Values[0])
+                           : EndMoved             ? Inside(Values[1])
+                                                  : true;
+        if (!Right)
+          return T->GetName() + " dragged off its axis to " + std::to_string(Values[0]) + " .. " +
+                 std::to_string(Values[1]) + " from " + std::to_string(Was->second.first) + " .. " +
+                 std::to_string(Was->second.second);
       } else if (auto* Cursor = dynamic_cast<TCursorTool*>(T)) {
         Values = {Cursor->GetXValue(), Cursor->GetYValue()};
       } else if (auto* Draw = dynamic_cast<TDrawLineTool*>(T)) {
@@ -308,8 +317,7 @@ std::string RunHands(std::uint32_t Seed, const std::vector<THand>& Hands, std::s
     BandsBefore.clear();
     for (int J = 0; J < C->GetTools()->GetCount(); ++J)
       if (auto* Band = dynamic_cast<TColorBandTool*>(C->GetTools()->Get(J)))
-        BandsBefore[Band] = {std::min(Band->GetStartValue(), Band->GetEndValue()),
-                             std::max(Band->GetStartValue(), Band->GetEndValue())};
+        BandsBefore[Band] = {Band->GetStartValue(), Band->GetEndValue()};
     const TMB Button = H.Arg == 1 ? TMB::mbRight : H.Arg == 2 ? TMB::mbMiddle : TMB::mbLeft;
     const TShiftStateItem Item = H.Arg == 1   ? TShiftStateItem::ssRight
                                  : H.Arg == 2 ? TShiftStateItem::ssMiddle

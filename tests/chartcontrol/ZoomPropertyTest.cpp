@@ -690,8 +690,9 @@ TEST(ZoomProperty, TheExamples) {
 
 TEST(ZoomProperty, RandomChartsKeepEveryAxisTrue) {
   constexpr std::uint64_t Seed = 0x4020C0DE;
-  constexpr int Cases = 200;
-  // ZEL_ZOOM_CASE=n replays chart n alone.
+  // ZEL_ZOOM_CASES=n runs n charts; ZEL_ZOOM_CASE=n replays chart n alone.
+  const char* Many = std::getenv("ZEL_ZOOM_CASES");
+  const int Cases = Many && *Many ? std::max(1, std::atoi(Many)) : 200;
   const char* Only = std::getenv("ZEL_ZOOM_CASE");
   const int First = Only ? std::atoi(Only) : 0, Last = Only ? First : Cases - 1;
   int Failed = 0;

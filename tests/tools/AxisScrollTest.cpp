@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "tests/chartcontrol/ChartFixture.h"
+#include "tests/support/RandomChart.h"
+#include "tests/support/SeededRandom.h"
 #include "zelgraph/chart/Registries.h"
 #include "zelgraph/tools/AxisScroll.h"
 #include "zelgraph/tools/PageNumber.h"
@@ -102,6 +106,64 @@ TEST_F(AxisScrollTest, StepsFollowTheMouseByTheAxisScale) {
     EXPECT_NEAR(A->GetMaximum(), 100 + Expected, 1e-9);
     EXPECT_FALSE(A->GetAutomatic());
     A->SetInverted(false);
+  }
+}
+
+// A logarithmic axis scrolls in the logarithm of its values: a drag by D pixels moves both ends
+// by the factor of D pixels of the range, so that the content follows the mouse, and the ends
+// stay positive however far it goes. Random axes from a fixed seed (ZEL_RANDOM_SEEDS=N replays
+// one); the expected ends come from the pixels dragged and the range before the step.
+TEST_F(AxisScrollTest, ALogarithmicAxisScrollsInLogarithms) {
+  const TSeedRange Seeds = RandomSeeds(1, 40);
+  for (std::uint32_t Seed = Seeds.First; Seed < Seeds.First + Seeds.Count; ++Seed) {
+    zeltest::TSeededRandom R(Seed);
+    const bool Horizontal = R.Chance(0.5);
+    TChartAxis* A = Horizontal ? Chart->GetBottomAxis() : Chart->GetLeftAxis();
+    static const double Bases[] = {10.0, 2.0, 2.718281828459045};
+    A->SetLogarithmic(true);
+    A->SetLogarithmicBase(R.Pick(Bases));
+    A->SetInverted(R.Chance(0.3));
+    Tool->SetScrollInverted(R.Chance(0.3));
+    const double Lo = R.Chance(0.8) ? R.Spread(1e-6, 1e6) : R.Spread(1e-300, 1e300);
+    A->SetMinMax(Lo, std::min(Lo * R.Spread(1.001, 1e12), 1e307));
+    Paint();
+    for (int Step = 0; Step < 6; ++Step) {
+      const double Min = A->GetMinimum(), Max = A->GetMaximum();
+      const int D = R.Int(-A->IAxisSize, A->IAxisSize);
+      // The tool's step: the pixels the mouse went back (OldX - X, OldY - Y), negated on an
+      // inverted axis, and again on a vertical axis unless ScrollInverted (on a horizontal
+      // one when it is set), of the range in logarithms.
+      int Delta = -D;
+      if (A->GetInverted()) Delta = -Delta;
+      if (Horizontal == Tool->GetScrollInverted()) Delta = -Delta;
+      const double Shift = Delta * std::log(Max / Min) / A->IAxisSize;
+      const double ExpectedMin = std::exp(std::log(Min) + Shift), ExpectedMax = std::exp(std::log(Max) + Shift);
+      // (From a whole pixel, so that the mouse goes D pixels whatever the rounding.)
+      const TPointF P(std::floor(On(A).X), std::floor(On(A).Y));
+      const TPointF To(Horizontal ? P.X + static_cast<float>(D) : P.X, Horizontal ? P.Y : P.Y + static_cast<float>(D));
+      Chart->MouseDown(TMB::mbLeft, {}, P.X, P.Y);
+      Chart->MouseMove({}, To.X, To.Y);
+      Chart->MouseUp(TMB::mbLeft, {}, To.X, To.Y);
+      const bool Past = !(ExpectedMin >= std::numeric_limits<double>::min() &&
+                          ExpectedMax <= std::numeric_limits<double>::max());
+      const double NewMin = A->GetMinimum(), NewMax = A->GetMaximum();
+      const bool Right = Past ? NewMin == Min && NewMax == Max
+                              : NewMin > 0 && std::fabs(std::log(NewMin / ExpectedMin)) <= 1e-9 &&
+                                    std::fabs(std::log(NewMax / ExpectedMax)) <= 1e-9;
+      if (!Right) {
+        ADD_FAILURE() << "ZEL_RANDOM_SEEDS=" << Seed << ": step " << Step << " of " << D << " px on "
+                      << (Horizontal ? "the bottom" : "the left") << " axis" << (A->GetInverted() ? " inverted" : "")
+                      << (Tool->GetScrollInverted() ? ", scroll inverted" : "") << " from " << Min << " .. " << Max
+                      << " gave " << NewMin << " .. " << NewMax << ", the mouse moves it to " << ExpectedMin
+                      << " .. " << ExpectedMax << (Past ? " (past the doubles: it stays)" : "");
+        break;
+      }
+      Paint();
+    }
+    A->SetLogarithmic(false);
+    A->SetInverted(false);
+    Tool->SetScrollInverted(false);
+    A->SetAutomatic(true);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "zelgraph/engine/Axis.h"
 #include "zelgraph/engine/Series.h"
 #include "zelgraph/engine/SeriesList.h"
+#include "zelgraph/procs/FiniteRange.h"
 
 namespace zel {
 
@@ -59,11 +60,7 @@ void ZoomAboutMiddle(const TChartAxis* A, double& Lo, double& Hi, double F) {
   if (Lo > Hi) std::swap(Lo, Hi);
   constexpr double Largest = std::numeric_limits<double>::max();
   if (A->GetLogarithmic()) {
-    // The span in logarithms, from the ratio where that is a double (its digits survive ends
-    // close together).
-    const double Ratio = Hi / Lo;
-    const double Span = std::isfinite(Ratio) ? std::log(Ratio) : std::log(Hi) - std::log(Lo);
-    double Step = F * Span;
+    double Step = F * FiniteLogSpan(Lo, Hi);
     if (Step < 0)
       Step = std::max({Step, std::log(std::numeric_limits<double>::min()) - std::log(Lo), std::log(Hi) - std::log(Largest)});
     const double Factor = std::exp(Step);
@@ -159,6 +156,8 @@ void TCustomChart::CalcZoomPoints() {
   };
   std::vector<TAxisZoom> Ranges;
   for (TChartAxis* A : ZoomedAxes(this)) {
+    // An axis left no pixels (a chart squeezed by its labels and legend) lies under no box.
+    if (A->IAxisSize <= 0) continue;
     // Across the box along the axis; on a vertical axis Y1, the lower edge, gives the minimum.
     const bool H = A->GetHorizontal();
     double Min = Value(A, H ? Z->X0 : Z->Y1);
@@ -177,10 +176,9 @@ void TCustomChart::ZoomPercent(double PercentZoom) {
   std::vector<TAxisZoom> Ranges;
   for (TChartAxis* A : ZoomedAxes(this)) {
     if (!InZoomDirection(A, Dir)) continue;
-    // The range shown now, end to end.
-    const bool H = A->GetHorizontal();
-    double Min = A->CalcPosPoint(H ? A->IStartPos : A->IEndPos);
-    double Max = A->CalcPosPoint(H ? A->IEndPos : A->IStartPos);
+    // The range shown now, end to end: what the axis' end pixels map to, read where the axis
+    // holds it (an axis left no pixels maps them to nothing).
+    double Min = A->IMinimum, Max = A->IMaximum;
     if (!UsableRange(A, Min, Max)) continue;
     ZoomAboutMiddle(A, Min, Max, (PercentZoom - 100) * 0.01);
     if (UsableRange(A, Min, Max)) Ranges.push_back({A, Min, Max});
@@ -315,8 +313,7 @@ void TCustomChart::ScrollLogarithmicAxis(TChartAxis* A, bool Up) {
   // stays.
   double Min = A->GetMinimum(), Max = A->GetMaximum();
   if (!UsableRange(A, Min, Max) || !(Max > Min)) return;
-  const double Ratio = Max / Min;
-  double Step = 0.03 * (std::isfinite(Ratio) ? std::log(Ratio) : std::log(Max) - std::log(Min));
+  double Step = 0.03 * FiniteLogSpan(Min, Max);
   if (!Up) Step = -Step;
   const double Factor = std::exp(Step);
   double NewMin = Min * Factor, NewMax = Max * Factor;

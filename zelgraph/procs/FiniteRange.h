@@ -1,5 +1,6 @@
 // Arithmetic on values anywhere in the doubles that stays finite: a point between two ends and
-// its share of their distance, where that distance may pass the largest double.
+// its share of their distance, where that distance may pass the largest double, and the
+// distance of two positive ends in logarithms.
 #pragma once
 
 #include <cmath>
@@ -30,6 +31,13 @@ inline double FiniteShare(double V, double A, double B) {
   const double N = V - A, D = B - A;
   if (std::isfinite(N) && std::isfinite(D)) return N / D;
   return (0.5 * V - 0.5 * A) / (0.5 * B - 0.5 * A);
+}
+
+// ln(Hi / Lo) for positive finite Lo and Hi: from the ratio where that is a double (its digits
+// survive ends close together), else as the difference of the logarithms.
+inline double FiniteLogSpan(double Lo, double Hi) {
+  const double Ratio = Hi / Lo;
+  return std::isfinite(Ratio) && Ratio > 0 ? std::log(Ratio) : std::log(Hi) - std::log(Lo);
 }
 
 }  // namespace zel

@@ -1,6 +1,7 @@
 #include "zelgraph/tools/AxisScroll.h"
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "platform/Services.h"
@@ -8,6 +9,7 @@
 #include "zelgraph/engine/Axis.h"
 #include "zelgraph/engine/AxisPanel.h"
 #include "zelgraph/engine/SeriesList.h"
+#include "zelgraph/procs/FiniteRange.h"
 #include "zelgraph/tools/ToolTexts.h"
 
 namespace zel {
@@ -41,25 +43,47 @@ TChartAxis* TAxisScrollTool::AxisClicked(std::int32_t X, std::int32_t Y) const {
 
 void TAxisScrollTool::DoAxisScroll(TChartAxis* Axis, std::int32_t Delta) {
   if (Axis->IAxisSize == 0) return;
-  double Offset =
-      static_cast<double>(Delta) * (Axis->GetMaximum() - Axis->GetMinimum()) / static_cast<double>(Axis->IAxisSize);
-  // Near the double range the product overflows where the step does not.
-  if (!std::isfinite(Offset)) Offset = Axis->RangePart(static_cast<double>(Delta) / Axis->IAxisSize);
-  // An axis whose range is not finite cannot be shifted meaningfully; leave it as it is.
-  if (!std::isfinite(Offset)) return;
+  const double Min = Axis->GetMinimum(), Max = Axis->GetMaximum();
+  const bool Log = Axis->GetLogarithmic();
+  double Offset = 0, Factor = 1;
+  if (Log) {
+    // In the logarithm of the values: both ends by the factor of Delta pixels of the range, so
+    // that the content follows the mouse and the ends stay positive. An axis without a positive
+    // range, or one the step would take past the doubles, stays.
+    if (!(Min > 0 && Max >= Min && std::isfinite(Max))) return;
+    Factor = std::exp(static_cast<double>(Delta) * FiniteLogSpan(Min, Max) / static_cast<double>(Axis->IAxisSize));
+    if (!(Min * Factor >= std::numeric_limits<double>::min() && Max * Factor <= std::numeric_limits<double>::max()))
+      return;
+  } else {
+    Offset = static_cast<double>(Delta) * (Max - Min) / static_cast<double>(Axis->IAxisSize);
+    // Near the double range the product overflows where the step does not.
+    if (!std::isfinite(Offset)) Offset = Axis->RangePart(static_cast<double>(Delta) / Axis->IAxisSize);
+    // An axis whose range is not finite cannot be shifted meaningfully; leave it as it is.
+    if (!std::isfinite(Offset)) return;
+  }
+  const double NewMin = Log ? Min * Factor : Min + Offset;
+  const double NewMax = Log ? Max * Factor : Max + Offset;
   bool AllowScroll = true;
   if (auto* Chart = dynamic_cast<TCustomChart*>(FParent); Chart && Chart->OnAllowScroll) {
     // The handler can only refuse: the range it is given is a copy.
-    double AMin = Axis->GetMinimum() + Offset;
-    double AMax = Axis->GetMaximum() + Offset;
+    double AMin = NewMin, AMax = NewMax;
     Chart->OnAllowScroll(Axis, AMin, AMax, AllowScroll);
   }
   if (!AllowScroll) return;
-  const bool CheckLimits = Offset > 0
-                               ? (FLimit == TAxisScrollLimit::slMaximum || FLimit == TAxisScrollLimit::slBoth)
-                               : (FLimit == TAxisScrollLimit::slMinimum || FLimit == TAxisScrollLimit::slBoth);
-  Axis->Scroll(Offset, CheckLimits);
+  const bool Up = Log ? Factor > 1 : Offset > 0;
+  const bool CheckLimits = Up ? (FLimit == TAxisScrollLimit::slMaximum || FLimit == TAxisScrollLimit::slBoth)
+                              : (FLimit == TAxisScrollLimit::slMinimum || FLimit == TAxisScrollLimit::slBoth);
   TCustomAxisPanel* Chart = Axis->GetParentChart();
+  if (!Log) {
+    Axis->Scroll(Offset, CheckLimits);
+  } else if (Factor != 1) {
+    // The limits of Scroll: a step up only while the data's maximum lies above the new
+    // maximum, a step down only while the data's minimum lies below the new minimum.
+    const bool H = Axis->GetHorizontal();
+    const bool Within = !CheckLimits || !Chart ||
+                        (Up ? Chart->InternalMinMax(Axis, false, H) > NewMax : Chart->InternalMinMax(Axis, true, H) < NewMin);
+    if (Within) Axis->SetMinMax(NewMin, NewMax);
+  }
   if (Chart && Chart->OnScroll) Chart->OnScroll(Chart);
 }
 

@@ -46,8 +46,9 @@ class TAxisScrollTool : public TZelCustomToolAxis {
   TChartAxis* AxisClicked(std::int32_t X, std::int32_t Y) const;
 
  protected:
-  // Scrolls Axis by Delta pixels, asking the chart's OnAllowScroll first and firing OnScroll
-  // after the axis' own scroll (also when the axis refused the step).
+  // Scrolls Axis by Delta pixels (in the logarithm of its values on a logarithmic axis), asking
+  // the chart's OnAllowScroll first and firing OnScroll after the axis' own scroll (also when
+  // the axis refused the step).
   void DoAxisScroll(TChartAxis* Axis, std::int32_t Delta);
   // The axes of InAxis' orientation that share a series with it follow by the same delta.
   void CheckOtherAxes(std::int32_t Delta);
