@@ -207,6 +207,26 @@ TEST_F(AxisScrollTest, LimitsStopWholeStepsAtTheDataEnds) {
   }
 }
 
+TEST_F(AxisScrollTest, LimitsStopWholeStepsAtTheDataEndsOnALogarithmicAxis) {
+  // The data spans 1 ... 1000 on a logarithmic bottom axis showing 10 ... 100: steps by a factor
+  // stop, whole, before the range would pass the data's ends.
+  Series->Clear();
+  for (double X : {1.0, 10.0, 100.0, 1000.0}) Series->AddXY(X, X);
+  TChartAxis* B = Chart->GetBottomAxis();
+  B->SetLogarithmic(true);
+  Tool->SetLimit(TAxisScrollLimit::slBoth);
+  B->SetMinMax(10, 100);
+  Paint();
+  const double Step = std::exp(std::log(10.0) / B->IAxisSize);  // one pixel's factor
+  DragAxis(B, -600, 0, 600);
+  EXPECT_LT(B->GetMaximum(), 1000.0);
+  EXPECT_GE(B->GetMaximum(), 1000.0 / Step * (1 - 1e-12));
+  DragAxis(B, 1200, 0, 1200);
+  EXPECT_GT(B->GetMinimum(), 1.0);
+  EXPECT_LE(B->GetMinimum(), Step * (1 + 1e-12));
+  EXPECT_NEAR(B->GetMaximum() / B->GetMinimum(), 10.0, 1e-9);
+}
+
 TEST_F(AxisScrollTest, OnScrollFollowsEveryStepAlsoARefusedOne) {
   int Scrolls = 0;
   Chart->OnScroll = [&](TObject* Sender) {
