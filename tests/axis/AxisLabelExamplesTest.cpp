@@ -197,6 +197,16 @@ std::function<void(const TPainted&, const std::vector<TLabel>&)> AtLeast(std::si
   return [N](const TPainted&, const std::vector<TLabel>& L) { EXPECT_GE(L.size(), N) << Texts(L); };
 }
 
+// A label drawn reads as Value (to a thousandth of it).
+std::function<void(const TPainted&, const std::vector<TLabel>&)> ReadsAbout(double Value) {
+  return [Value](const TPainted&, const std::vector<TLabel>& L) {
+    EXPECT_TRUE(std::any_of(L.begin(), L.end(), [Value](const TLabel& X) {
+      double V;
+      return ReadNumber(X.Text, V) && std::fabs(V - Value) <= 1e-3 * std::fabs(Value);
+    })) << Num(Value) << ": " << Texts(L);
+  };
+}
+
 const TExample Examples[] = {
     // Logarithmic axes of bases 2 and e: labels on the powers of the base, each reading as its
     // own value (2.718, not "3E0"; 0.25, not "3E-1"); between and inside the powers, steps even
@@ -212,6 +222,12 @@ const TExample Examples[] = {
     {"BaseEInsideOnePowerOn1001Pixels", InBase(SetByHand(Numbers(TSide::Left, 160, 190, 400, 1001)), E), {}, AtLeast(5)},
     {"BaseTwoInsideOnePower", InBase(SetByHand(Numbers(TSide::Bottom, 300, 500, 477, 300)), 2), {}, AtLeast(3)},
     {"BaseTwoAcrossAPower", InBase(SetByHand(Numbers(TSide::Left, 200, 700, 400, 500)), 2), {}, AtLeast(4)},
+    // A logarithmic axis over one value labels it, at its centre, as a linear axis does.
+    {"LogarithmicOverOneValue", Logarithmic(TSide::Left, 123456.789, 123456.789, 400, 400), {}, ReadsAbout(123456.789)},
+    {"BaseTwoOverOneValue", InBase(Numbers(TSide::Bottom, 1479859932464.5439, 1479859932464.5439, 640, 300), 2), {},
+     ReadsAbout(1479859932464.5439)},
+    {"BaseEOverOneValue", InBase(Numbers(TSide::Left, 1.8461043934449592, 1.8461043934449592, 400, 300), E), {},
+     ReadsAbout(1.8461043934449592)},
     // Powers where not all fit: every k-th, k the same throughout.
     {"PowersAtAnEvenStride", Logarithmic(TSide::Left, 1e226, 1e240, 400, 160, true), {}, AtLeast(2)},
     {"SmallPowersAtAnEvenStride", Logarithmic(TSide::Bottom, 1e-120, 1e-94, 190, 300, true), {}, AtLeast(2)},

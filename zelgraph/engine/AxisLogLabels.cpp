@@ -17,7 +17,9 @@ namespace zel {
 
 bool TChartAxis::LogValueWalk() const {
   const TAxisOnGetNextLabel* E = ChartOnGetNextAxisLabel();
-  return !(E && *E) && FLogarithmic && FDesiredIncrement == 0;
+  // (Ends whose logarithms are one value map every value to the centre: the default walk labels
+  // that value there, as it does on a linear axis over one value.)
+  return !(E && *E) && FLogarithmic && FDesiredIncrement == 0 && !IRangeLogZero;
 }
 
 bool TChartAxis::LogWalkEnds(double& Lowest, double& Start) const {
