@@ -356,6 +356,11 @@ const TExample Examples[] = {
     // Ends at the largest doubles set by hand: the ladder's last rung, not a step past them.
     {"WholeDoublesSetByHand", SetByHand(Numbers(TSide::Bottom, -DBL_MAX, DBL_MAX, 719, 950, 2, true)), {},
      [](const TPainted&, const std::vector<TLabel>& L) { EXPECT_EQ(Texts(L), "\"-1E308\" \"0\" \"1E308\" "); }},
+    // The ends of the double range on narrow axes: the ladder's last rung, not a step past it,
+    // nor the range itself as a step (0 and 1.797E308), nor a step the walk refuses.
+    {"WholeDoublesOnANarrowAxis", SetByHand(Numbers(TSide::Bottom, -DBL_MAX, DBL_MAX, 120, 300)), {}, AtLeast(1)},
+    {"LargestDoubleFromZero", SetByHand(Numbers(TSide::Bottom, 0, DBL_MAX, 300, 300)), {}, Reads({"0", "1E308"})},
+    {"LargestDoubleFromZeroOnANarrowAxis", SetByHand(Numbers(TSide::Bottom, 0, DBL_MAX, 120, 300)), {}, AtLeast(1)},
     // Under a second from a whole second on a short axis: labels of milliseconds are too wide
     // for two to fit, and one is drawn (at its tick, as the rules check).
     {"UnderASecondOnAShortAxis", AtRatio(Dates(TSide::Top, 58297, 58297.00000860277, 169, 282), 2), {},
