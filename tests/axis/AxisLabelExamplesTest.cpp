@@ -228,6 +228,11 @@ const TExample Examples[] = {
      ReadsAbout(1479859932464.5439)},
     {"BaseEOverOneValue", InBase(Numbers(TSide::Left, 1.8461043934449592, 1.8461043934449592, 400, 300), E), {},
      ReadsAbout(1.8461043934449592)},
+    // Base e over two powers or more is labelled at its powers alone, on long axes too: as many as
+    // the rule of enough labels asks for.
+    {"BaseEOverTwoPowersOnATallAxis", InBase(Numbers(TSide::Left, 1, std::exp(2.2), 400, 900), E), {}, AtLeast(2)},
+    {"BaseEOverThreePowersOnAWideAxis", InBase(SetByHand(Numbers(TSide::Bottom, 3, std::exp(3.0), 1500, 300)), E), {},
+     AtLeast(2)},
     // Powers where not all fit: every k-th, k the same throughout.
     {"PowersAtAnEvenStride", Logarithmic(TSide::Left, 1e226, 1e240, 400, 160, true), {}, AtLeast(2)},
     {"SmallPowersAtAnEvenStride", Logarithmic(TSide::Bottom, 1e-120, 1e-94, 190, 300, true), {}, AtLeast(2)},
