@@ -258,6 +258,17 @@ const TExample Examples[] = {
     {"SetTimeFormatOfMinutes",
      WithFormat(Dates(TSide::Left, EncodeDate(2024, 1, 1), EncodeDate(2024, 1, 1) + 3 * Hour, 400, 900), "hh:nn"), {},
      AtLeast(3)},
+    // A format the program sets on a logarithmic axis: between the powers a step its labels
+    // tell apart, and where the powers read alike in it, an even stride of them.
+    {"LogarithmicSetFormatOfUnits", WithFormat(Logarithmic(TSide::Left, 2, 8, 400, 900), "0"), {}, AtLeast(3)},
+    {"LogarithmicSetFormatOfHundredths", WithFormat(Logarithmic(TSide::Bottom, 0.02, 0.09, 1200, 300), "0.00"), {},
+     AtLeast(3)},
+    {"LogarithmicSetFormatOfTenthsSetByHand", WithFormat(Logarithmic(TSide::Left, 1.5, 1.9, 400, 900, true), "0.0"), {},
+     AtLeast(2)},
+    {"LogarithmicPowersInASetFormat", WithFormat(Logarithmic(TSide::Left, 0.001, 1000, 400, 900, true), "0.0"), {},
+     AtLeast(2)},
+    {"BaseTwoSetFormat", WithFormat(InBase(Numbers(TSide::Bottom, 300, 500, 900, 300), 2), "0"), {}, AtLeast(2)},
+    {"BaseESetFormat", WithFormat(InBase(Numbers(TSide::Left, 150, 400, 400, 900), E), "#,##0"), {}, AtLeast(2)},
     // A narrow axis of millions: a step of the ladder (5,000,000 or 2,000,000), not 4,000,000.
     {"MillionsOn150Pixels", SetByHand(Numbers(TSide::Bottom, 3.9e6, 8.1e6, 150, 300)), {}, {}},
     {"MillionsOn175Pixels", SetByHand(Numbers(TSide::Bottom, 3.9e6, 8.1e6, 175, 300)), {}, {}},
