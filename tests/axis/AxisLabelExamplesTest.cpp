@@ -197,6 +197,16 @@ std::function<void(const TPainted&, const std::vector<TLabel>&)> AtLeast(std::si
   return [N](const TPainted&, const std::vector<TLabel>& L) { EXPECT_GE(L.size(), N) << Texts(L); };
 }
 
+// A label drawn reads as Value (to a thousandth of it).
+std::function<void(const TPainted&, const std::vector<TLabel>&)> ReadsAbout(double Value) {
+  return [Value](const TPainted&, const std::vector<TLabel>& L) {
+    EXPECT_TRUE(std::any_of(L.begin(), L.end(), [Value](const TLabel& X) {
+      double V;
+      return ReadNumber(X.Text, V) && std::fabs(V - Value) <= 1e-3 * std::fabs(Value);
+    })) << Num(Value) << ": " << Texts(L);
+  };
+}
+
 const TExample Examples[] = {
     // Logarithmic axes of bases 2 and e: labels on the powers of the base, each reading as its
     // own value (2.718, not "3E0"; 0.25, not "3E-1"); between and inside the powers, steps even
@@ -212,6 +222,17 @@ const TExample Examples[] = {
     {"BaseEInsideOnePowerOn1001Pixels", InBase(SetByHand(Numbers(TSide::Left, 160, 190, 400, 1001)), E), {}, AtLeast(5)},
     {"BaseTwoInsideOnePower", InBase(SetByHand(Numbers(TSide::Bottom, 300, 500, 477, 300)), 2), {}, AtLeast(3)},
     {"BaseTwoAcrossAPower", InBase(SetByHand(Numbers(TSide::Left, 200, 700, 400, 500)), 2), {}, AtLeast(4)},
+    // A logarithmic axis over one value labels it, at its centre, as a linear axis does.
+    {"LogarithmicOverOneValue", Logarithmic(TSide::Left, 123456.789, 123456.789, 400, 400), {}, ReadsAbout(123456.789)},
+    {"BaseTwoOverOneValue", InBase(Numbers(TSide::Bottom, 1479859932464.5439, 1479859932464.5439, 640, 300), 2), {},
+     ReadsAbout(1479859932464.5439)},
+    {"BaseEOverOneValue", InBase(Numbers(TSide::Left, 1.8461043934449592, 1.8461043934449592, 400, 300), E), {},
+     ReadsAbout(1.8461043934449592)},
+    // Base e over two powers or more is labelled at its powers alone, on long axes too: as many as
+    // the rule of enough labels asks for.
+    {"BaseEOverTwoPowersOnATallAxis", InBase(Numbers(TSide::Left, 1, std::exp(2.2), 400, 900), E), {}, AtLeast(2)},
+    {"BaseEOverThreePowersOnAWideAxis", InBase(SetByHand(Numbers(TSide::Bottom, 3, std::exp(3.0), 1500, 300)), E), {},
+     AtLeast(2)},
     // Powers where not all fit: every k-th, k the same throughout.
     {"PowersAtAnEvenStride", Logarithmic(TSide::Left, 1e226, 1e240, 400, 160, true), {}, AtLeast(2)},
     {"SmallPowersAtAnEvenStride", Logarithmic(TSide::Bottom, 1e-120, 1e-94, 190, 300, true), {}, AtLeast(2)},
@@ -237,6 +258,17 @@ const TExample Examples[] = {
     {"SetTimeFormatOfMinutes",
      WithFormat(Dates(TSide::Left, EncodeDate(2024, 1, 1), EncodeDate(2024, 1, 1) + 3 * Hour, 400, 900), "hh:nn"), {},
      AtLeast(3)},
+    // A format the program sets on a logarithmic axis: between the powers a step its labels
+    // tell apart, and where the powers read alike in it, an even stride of them.
+    {"LogarithmicSetFormatOfUnits", WithFormat(Logarithmic(TSide::Left, 2, 8, 400, 900), "0"), {}, AtLeast(3)},
+    {"LogarithmicSetFormatOfHundredths", WithFormat(Logarithmic(TSide::Bottom, 0.02, 0.09, 1200, 300), "0.00"), {},
+     AtLeast(3)},
+    {"LogarithmicSetFormatOfTenthsSetByHand", WithFormat(Logarithmic(TSide::Left, 1.5, 1.9, 400, 900, true), "0.0"), {},
+     AtLeast(2)},
+    {"LogarithmicPowersInASetFormat", WithFormat(Logarithmic(TSide::Left, 0.001, 1000, 400, 900, true), "0.0"), {},
+     AtLeast(2)},
+    {"BaseTwoSetFormat", WithFormat(InBase(Numbers(TSide::Bottom, 300, 500, 900, 300), 2), "0"), {}, AtLeast(2)},
+    {"BaseESetFormat", WithFormat(InBase(Numbers(TSide::Left, 150, 400, 400, 900), E), "#,##0"), {}, AtLeast(2)},
     // A narrow axis of millions: a step of the ladder (5,000,000 or 2,000,000), not 4,000,000.
     {"MillionsOn150Pixels", SetByHand(Numbers(TSide::Bottom, 3.9e6, 8.1e6, 150, 300)), {}, {}},
     {"MillionsOn175Pixels", SetByHand(Numbers(TSide::Bottom, 3.9e6, 8.1e6, 175, 300)), {}, {}},
@@ -340,6 +372,11 @@ const TExample Examples[] = {
     // Ends at the largest doubles set by hand: the ladder's last rung, not a step past them.
     {"WholeDoublesSetByHand", SetByHand(Numbers(TSide::Bottom, -DBL_MAX, DBL_MAX, 719, 950, 2, true)), {},
      [](const TPainted&, const std::vector<TLabel>& L) { EXPECT_EQ(Texts(L), "\"-1E308\" \"0\" \"1E308\" "); }},
+    // The ends of the double range on narrow axes: the ladder's last rung, not a step past it,
+    // nor the range itself as a step (0 and 1.797E308), nor a step the walk refuses.
+    {"WholeDoublesOnANarrowAxis", SetByHand(Numbers(TSide::Bottom, -DBL_MAX, DBL_MAX, 120, 300)), {}, AtLeast(1)},
+    {"LargestDoubleFromZero", SetByHand(Numbers(TSide::Bottom, 0, DBL_MAX, 300, 300)), {}, Reads({"0", "1E308"})},
+    {"LargestDoubleFromZeroOnANarrowAxis", SetByHand(Numbers(TSide::Bottom, 0, DBL_MAX, 120, 300)), {}, AtLeast(1)},
     // Under a second from a whole second on a short axis: labels of milliseconds are too wide
     // for two to fit, and one is drawn (at its tick, as the rules check).
     {"UnderASecondOnAShortAxis", AtRatio(Dates(TSide::Top, 58297, 58297.00000860277, 169, 282), 2), {},

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -330,6 +331,14 @@ inline double BinaryStep(double S, double Slack) {
   if (!(S > 0) || !std::isfinite(S)) return 0;
   const double Power = std::exp2(std::nearbyint(std::log2(S)));
   return std::fabs(S - Power) <= 1e-6 * Power + Slack ? Power : 0;
+}
+
+// The step S is, even in the numbers of a logarithmic axis of Base (0: a linear axis), within
+// Slack, or 0 when it is none: a power of 2 on an axis of base 2; 1, 2 or 5 times a power of ten
+// otherwise (no fraction of a power of e is a round number: between the powers of e, the steps of
+// the decimal numbers).
+inline double EvenStepInBase(double S, double Base, double Slack) {
+  return Base == 2 ? BinaryStep(S, Slack) : NiceStep(S, Slack);
 }
 
 // Whether V is a power of Base (within a billionth of an exponent).
@@ -666,21 +675,23 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
     }
   }
 
-  // (e) Nice steps, in order.
+  // (e) Nice steps, in order: the labels at ticks (one at no tick is untrue, (c)) and their values.
   const bool Stepped = C.Kind == TKind::Linear || Log || DateTime;
+  std::vector<TLabel> OnTicks;
+  std::copy_if(Labels.begin(), Labels.end(), std::back_inserter(OnTicks), [](const TLabel& L) { return !std::isnan(L.Tick); });
   std::vector<double> Values;
-  for (const TLabel& L : Labels) Values.push_back(L.Tick);
+  for (const TLabel& L : OnTicks) Values.push_back(L.Tick);
   if (Stepped) {
     for (std::size_t I = 1; I < Values.size(); ++I)
       if (!(Values[I] > Values[I - 1]))
-        Add(TFault::Step, "values out of order: " + Quote(Labels[I - 1]) + " then " + Quote(Labels[I]));
+        Add(TFault::Step, "values out of order: " + Quote(OnTicks[I - 1]) + " then " + Quote(OnTicks[I]));
   }
   if (Stepped && Fine && Values.size() >= 2 &&
       std::none_of(Found.begin(), Found.end(), [](const TFinding& F) { return F.Fault == TFault::Step; })) {
-    auto Listed = [&Labels] {
+    auto Listed = [&OnTicks] {
       String R;
-      for (std::size_t I = 0; I < Labels.size() && I < 12; ++I) R += (I ? ", " : "") + Labels[I].Text;
-      return R + (Labels.size() > 12 ? ", ..." : "");
+      for (std::size_t I = 0; I < OnTicks.size() && I < 12; ++I) R += (I ? ", " : "") + OnTicks[I].Text;
+      return R + (OnTicks.size() > 12 ? ", ..." : "");
     };
     bool PowersOnly = Log;
     for (double V : Values) PowersOnly = PowersOnly && PowerOf(V, C.LogBase);
@@ -724,7 +735,7 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
           }
           for (std::size_t I = 0; I < At.size() && !OnPart; ++I)
             if (At[I] % Unit != 0) {
-              Add(TFault::Step, Quote(Labels[I]) + " (" + Stamp(Values[I]) + ") is off the whole " +
+              Add(TFault::Step, Quote(OnTicks[I]) + " (" + Stamp(Values[I]) + ") is off the whole " +
                                     (Unit == MsPerDay ? "days" : Unit == 3600000 ? "hours" : Unit == 60000 ? "minutes" : "seconds") +
                                     " of a step of " + Seconds(Step));
               break;
@@ -737,7 +748,7 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
           int Y, M, D;
           DecodeDate(Values[I], Y, M, D);
           if (D != 1 || MsOfDay(Values[I]) != 0) {
-            Add(TFault::Step, Quote(Labels[I]) + " (" + Stamp(Values[I]) + ") is not the start of a month: " + Listed());
+            Add(TFault::Step, Quote(OnTicks[I]) + " (" + Stamp(Values[I]) + ") is not the start of a month: " + Listed());
             Months.clear();
             break;
           }
@@ -762,17 +773,18 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
         }
       }
     } else if (!PowersOnly) {
-      // 1, 2 or 5 times a power of ten; every gap a whole number of it; the values on a tenth of
-      // it (labels that gave way leave a whole number of steps). The values carry the digits of
-      // a double: a few units in the last place of the largest is slack.
+      // One step even in the axis' numbers (EvenStepInBase); every gap a whole number of it
+      // (labels that gave way leave a whole number of steps); the values on its multiples. The
+      // values carry the digits of a double: a few units in the last place of the largest is
+      // slack.
       double Largest = 0, HalfStep = std::numeric_limits<double>::infinity();
       for (double V : Values) Largest = std::max(Largest, std::fabs(V));
       for (std::size_t I = 1; I < Values.size(); ++I) HalfStep = std::min(HalfStep, 0.5 * Values[I] - 0.5 * Values[I - 1]);
       const double Slack = 16 * DBL_EPSILON * Largest;
       const double Step = 2 * HalfStep;
-      // (Between the powers of 2, steps of a power of 2; elsewhere of 1, 2 or 5 times a power of ten.)
-      const bool Binary = Log && C.LogBase == 2;
-      const double Nice = Binary ? BinaryStep(Step, Slack) : NiceStep(Step, Slack);
+      const double Base = Log ? C.LogBase : 0;
+      const bool Binary = Base == 2;
+      const double Nice = EvenStepInBase(Step, Base, Slack);
       if (!std::isfinite(Step)) {
         // (Neighbours further apart than the largest double: no step to tell.)
       } else if (Nice == 0) {
@@ -786,13 +798,13 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
             break;
           }
         }
-        // (On a logarithmic axis within a decade a step's labels crowd towards its top: two that
-        // fit may lie off the step's multiples, on a tenth of it. Elsewhere labels off them,
-        // 30,000 and 50,000, read as no step at all.)
-        const double On = Log && !Binary ? Nice / 10 : Nice;
+        // (Within a decade of base 10 a step's labels crowd towards its top: two that fit may lie
+        // off the step's multiples, on a tenth of it, the decade's own steps. Elsewhere labels
+        // off them, 30,000 and 50,000, or 2.718 amid 2 and 4, read as no step at all.)
+        const double On = Log && Base == 10 ? Nice / 10 : Nice;
         for (std::size_t I = 0; I < Values.size(); ++I)
           if (!MultipleOf(Values[I], On, Slack)) {
-            Add(TFault::Step, Quote(Labels[I]) + " (" + Num(Values[I]) + ") is off the steps of " + Num(On) + ": " + Listed());
+            Add(TFault::Step, Quote(OnTicks[I]) + " (" + Num(Values[I]) + ") is off the steps of " + Num(On) + ": " + Listed());
             break;
           }
       }

@@ -35,9 +35,8 @@ constexpr int Steps = 6;
 // Family names: the label rules' fault classes, and the two rules between parts of the chart.
 constexpr const char* Others = "over other parts";
 constexpr const char* Pane = "outside the pane";
-// The step rule knows the powers of ten: on a logarithmic axis of base 2 or e it tells labels
-// at the powers of the axis' own base (even strides of them) from other steps only once it
-// knows that base, so its findings there are a family of their own.
+// The step rule's findings on logarithmic axes of base 2 or e (the rule takes the axis' own
+// base: labels on its powers at an even stride, or one step even in it) are a family of their own.
 constexpr const char* OtherBaseStep = "step in base 2 or e";
 
 axistest::TKind KindOf(const TAxisSpec& A) {
@@ -100,6 +99,7 @@ class TLabelCheck : public TStateCheck {
       Case.Side = AS.Side;
       Case.Lo = A->IMinimum;
       Case.Hi = A->IMaximum;
+      if (AS.Log()) Case.LogBase = A->GetLogarithmicBase();
       Case.Width = Spec.Width;
       Case.Height = Spec.Height;
       Case.Ratio = Spec.Ratio;
@@ -180,11 +180,6 @@ constexpr TOpenFamily Open[] = {
      "without "
      "a label, replay: ZEL_STATE_REPLAY='22:' build/test/tests/test_axis "
      "--gtest_filter=ChartStateLabels.TooFew"},
-    {"step in base 2 or e",
-     "the step rule knows the powers of ten only, and logarithmic axes of base 2 and e "
-     "label odd values (1,903.491, 2,306.92 on base e) and powers at uneven strides, replay: "
-     "ZEL_STATE_REPLAY='28:' build/test/tests/test_axis "
-     "--gtest_filter=ChartStateLabels.StepInBaseTwoOrE"},
     {"over other parts",
      "labels lie over other axes' labels and titles (custom axes of panes, turned labels, "
      "a top axis' date over its title), replay: ZEL_STATE_REPLAY='3:' build/test/tests/test_axis "

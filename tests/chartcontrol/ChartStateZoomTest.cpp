@@ -206,6 +206,14 @@ class TZoomCheck : public TStateCheck {
           Shown = (AtTheEnd(A) || std::fabs(Middle - Value) <= Rounding) && A->IMinimum <= Lo &&
                   Hi <= A->IMaximum;
         }
+        if (!Shown && A->IAxisDateTime && std::fabs(E.At[1] - E.At[0]) < DateTimeStep[dsMillisecond]) {
+          // Dates less than a millisecond apart under the box are one value too (labels name
+          // whole milliseconds): the axis holds them, widened to a millisecond each way at most
+          // (and kept on its side of zero).
+          const double Lo = std::min(E.At[0], E.At[1]), Hi = std::max(E.At[0], E.At[1]);
+          const double Widest = 2 * DateTimeStep[dsMillisecond] + (Hi - Lo);
+          Shown = A->IMinimum <= Lo && Hi <= A->IMaximum && A->IMaximum - A->IMinimum <= Widest * (1 + 1e-9);
+        }
         if (!Shown) {
           const double Lo = std::min(E.At[0], E.At[1]), Hi = std::max(E.At[0], E.At[1]);
           Found.push_back(

@@ -287,13 +287,6 @@ bool ShowsData(TChart* Chart, TChartAxis* A) {
   return false;
 }
 
-// Whether a logarithmic axis' shown range holds no power of its base.
-bool InsideOnePower(const TChartAxis* A) {
-  const double Lo = A->IMinimum, Hi = A->IMaximum, Base = A->GetLogarithmicBase();
-  if (!(Lo > 0)) return false;
-  return std::pow(Base, std::ceil(std::log(Lo) / std::log(Base) - 1e-12)) > Hi * (1 + 1e-12);
-}
-
 // What is wrong with the axes after a paint ("" when nothing is): ranges that are not finite or
 // not ordered, and axes that show data without a label.
 std::string AxesFault(TZoomBench& B) {
@@ -308,10 +301,6 @@ std::string AxesFault(TZoomBench& B) {
     // (An axis squeezed to a few dozen pixels by the labels of the others may have no room for
     // a label: the label layout's own tests see to that.)
     if (!A->IsVisible || !A->GetLabels() || std::abs(A->IAxisSize) < 100 || !ShowsData(B.Chart.get(), A)) continue;
-    // (Two states where the logarithmic label walk itself draws no label: automatic ends that
-    // are one value, which zooms and pans never leave; and many ranges inside one power of the
-    // base, which it labels at powers and their fixed shares only.)
-    if (A->GetLogarithmic() && ((A->IRangeLogZero && A->GetAutomatic()) || InsideOnePower(A))) continue;
     int Labels = 0;
     for (const TCanvasRecord& R : B.Canvas.GetRecords())
       if (R.Kind == TRecordKind::FillText && R.Color == TZoomBench::LabelColour(I) && !R.Text.empty()) ++Labels;

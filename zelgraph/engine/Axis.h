@@ -899,7 +899,8 @@ class TChartAxis : public TCollectionItem {
   // The texts of the logarithmic walk's Values in the axis' default format: more decimals, or
   // the exponent form, where that format does not write a label's last digit.
   TLabelTexts LogLabelTexts(const std::vector<double>& Values, double Step) const;
-  // Whether value labels come from the logarithmic walk.
+  // Whether value labels come from the logarithmic walk (on a logarithmic axis not over one
+  // value, which the default walk labels).
   bool LogValueWalk() const;
   void DoCustomLabels(TLabelWalk& W);
   // The points' labels; with Drawn, only the labels that would be offered, as (position, text),

@@ -102,8 +102,15 @@ double TChartAxis::ValueLabelsIncrement(double Inc) {
   if (const double Whole = std::floor(RangeOver(1)) + 1; Inc >= 1 && IRange >= 1.1 && Whole < 1e9 &&
                                                           FewPointsOnAxis(static_cast<std::int32_t>(Whole)))
     Shortest = std::max(Shortest, 1.0);
+  // (No step lies past the largest double: where the labels' size asks for one, the ladder's
+  // last rung, 1e308, is the longest there is.)
+  Shortest = std::min(Shortest, ZelDecimalStep(1, 308));
   if (!std::isfinite(Shortest)) return Inc;
-  return KeepDefaultLabelStep(LabelStepThatFits(std::min(Shortest, Inc), Inc, ZelNextStep,
+  // (A step the walk refuses, 10000 steps over the range or more, offers no label, which no
+  // layout fails: the search starts past it, at the shortest step worth laying out.)
+  const bool Refused = !(std::fabs(RangeOver(Inc)) < 10000);
+  return KeepDefaultLabelStep(LabelStepThatFits(Refused ? Shortest : std::min(Shortest, Inc),
+                                                Refused ? std::max(Inc, Shortest) : Inc, ZelNextStep,
                                                 [this](const TLabelStep& S) { return DefaultLabelsDrawn(S); }, true));
 }
 

@@ -162,7 +162,7 @@ void TChartAxis::DrawLabelsStep(TLabelWalk& W) {
             const TAxisOnGetNextLabel* E = ChartOnGetNextAxisLabel();
             if (E && *E) {
               DoCustomLabels(W);
-            } else if (FLogarithmic && FDesiredIncrement == 0) {
+            } else if (LogValueWalk()) {
               DoDefaultLogLabels(W);
             } else {
               TValueScope<TLabelTexts> Texts(ILabelTexts, ReadableLabels(W.Inc, W.Step));
@@ -298,7 +298,7 @@ TChartAxis::TLabelEnds TChartAxis::ValueLabelEnds(double Inc, TDateTimeStep Step
 
 bool TChartAxis::DefaultValueWalk() const {
   const TAxisOnGetNextLabel* E = ChartOnGetNextAxisLabel();
-  return !(E && *E) && !(FLogarithmic && FDesiredIncrement == 0);
+  return !(E && *E) && !LogValueWalk();
 }
 
 bool TChartAxis::CustomItemOnAxis(TAxisItem* Item) const {

@@ -17,7 +17,9 @@ namespace zel {
 
 bool TChartAxis::LogValueWalk() const {
   const TAxisOnGetNextLabel* E = ChartOnGetNextAxisLabel();
-  return !(E && *E) && FLogarithmic && FDesiredIncrement == 0;
+  // (Ends whose logarithms are one value map every value to the centre: the default walk labels
+  // that value there, as it does on a linear axis over one value.)
+  return !(E && *E) && FLogarithmic && FDesiredIncrement == 0 && !IRangeLogZero;
 }
 
 bool TChartAxis::LogWalkEnds(double& Lowest, double& Start) const {
@@ -40,6 +42,29 @@ namespace {
 // The power of a logarithmic axis' growth (base) at a whole Exponent, and the exponent of a Power.
 double PowerAt(double Growth, double Exponent) { return std::pow(Growth, Exponent); }
 double PowerExponent(double Growth, double Power) { return std::nearbyint(std::log(Power) / std::log(Growth)); }
+
+// Whether the labels a layout offers all fit and those it keeps read apart: neighbours that read
+// the same (in a format the program sets, which may show fewer digits than the labels' step or
+// the powers need, or where a double's digits run out) cannot be told apart.
+bool FitApart(const TAxisLabelLayout& Layout) {
+  if (!Layout.AllFit()) return false;
+  const String* Previous = nullptr;
+  for (const TAxisLabel& A : Layout.GetLabels()) {
+    if (!A.Kept) continue;
+    if (Previous && *Previous == A.Text) return false;
+    Previous = &A.Text;
+  }
+  return true;
+}
+
+// The labels of a layout counted for LabelStepThatFits, where only labels that all fit and read
+// apart fit, and labels giving way (which would step unevenly) count as more than one only then.
+template <class TDrawn>
+TDrawn EvenLogLabelsDrawn(TDrawn D, const TAxisLabelLayout& Layout) {
+  D.Fit = FitApart(Layout);
+  D.Even = D.Fit || D.Drawn <= 1;
+  return D;
+}
 
 }  // namespace
 
@@ -174,7 +199,7 @@ TChartAxis::TLogLabels TChartAxis::DecadeStepLabels(double Lowest, double Start)
     TLogLabels L;
     L.Values = Values;
     L.Step = Step;
-    return LogLabelsLayout(L).AllFit();
+    return FitApart(LogLabelsLayout(L));
   };
   for (double First : Multiples) {
     // The lowest decade at First times a tenth of its power; each decade above at the least
@@ -275,16 +300,7 @@ TChartAxis::TLogLabels TChartAxis::StridedLogLabels(double Lowest) {
       if (L.Values.size() < 2) continue;
       std::reverse(L.Values.begin(), L.Values.end());
       const TAxisLabelLayout Layout = LogLabelsLayout(L);
-      if (!(Layout.AllFit() && Layout.KeptCount() >= 2)) continue;
-      // (Neighbours a double's digits cannot tell apart.)
-      bool Distinct = true;
-      const String* Previous = nullptr;
-      for (const TAxisLabel& A : Layout.GetLabels()) {
-        if (!A.Kept) continue;
-        if (Previous && *Previous == A.Text) Distinct = false;
-        Previous = &A.Text;
-      }
-      if (!Distinct) continue;
+      if (!(FitApart(Layout) && Layout.KeptCount() >= 2)) continue;
       if (Aligned) return L;
       // (Within a decade the labels of one step crowd towards its top: two that fit may lie off
       // the multiples of their step, each still on a tenth of it.)
@@ -322,11 +338,8 @@ TChartAxis::TLogLabels TChartAxis::LogLabels(double Lowest, double Start) {
       // multiples unevenly apart: the powers alone follow.)
       Least, Least, [Growth](double K) { return K >= 1 ? Growth : std::min(ZelNextStep(K), Growth); },
       [&](const TLabelStep& K) {
-        // (Labels giving way within a decade would step unevenly: only a step whose labels all
-        // fit counts as drawing more than one.)
-        TLabelsDrawn D = LabelsDrawn(LogLabelsLayout(LogLabelValues(Lowest, Start, K.Inc)));
-        D.Even = D.Fit || D.Drawn <= 1;
-        return D;
+        const TAxisLabelLayout Layout = LogLabelsLayout(LogLabelValues(Lowest, Start, K.Inc));
+        return EvenLogLabelsDrawn(LabelsDrawn(Layout), Layout);
       },
       false).Inc;
   // (A step of a whole decade is the powers alone, each read by its own leading digit.)
@@ -336,7 +349,7 @@ TChartAxis::TLogLabels TChartAxis::LogLabels(double Lowest, double Start) {
   // each decade at a step of its own.
   const TAxisLabelLayout Layout = LogLabelsLayout(Uniform);
   // (The powers alone step evenly, a decade apart.)
-  if (Layout.AllFit() && Layout.KeptCount() >= 2 && (Between >= Growth || EvenSteps(Uniform.Values))) {
+  if (FitApart(Layout) && Layout.KeptCount() >= 2 && (Between >= Growth || EvenSteps(Uniform.Values))) {
     // Where they leave over a third of the axis without a label (a decade above whose step
     // is too long for the part of it the axis shows), each decade at a step of its own, where
     // that leaves less.
@@ -372,9 +385,8 @@ TChartAxis::TLogLabels TChartAxis::EvenLogLabels(double Lowest, TLogLabels ByPow
   const double Step = LabelStepThatFits(
                           Shortest, Shortest, Next,
                           [&](const TLabelStep& S) {
-                            TLabelsDrawn D = LabelsDrawn(EvenLayout(S.Inc));
-                            D.Even = D.Fit || D.Drawn <= 1;
-                            return D;
+                            const TAxisLabelLayout Layout = EvenLayout(S.Inc);
+                            return EvenLogLabelsDrawn(LabelsDrawn(Layout), Layout);
                           },
                           false)
                           .Inc;
@@ -382,7 +394,7 @@ TChartAxis::TLogLabels TChartAxis::EvenLogLabels(double Lowest, TLogLabels ByPow
   // fewer than two or the even ones leave no stretch of the axis as long without a label.
   const TAxisLabelLayout Even = EvenLayout(Step), Powers = LogLabelsLayout(ByPowers);
   const std::int32_t Kept = Powers.KeptCount();
-  if (Even.AllFit() && Even.KeptCount() > Kept &&
+  if (FitApart(Even) && Even.KeptCount() > Kept &&
       (Kept < 2 || LongestUnlabelled(Even) < LongestUnlabelled(Powers)))
     return LogEvenLabelValues(Lowest, Step);
   return ByPowers;
@@ -392,7 +404,7 @@ TChartAxis::TLogLabels TChartAxis::PowerStrideLabels(TLogLabels Powers) {
   // Where not every power's label fits, every k-th power from the highest down (k of 2, 5, 10,
   // 20 ...) is labelled, the others keep their ticks: the least k whose two labels or more all
   // fit; where none does, the top power's label alone.
-  if (Powers.Values.size() < 2 || LogLabelsLayout(Powers).AllFit()) return Powers;
+  if (Powers.Values.size() < 2 || FitApart(LogLabelsLayout(Powers))) return Powers;
   const double Growth = LogGrowth();
   const double Top = PowerExponent(Growth, Powers.Values.back());
   std::optional<TLogLabels> One;
@@ -406,7 +418,7 @@ TChartAxis::TLogLabels TChartAxis::PowerStrideLabels(TLogLabels Powers) {
     }
     if (L.Values.empty()) break;
     const TAxisLabelLayout Layout = LogLabelsLayout(L);
-    if (!Layout.AllFit()) continue;
+    if (!FitApart(Layout)) continue;
     if (L.Values.size() >= 2) return L;
     if (!One) One = std::move(L);
   }

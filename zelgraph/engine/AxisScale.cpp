@@ -285,12 +285,13 @@ double TChartAxis::CalcLabelsIncrement(std::int32_t MaxNumLabels) {
       Grow(false);
     }
   } while (C > MaxNumLabels && !(Step > IRange) && !std::isinf(Step));
-  // (A step past the largest double: the range, or where that is wider than the largest double,
-  // the last step there was, the 1-2-5 ladder's last rung (1e308) where it grew along it: its
-  // labels, at -1e308, 0 and 1e308, the whole doubles still hold.)
+  // (A step past the largest double: where it grew along the 1-2-5 ladder, the ladder's last
+  // rung (1e308), whose labels at -1e308, 0 and 1e308 the whole doubles still hold, not the
+  // range itself, which labels only the ends (0 and 1.797E308); else the range, or where that is
+  // wider than the largest double, the last step there was.)
   if (std::isinf(Step)) {
-    if (std::isfinite(IRange)) return IRange;
-    return FDesiredIncrement > 0 || FLogarithmic ? Finite : std::min(Finite, ZelDecimalStep(1, 308));
+    if (FDesiredIncrement <= 0 && !FLogarithmic) return std::min(Finite, ZelDecimalStep(1, 308));
+    return std::isfinite(IRange) ? IRange : Finite;
   }
   return std::max(Step, SmallestIncrement());
 }
@@ -300,8 +301,9 @@ double TChartAxis::SmallestIncrement() const {
   // than labels tell apart (1e-12 is no step at 1e-149 nor at 1e20); else the first 1-2-5 step
   // past the finest one, which is also more than what the ends take as one value. Steps stay in
   // the normal range: a subnormal one has too few digits to be multiplied into labels.
+  // (Finite ends further apart than the largest double have a magnitude all the same.)
   const double Magnitude = std::max(std::fabs(IMinimum), std::fabs(IMaximum));
-  if (!(std::isfinite(Magnitude) && std::isfinite(IRange))) return MinAxisIncrement;
+  if (!std::isfinite(Magnitude)) return MinAxisIncrement;
   const double Finest =
       std::max({FinestLabelStep * Magnitude, UlpsTolerance(Magnitude), std::numeric_limits<double>::min()});
   if (MinAxisIncrement < std::fabs(IRange) && MinAxisIncrement >= Finest) return MinAxisIncrement;
