@@ -104,6 +104,7 @@ class TLabelCheck : public TStateCheck {
       Case.Height = Spec.Height;
       Case.Ratio = Spec.Ratio;
       Case.Legend = Spec.Legend;
+      Case.Format = AS.Format;
       if (FListLabels) {
         std::printf("  %s, pixels %d .. %d:", Name.c_str(), A->IStartPos, A->IEndPos);
         for (const TDrawnText& L : Labels[I])
