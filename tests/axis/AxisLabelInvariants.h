@@ -699,8 +699,12 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
   }
 
   // (d) Enough: two labels where three of the widest fit; where many fit, no third of the axis
-  // without a label.
-  const bool Counted = Fine && (C.Kind == TKind::Linear || Log || DateTime) && !A->IRangeZero && Length > 0;
+  // without a label. (A chart whose axes and legend leave no plot area, a pixel or less across,
+  // reads right nowhere: its axes draw the labels that lie whole inside it, often none.)
+  const TRectF& Plot = P.Chart->GetChartRect();
+  const bool PlotLeft = Plot.Right - Plot.Left > 1 && Plot.Bottom - Plot.Top > 1;
+  const bool Counted =
+      Fine && PlotLeft && (C.Kind == TKind::Linear || Log || DateTime) && !A->IRangeZero && Length > 0;
   float Widest = 0;
   for (const TLabel& L : Labels) Widest = std::max(Widest, L.Size());
   if (Counted) {
@@ -733,7 +737,8 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
     }
   }
   const float Pitch = NeededDistance(Widest, Widest, Separation);  // centre to centre
-  // Where the axis' labels may take no step finer than a grain, fewer labels are enough: a set
+  // Where the axis' labels may take no step finer than a grain, fewer labels are enough (and on a
+  // number axis, where no step of the ladder has two multiples a pitch apart in the range): a set
   // format writes the values on its last digit exactly (multiples of 0.01 in "#,##0.00", whole
   // minutes in "hh:nn") and its labels stand on them; a series of few points on its X axis
   // takes whole steps (its labels name the points' indexes). Where the range holds fewer than
@@ -771,13 +776,14 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
             Grain = std::max(Grain, 1.0);
         }
       }
-      if (Grain > 0) {
-        const auto Whole = [Lo, Hi](double U) {
-          const double N = std::floor(Hi / U) - std::ceil(Lo / U) + 1;
-          return std::isfinite(N) ? N : 3.0;
-        };
-        Shows = Whole(LadderAtLeast(std::max(Grain, Apart))) >= 2 ? 2 : Whole(Grain) >= 1 ? 1 : 0;
-      }
+      // (Labels stand on the multiples of a step of the 1-2-5 ladder, rule (e), a pitch apart:
+      // over a range shorter than two such steps only one may lie.)
+      const auto Whole = [Lo, Hi](double U) {
+        const double N = std::floor(Hi / U) - std::ceil(Lo / U) + 1;
+        return std::isfinite(N) ? N : 3.0;
+      };
+      if (const double Step = LadderAtLeast(std::max(Grain, Apart)); Step > 0 && std::isfinite(Step))
+        Shows = Whole(Step) >= 2 ? 2 : Grain == 0 || Whole(Grain) >= 1 ? 1 : 0;
     }
   }
   if (Counted && Widest > 0) {
