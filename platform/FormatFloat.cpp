@@ -370,6 +370,21 @@ String FormatFloat(const String& Format, double Value, const TFormatSettings& FS
 
 String FormatFloat(const String& Format, double Value) { return FormatFloat(Format, Value, FormatSettings()); }
 
+int FormatFloatDecimals(const String& Format) {
+  const std::vector<String> Sections = SplitSections(Format);
+  int Places = -1;
+  for (std::size_t K = 0; K < 2 && K < Sections.size(); ++K) {
+    if (Sections[K].empty()) {
+      if (K == 0) return -1;  // (FloatToStr)
+      continue;
+    }
+    const TPattern P = ParsePattern(Sections[K]);
+    if (P.Scientific || !P.HasDigits) return -1;
+    Places = Places < 0 ? P.FracPlaces : std::min(Places, P.FracPlaces);
+  }
+  return Places;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Format
 

@@ -86,6 +86,12 @@ String FloatToStr(double Value, const TFormatSettings& FS);
 // gives FloatToStr.
 String FormatFloat(const String& Format, double Value);
 String FormatFloat(const String& Format, double Value, const TFormatSettings& FS);
+// The most decimals a FormatFloat pattern writes in the fixed form: 2 for "#,##0.00", 0 for
+// "#,##0" (the fewer of its sections for positive and negative values), so that it writes the
+// multiples of 10^-decimals exactly (up to 15 significant digits). -1 where the step of its last
+// digit depends on the value: a section in the exponent form, or one that writes no digit or
+// falls back to FloatToStr. (Integer parts of more than 18 digits take the general form.)
+int FormatFloatDecimals(const String& Format);
 
 // Conversions from text; the raising forms use the classic messages:
 // "'%s' is not a valid integer value", "'%s' is not a valid floating point value",

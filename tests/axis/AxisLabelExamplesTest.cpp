@@ -207,6 +207,11 @@ std::function<void(const TPainted&, const std::vector<TLabel>&)> ReadsAbout(doub
   };
 }
 
+// Exactly N labels (the rules check them).
+std::function<void(const TPainted&, const std::vector<TLabel>&)> Count(std::size_t N) {
+  return [N](const TPainted&, const std::vector<TLabel>& L) { EXPECT_EQ(L.size(), N) << Texts(L); };
+}
+
 const TExample Examples[] = {
     // Logarithmic axes of bases 2 and e: labels on the powers of the base, each reading as its
     // own value (2.718, not "3E0"; 0.25, not "3E-1"); between and inside the powers, steps even
@@ -269,6 +274,37 @@ const TExample Examples[] = {
      AtLeast(2)},
     {"BaseTwoSetFormat", WithFormat(InBase(Numbers(TSide::Bottom, 300, 500, 900, 300), 2), "0"), {}, AtLeast(2)},
     {"BaseESetFormat", WithFormat(InBase(Numbers(TSide::Left, 150, 400, 400, 900), E), "#,##0"), {}, AtLeast(2)},
+    // A set format's labels stand on values it writes exactly (not "0" at -0.05644 in "#,##0",
+    // "-104.26" at -104.2636 in "#,##0.00"): a range that holds none of them draws no label,
+    // one that holds one draws it alone.
+    {"SetFormatOfUnitsOverAHundredthOfOne",
+     WithFormat(Numbers(TSide::Top, -0.05645083334716139, -0.05643010431894801, 988, 173), "#,##0"), {}, Count(0)},
+    {"SetFormatOfHundredthsOverAFifthOfOne",
+     WithFormat(Numbers(TSide::Right, -104.2645324719991, -104.26272819396985, 183, 217), "#,##0.00"), {}, Count(0)},
+    {"SetFormatOfTenthsOverOneOfThem", WithFormat(SetByHand(Numbers(TSide::Left, 0.96, 1.04, 400, 600)), "0.0"), {},
+     [](const TPainted& P, const std::vector<TLabel>& L) {
+       Reads({"1.0"})(P, L);
+       Count(1)(P, L);
+     }},
+    {"SetFormatOfMinutesInsideAMinute",
+     WithFormat(SetByHand(Dates(TSide::Bottom, EncodeDate(1981, 7, 20) + 16 * Hour + 5.5 / 1440,
+                                EncodeDate(1981, 7, 20) + 16 * Hour + 5.9 / 1440, 500, 300)),
+                "hh:nn"),
+     {}, Count(0)},
+    {"SetFormatOfDaysInsideADay",
+     WithFormat(SetByHand(Dates(TSide::Bottom, EncodeDate(2012, 10, 13) + 11 * Hour, EncodeDate(2012, 10, 13) + 16 * Hour,
+                                500, 300)),
+                "yyyy-mm-dd"),
+     {}, Count(0)},
+    // A pane's end label moved inside its pane stays on its own tick.
+    {"PaneEndLabelsTurnedOnTheirTicks", SetByHand(Numbers(TSide::Left, -1e308, 1e308, 800, 450)),
+     [](TChart*, TChartAxis* A) {
+       A->SetEndPosition(49);
+       A->SetLabelsAngle(270);
+       A->GetLabelsFont()->SetSize(10);
+       A->GetLabelsFont()->SetStyle(TFontStyles{TFontStyle::fsBold});
+     },
+     Reads({"1E308", "-1E308"})},
     // A narrow axis of millions: a step of the ladder (5,000,000 or 2,000,000), not 4,000,000.
     {"MillionsOn150Pixels", SetByHand(Numbers(TSide::Bottom, 3.9e6, 8.1e6, 150, 300)), {}, {}},
     {"MillionsOn175Pixels", SetByHand(Numbers(TSide::Bottom, 3.9e6, 8.1e6, 175, 300)), {}, {}},

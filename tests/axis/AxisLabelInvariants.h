@@ -364,6 +364,64 @@ inline bool NoiseDigits(const String& Text) {
   return Digits.size() >= 14;
 }
 
+// The step of the last digit a number format a program sets writes in the fixed form: 0.01 for
+// "#,##0.00", 1 for "#,##0"; 0 for the exponent form, whose last digit depends on the value.
+inline double FormatDigitStep(const String& Format) {
+  const String First = Format.substr(0, Format.find(';'));
+  if (First.find_first_of("Ee") != String::npos) return 0;
+  const std::size_t Point = First.find('.');
+  const auto Decimals = Point == String::npos ? 0 : std::count_if(First.begin() + static_cast<std::ptrdiff_t>(Point),
+                                                                   First.end(), [](char C) { return C == '0' || C == '#'; });
+  return std::pow(10.0, -static_cast<double>(Decimals));
+}
+
+// The finest unit a date-time format writes, in days (a millisecond for "z", a second for "s", a
+// minute for "n", an hour for "h", else a day), and whether it writes a time alone (no "y", "m"
+// or "d"). Quoted text is literal.
+inline double DateFormatGrain(const String& Format, bool* TimeOnly = nullptr) {
+  double Grain = 1;
+  bool Date = false;
+  char Quote = 0;
+  for (char Ch : Format) {
+    if (Quote) {
+      if (Ch == Quote) Quote = 0;
+      continue;
+    }
+    switch (Ch) {
+      case '"': case '\'': Quote = Ch; break;
+      case 'z': case 'Z': Grain = std::min(Grain, 1.0 / 86400000); break;
+      case 's': case 'S': Grain = std::min(Grain, 1.0 / 86400); break;
+      case 'n': case 'N': Grain = std::min(Grain, 1.0 / 1440); break;
+      case 'h': case 'H': Grain = std::min(Grain, 1.0 / 24); break;
+      case 'y': case 'Y': case 'm': case 'M': case 'd': case 'D': Date = true; break;
+      default: break;
+    }
+  }
+  if (TimeOnly) *TimeOnly = !Date;
+  return Grain;
+}
+
+// The step of the 1-2-5 ladder (1, 2 or 5 times a power of ten) at or above V.
+inline double LadderAtLeast(double V) {
+  if (!(V > 0) || !std::isfinite(V)) return V;
+  const double Power = std::pow(10.0, std::floor(std::log10(V)));
+  for (double N : {1.0, 2.0, 5.0})
+    if (N * Power >= V * (1 - 1e-9)) return N * Power;
+  return 10 * Power;
+}
+
+// A number as a text in a set format writes it (thousands separators, the exponent form), read
+// in a long double: the general form past the doubles' digits ("1.79769313486232E308") too.
+inline bool ReadLongNumber(const String& Text, long double& Value) {
+  String S;
+  for (char Ch : Text)
+    if (Ch != ',') S += Ch;
+  if (S.empty() || S.find_first_not_of("0123456789.-+Ee") != String::npos) return false;
+  char* End = nullptr;
+  Value = std::strtold(S.c_str(), &End);
+  return End == S.c_str() + S.size() && std::isfinite(static_cast<double>(Value));
+}
+
 // Whether Value is a whole multiple of Step, within Slack.
 inline bool MultipleOf(double Value, double Step, double Slack) {
   return std::fabs(Value - std::nearbyint(Value / Step) * Step) <= 1e-6 * Step + Slack;
@@ -383,6 +441,24 @@ inline bool CalendarUnit(std::int64_t Step) {
   for (std::int64_t Days : {1, 2, 3, 5, 7, 10, 14, 15})
     if (Step == Days * MsPerDay) return true;
   return false;
+}
+
+// The shortest calendar step of a date-time axis at or above Days: a fixed unit (milliseconds to
+// 15 days), months (1, 2, 3, 4 or 6, of 31 days at most) or years (1, 2 or 5 times a power of ten).
+inline double CalendarStepAtLeast(double Days) {
+  constexpr double Fixed[] = {1,       2,       5,       10,       20,       50,       100,      200,      500,
+                              1000,    2000,    5000,    10000,    15000,    20000,    30000,    60000,    120000,
+                              300000,  600000,  900000,  1200000,  1800000,  3600000,  7200000,  10800000, 14400000,
+                              21600000, 28800000, 43200000};
+  for (double M : Fixed)
+    if (M / 86400000 >= Days) return M / 86400000;
+  for (double D : {1, 2, 3, 5, 7, 10, 14, 15})
+    if (D >= Days) return D;
+  for (double M : {1, 2, 3, 4, 6})
+    if (31 * M >= Days) return 31 * M;
+  for (double Y = 1;; Y *= 10)
+    for (double N : {1, 2, 5})
+      if (366 * N * Y >= Days || !std::isfinite(366 * N * Y * 10)) return 366 * N * Y;
 }
 
 // A date-time in whole milliseconds (of the numbers the axis maps: in order along the axis).
@@ -574,7 +650,23 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
     }
     if (SetFormat) {
       const String Own = DateTime ? DateTimeToString(C.Format, L.Tick) : FormatFloat(C.Format, L.Tick);
-      if (L.Text != Own) Add(TFault::Untrue, Quote(L) + " is not its tick's value in the set format, \"" + Own + "\"");
+      if (L.Text != Own) {
+        Add(TFault::Untrue, Quote(L) + " is not its tick's value in the set format, \"" + Own + "\"");
+        continue;
+      }
+      // The tick is a value the format writes exactly, not one it rounds to its last digit ("0"
+      // at -0.05644 in "#,##0"). (Texts the checker cannot read, words of the format's own, are
+      // taken as they are; an axis of one value names it as the format writes it.)
+      if (A->IRangeZero) {
+      } else if (DateTime) {
+        const std::int64_t Grain = std::max<std::int64_t>(1, WholeMs(DateFormatGrain(C.Format)));
+        if (WholeMs(L.Tick) % Grain != 0)
+          Add(TFault::Untrue, Quote(L) + " stands at " + Stamp(L.Tick) + ", which the set format rounds");
+      } else if (long double Value = 0; ReadLongNumber(L.Text, Value)) {
+        const long double Off = std::fabs(Value - static_cast<long double>(L.Tick));
+        if (!(Off <= 1e-6 * FormatDigitStep(C.Format) + 1e-14 * std::fabs(L.Tick)))
+          Add(TFault::Untrue, Quote(L) + " stands at " + Num(L.Tick) + ", which the set format rounds");
+      }
       continue;
     }
     L.Read = DateTime ? ReadDateTime(L.Text, L.Tick, L.Value, L.Grain) : ReadNumber(L.Text, L.Value);
@@ -616,8 +708,12 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
   }
 
   // (d) Enough: two labels where three of the widest fit; where many fit, no third of the axis
-  // without a label.
-  const bool Counted = Fine && (C.Kind == TKind::Linear || Log || DateTime) && !A->IRangeZero && Length > 0;
+  // without a label. (A chart whose axes and legend leave no plot area, a pixel or less across,
+  // reads right nowhere: its axes draw the labels that lie whole inside it, often none.)
+  const TRectF& Plot = P.Chart->GetChartRect();
+  const bool PlotLeft = Plot.Right - Plot.Left > 1 && Plot.Bottom - Plot.Top > 1;
+  const bool Counted =
+      Fine && PlotLeft && (C.Kind == TKind::Linear || Log || DateTime) && !A->IRangeZero && Length > 0;
   float Widest = 0;
   for (const TLabel& L : Labels) Widest = std::max(Widest, L.Size());
   if (Counted) {
@@ -625,33 +721,86 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
     // them (they carry the most digits).
     TCanvas3D* C3 = P.Chart->GetCanvas();
     C3->AssignFont(A->GetLabelsFont());
-    if (Horizontal) {
-      // Two date-time labels name two instants of the range, each a whole number of its text's
-      // finest unit: a range that holds no two whole units of the default format (less than a
-      // minute of "hh:nn") is labelled in a finer one, the first of the formats that has them.
-      String Format = DateTime ? DateTimeDefaultFormat(A->IRange) : String();
-      if (DateTime) {
-        for (const String& F : DateTimeLabelFormats(A->IRange)) {
-          Format = F;
-          const std::int64_t Grain = std::max<std::int64_t>(1, std::llround(DateTimeFormatGrain(F) * MsPerDay));
-          const std::int64_t Lo = WholeMs(A->IMinimum), Hi = WholeMs(A->IMaximum);
-          const std::int64_t First = Lo / Grain + (Lo % Grain > 0 ? 1 : 0), Last = Hi / Grain - (Hi % Grain < 0 ? 1 : 0);
-          if (Last > First) break;
-        }
+    // Two date-time labels name two instants of the range, each a whole number of its text's
+    // finest unit: a range that holds no two whole units of the default format (less than a
+    // minute of "hh:nn") is labelled in a finer one, the first of the formats that has them.
+    String Format = DateTime ? DateTimeDefaultFormat(A->IRange) : String();
+    if (DateTime) {
+      for (const String& F : DateTimeLabelFormats(A->IRange)) {
+        Format = F;
+        const std::int64_t Grain = std::max<std::int64_t>(1, std::llround(DateTimeFormatGrain(F) * MsPerDay));
+        const std::int64_t Lo = WholeMs(A->IMinimum), Hi = WholeMs(A->IMaximum);
+        const std::int64_t First = Lo / Grain + (Lo % Grain > 0 ? 1 : 0), Last = Hi / Grain - (Hi % Grain < 0 ? 1 : 0);
+        if (Last > First) break;
       }
-      for (double V : {A->IMinimum, A->IMaximum})
-        Widest = std::max(Widest, static_cast<float>(C3->TextWidth(DateTime ? DateTimeToString(Format, V)
-                                                                            : FormatFloat(A->GetAxisValuesFormat(), V))));
-    } else {
-      Widest = static_cast<float>(C3->TextHeight("W"));
+      if (SetFormat) Format = C.Format;
+    }
+    // What a text covers along the axis, turned by the labels' angle.
+    const double Turn = A->GetLabelsAngle() * M_PI / 180;
+    for (double V : {A->IMinimum, A->IMaximum}) {
+      const String Text = DateTime ? DateTimeToString(Format, V) : FormatFloat(A->GetAxisValuesFormat(), V);
+      const double W = C3->TextWidth(Text), H = C3->TextHeight(Text);
+      const double Along = Horizontal ? std::fabs(W * std::cos(Turn)) + std::fabs(H * std::sin(Turn))
+                                      : std::fabs(W * std::sin(Turn)) + std::fabs(H * std::cos(Turn));
+      Widest = std::max(Widest, static_cast<float>(Along));
     }
   }
   const float Pitch = NeededDistance(Widest, Widest, Separation);  // centre to centre
+  // Where the axis' labels may take no step finer than a grain, fewer labels are enough (and on a
+  // number axis, where no step of the ladder has two multiples a pitch apart in the range): a set
+  // format writes the values on its last digit exactly (multiples of 0.01 in "#,##0.00", whole
+  // minutes in "hh:nn") and its labels stand on them; a series of few points on its X axis
+  // takes whole steps (its labels name the points' indexes). Where the range holds fewer than
+  // two such values as far apart as labels keep (or a format of times alone can tell none a day
+  // apart), fewer labels are drawn. Shows counts them: 0, 1 or 2 (two or more).
+  int Shows = 2;
+  double Grain = 0;  // the least step, in the axis' values
   if (Counted && Widest > 0) {
-    if (Labels.size() < 2 && Length >= Widest + 2 * Pitch + 4)
+    const double Lo = std::min(A->IMinimum, A->IMaximum), Hi = std::max(A->IMinimum, A->IMaximum);
+    const double Apart = Pitch * ((Hi - Lo) / Length);  // labels' pitch in the axis' values
+    if (DateTime && SetFormat) {
+      bool TimeOnly = false;
+      Grain = DateFormatGrain(C.Format, &TimeOnly);
+      {
+        const double Step = CalendarStepAtLeast(std::max(Grain, Apart));
+        const std::int64_t G = std::max<std::int64_t>(1, WholeMs(Grain)), S = std::max<std::int64_t>(1, WholeMs(Step));
+        const auto Whole = [](std::int64_t Lo, std::int64_t Hi, std::int64_t U) {
+          return Hi / U - (Hi % U < 0 ? 1 : 0) - (Lo / U + (Lo % U > 0 ? 1 : 0)) + 1;
+        };
+        const std::int64_t LoMs = WholeMs(Lo), HiMs = WholeMs(Hi);
+        const bool Two = (TimeOnly && Step >= 1) ? false
+                         : Step <= 1        ? Whole(LoMs, HiMs, S) >= 2
+                                            : Hi - Lo >= 2 * Step + (Step >= 28 ? 31 : 0);
+        Shows = Two ? 2 : Whole(LoMs, HiMs, G) >= 1 ? 1 : 0;
+      }
+    } else if (!DateTime && !Log) {
+      if (SetFormat && FormatDigitStep(C.Format) > 0)
+        // (Past the fixed form's digits the format writes 15 significant ones.)
+        Grain = std::max(FormatDigitStep(C.Format), LadderAtLeast(1e-14 * std::max(std::fabs(Lo), std::fabs(Hi))));
+      if (Hi - Lo >= 1.1) {
+        for (std::int32_t I = 0; I < P.Chart->SeriesCount(); ++I) {
+          auto* S = dynamic_cast<TChartSeries*>(P.Chart->GetSeries(I));
+          if (S && S->GetActive() && S->Count() <= Length &&
+              (S->YMandatory ? S->GetGetHorizAxis() : S->GetGetVertAxis()) == A)
+            Grain = std::max(Grain, 1.0);
+        }
+      }
+      // (Labels stand on the multiples of a step of the 1-2-5 ladder, rule (e), a pitch apart:
+      // over a range shorter than two such steps only one may lie.)
+      const auto Whole = [Lo, Hi](double U) {
+        const double N = std::floor(Hi / U) - std::ceil(Lo / U) + 1;
+        return std::isfinite(N) ? N : 3.0;
+      };
+      if (const double Step = LadderAtLeast(std::max(Grain, Apart)); Step > 0 && std::isfinite(Step))
+        Shows = Whole(Step) >= 2 ? 2 : Grain == 0 || Whole(Grain) >= 1 ? 1 : 0;
+    }
+  }
+  if (Counted && Widest > 0) {
+    if (Labels.size() < std::min<std::size_t>(2, static_cast<std::size_t>(Shows)) && Length >= Widest + 2 * Pitch + 4)
       Add(TFault::TooFew, std::to_string(Labels.size()) + " label(s) on " + Num(Length) + " px where three of " +
-                              Num(std::round(Widest)) + " px fit");
-    if (Length >= 20 * Pitch && !Labels.empty()) {
+                              Num(std::round(Widest)) + " px fit" +
+                              (Grain > 0 ? " and its grain " + Num(Grain) + " shows " + std::to_string(Shows) : String()));
+    if (Length >= 20 * Pitch && !Labels.empty() && Shows >= 2) {
       // Stretches between the axis' ends and the labels' centres.
       const bool Rising = Horizontal != A->GetInverted();
       std::vector<float> At{static_cast<float>(Rising ? A->IStartPos : A->IEndPos)};
@@ -665,6 +814,9 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
         const double Decades = std::log(A->IMaximum / A->IMinimum) / std::log(C.LogBase);
         if (Decades > 0) Allowed = std::max(Allowed, static_cast<float>(Length / Decades) + Pitch + 2);
       }
+      // (The grain is the least stretch.)
+      if (Grain > 0 && !A->IRangeZero)
+        Allowed = std::max(Allowed, static_cast<float>(Grain / std::fabs(A->IRange) * Length) + Pitch + 2);
       for (std::size_t I = 1; I < At.size(); ++I) {
         if (std::fabs(At[I] - At[I - 1]) > Allowed) {
           Add(TFault::TooFew, Num(std::round(std::fabs(At[I] - At[I - 1]))) + " px of " + Num(Length) +

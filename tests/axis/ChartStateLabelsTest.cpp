@@ -104,6 +104,7 @@ class TLabelCheck : public TStateCheck {
       Case.Height = Spec.Height;
       Case.Ratio = Spec.Ratio;
       Case.Legend = Spec.Legend;
+      Case.Format = AS.Format;
       if (FListLabels) {
         std::printf("  %s, pixels %d .. %d:", Name.c_str(), A->IStartPos, A->IEndPos);
         for (const TDrawnText& L : Labels[I])
@@ -170,16 +171,14 @@ class TLabelCheck : public TStateCheck {
 // Families whose faults are still open: each skips with what is wrong and a line replaying it.
 constexpr TOpenFamily Open[] = {
     {"untrue",
-     "labels turned 90 or 270 on a vertical axis stand a text line off their ticks, and formats a "
-     "program "
-     "sets repeat a text where they cannot show the step (\"0\", \"0\"), replay: "
-     "ZEL_STATE_REPLAY='4:' "
-     "build/test/tests/test_axis --gtest_filter=ChartStateLabels.Untrue"},
+     "logarithmic axes: base e labels carry a double's rounding noise (\"98,494,021,467.229\"), "
+     "and after a zoom a power is drawn away from its tick (\"1E28\" at 9.4E24), replay: "
+     "ZEL_STATE_REPLAY='57:' build/test/tests/test_axis --gtest_filter=ChartStateLabels.Untrue"},
     {"too few",
-     "turned labels leave one label where three fit (315 degrees), and on a zoomed axis a third "
-     "without "
-     "a label, replay: ZEL_STATE_REPLAY='22:' build/test/tests/test_axis "
-     "--gtest_filter=ChartStateLabels.TooFew"},
+     "logarithmic axes of bases 2 and e leave a third without a label (base e over 13 .. 148 on "
+     "1,200 px), and on number axes of tiny values one label is drawn where two fit, replay: "
+     "ZEL_STATE_REPLAY='204:' (logarithmic), ZEL_STATE_REPLAY='199:' (tiny values) "
+     "build/test/tests/test_axis --gtest_filter=ChartStateLabels.TooFew"},
     {"over other parts",
      "labels lie over other axes' labels and titles (custom axes of panes, turned labels, "
      "a top axis' date over its title), replay: ZEL_STATE_REPLAY='3:' build/test/tests/test_axis "

@@ -1,6 +1,7 @@
 // Numbers to text: FloatToStr, FormatFloat, Format, IntToStr, IntToHex.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -147,6 +148,28 @@ TEST(FormatFloatTest, Patterns) {
       {"0;;", 0, "0"},
   };
   for (const Case& C : Cases) EXPECT_EQ(FormatFloat(C.Format, C.Value), C.Expected) << C.Format << " / " << C.Value;
+}
+
+TEST(FormatFloatTest, DecimalsOfPatterns) {
+  struct Case {
+    const char* Format;
+    int Decimals;
+  };
+  const Case Cases[] = {
+      {"#,##0.00", 2}, {"0.0", 1},          {"#,##0", 0},           {"0.###", 3},   {"#,##0.###", 3},
+      {"0.00 'V'", 2}, {"0.00;(0.0)", 1},   {"0.0;;'zero'", 1},     {"#.##;", 2},   {"0.0E+0", -1},
+      {"0.00;0E-0", -1}, {"", -1},          {"'none'", -1},         {";0.0", -1},
+  };
+  for (const Case& C : Cases) EXPECT_EQ(FormatFloatDecimals(C.Format), C.Decimals) << C.Format;
+  // What the count means: the multiples of 10^-decimals read back as themselves.
+  for (const char* F : {"#,##0.00", "0.0", "#,##0", "0.###"}) {
+    const double Step = std::pow(10.0, -FormatFloatDecimals(F));
+    for (int K = -2000; K <= 2000; K += 37) {
+      String Text = FormatFloat(F, K * Step);
+      Text.erase(std::remove(Text.begin(), Text.end(), ','), Text.end());
+      EXPECT_NEAR(std::stod(Text), K * Step, 1e-9 * Step) << F << " " << K;
+    }
+  }
 }
 
 TEST(FormatFloatTest, SpecialValuesAndSettings) {

@@ -248,8 +248,13 @@ class TChartAxis : public TCollectionItem {
   double CalcLabelsIncrement(std::int32_t MaxNumLabels);
   // The smallest label step: MinAxisIncrement, or the first 1-2-5 step from FinestLabelStep of
   // the ends where MinAxisIncrement is no step at their magnitude (not below the range, or finer
-  // than their labels tell apart).
+  // than their labels tell apart); never finer than the last digit of a number format the
+  // program sets (FormatFloatDecimals), whose labels then stand on values it writes exactly.
   double SmallestIncrement() const;
+  // The smallest step of date-time labels: DateTimeStep[dsMicrosecond], or the finest unit a
+  // DateTimeFormat the program sets writes (a minute in "hh:nn", a day in "yyyy-mm-dd"), so that
+  // each label stands on a time its text names exactly.
+  double SmallestDateTimeIncrement() const;
   // Whether an active series on this axis, as its non-mandatory axis, has no more points than
   // MaxNumLabels: its labels then take no fractional step.
   bool FewPointsOnAxis(std::int32_t MaxNumLabels) const;

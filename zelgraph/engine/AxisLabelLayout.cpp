@@ -82,7 +82,8 @@ float TAxisLabelLayout::ShiftInside(float Centre, float Half) const {
   float Shift = 0;
   if (Centre + Half > Hi) Shift = Hi - (Centre + Half);
   if (Centre - Half + Shift < Lo) Shift = Lo - (Centre - Half);
-  return Shift;
+  // Never off its own tick: a tick at the edge (a pane's end) keeps the label's end on it.
+  return std::clamp(Shift, -Half, Half);
 }
 
 TPointF LabelCover(float Width, float Height, std::int32_t Angle) {

@@ -61,8 +61,10 @@ double TChartAxis::SetDateTimeLabelsIncrement(double Inc) {
 
 double TChartAxis::CalendarLabelsIncrement() {
   const double Pixels = std::max(1, std::abs(IAxisSize));
-  // No step shorter than a pixel, nor one that a walk refuses (RangeOver(Inc) of 10000 or more).
-  const double Shortest = CalendarStepAtLeast(std::max(RangeOver(Pixels), RangeOver(5000)));
+  // No step shorter than a pixel, nor one that a walk refuses (RangeOver(Inc) of 10000 or more),
+  // nor one finer than a set format writes.
+  const double Shortest =
+      CalendarStepAtLeast(std::max({RangeOver(Pixels), RangeOver(5000), SmallestDateTimeIncrement()}));
   if (IRangeZero || !std::isfinite(Shortest)) return Shortest;
   // No label is narrower than half the smaller of the ends' default texts (the others only add
   // to them): shorter steps never draw them all.

@@ -7,8 +7,10 @@
 #include <numeric>
 #include <system_error>
 
+#include "platform/SysUtils.h"
 #include "zelgraph/engine/Axis.h"
 #include "zelgraph/engine/Series.h"
+#include "zelgraph/procs/DateTimeSteps.h"
 
 namespace zel {
 
@@ -301,13 +303,19 @@ double TChartAxis::SmallestIncrement() const {
   // than labels tell apart (1e-12 is no step at 1e-149 nor at 1e20); else the first 1-2-5 step
   // past the finest one, which is also more than what the ends take as one value. Steps stay in
   // the normal range: a subnormal one has too few digits to be multiplied into labels.
+  // A number format the program sets writes the multiples of its last digit exactly: a finer
+  // step would label values it rounds ("0" at -0.05644 in "#,##0"), or two alike.
+  const std::int32_t Decimals = IsAxisValuesFormatStored() && !FLogarithmic && !IAxisDateTime
+                                    ? FormatFloatDecimals(FAxisValuesFormat)
+                                    : -1;
+  const double Written = Decimals >= 0 ? ZelDecimalStep(1, -Decimals) : 0;
   // (Finite ends further apart than the largest double have a magnitude all the same.)
   const double Magnitude = std::max(std::fabs(IMinimum), std::fabs(IMaximum));
-  if (!std::isfinite(Magnitude)) return MinAxisIncrement;
+  if (!std::isfinite(Magnitude)) return std::max(MinAxisIncrement, Written);
   const double Finest =
       std::max({FinestLabelStep * Magnitude, UlpsTolerance(Magnitude), std::numeric_limits<double>::min()});
-  if (MinAxisIncrement < std::fabs(IRange) && MinAxisIncrement >= Finest) return MinAxisIncrement;
-  return ZelNextStep(Finest);
+  if (MinAxisIncrement < std::fabs(IRange) && MinAxisIncrement >= Finest) return std::max(MinAxisIncrement, Written);
+  return std::max(ZelNextStep(Finest), Written);
 }
 
 bool TChartAxis::FewPointsOnAxis(std::int32_t MaxNumLabels) const {
@@ -333,15 +341,21 @@ double NextSetDateTimeStep(double Step) {
   return Step < DateTimeStep[dsSecond] ? NextCalendarStep(Step) : NextDateTimeStep(Step);
 }
 
+double TChartAxis::SmallestDateTimeIncrement() const {
+  const double Finest = DateTimeStep[dsMicrosecond];
+  return FDateTimeFormat.empty() ? Finest : std::max(Finest, DateTimeFormatGrain(FDateTimeFormat));
+}
+
 double TChartAxis::CalcDateTimeIncrement(std::int32_t MaxNumLabels) {
   if (FDesiredIncrement == 0) {
     // Steps the labels name exactly: calendar steps from a millisecond on.
-    double Step = CalendarStepAtLeast(RangeOver(std::min(MaxNumLabels + 0.5, 1000000.0)));
+    double Step = CalendarStepAtLeast(std::max(RangeOver(std::min(MaxNumLabels + 0.5, 1000000.0)),
+                                               SmallestDateTimeIncrement()));
     while (Round(RangeOver(Step)) > MaxNumLabels && Step < std::numeric_limits<double>::max())
       Step = NextCalendarStep(Step);
     return Step;
   }
-  double Step = std::max(FDesiredIncrement, DateTimeStep[dsMicrosecond]);
+  double Step = std::max(FDesiredIncrement, SmallestDateTimeIncrement());
   if (Step > 0 && MaxNumLabels > 0) {
     if (RangeOver(Step) > 1000000) Step = RangeOver(1000000);
     std::int32_t C;
