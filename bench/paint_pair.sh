@@ -6,8 +6,9 @@
 #
 # ROUNDS (default 7) alternates the two programs, each round running every case once (scale_bench
 # repeats a case until about a second was timed and reports the median of those); every other
-# round runs the after program first. "middle half" is the range of the middle half of the rounds'
-# own ratios (after / before in the same round): the noise a ratio is read against. FILTER is a
+# round runs the after program first. "ratio" divides the medians; "paired" is the median of the
+# rounds' own ratios (after / before in the same round), steadier when the load changes between
+# rounds, and "middle half" the range of the middle half of them: the noise a ratio is read against. FILTER is a
 # scale_bench --benchmark_filter; the default takes the paints of a chart of 1 M points with both
 # axes automatic and of the date-time axis with and without labelled points.
 #
@@ -88,7 +89,7 @@ def counterpart(name):
 loads = [float(x) for x in open(f"{out}/load").read().split()]
 print(f"{rounds} rounds, medians; load average (1 min) {statistics.median(loads):.1f} "
       f"(from {min(loads):.1f} to {max(loads):.1f}) on {os.cpu_count()} cpus")
-head = f"{'case':46} {'before ms':>10} {'after ms':>10} {'ratio':>7} {'middle half':>13} {'runs':>5}"
+head = f"{'case':46} {'before ms':>10} {'after ms':>10} {'ratio':>7} {'paired':>7} {'middle half':>13} {'runs':>5}"
 if mpl:
     head += f" {'matplotlib ms':>14} {'after/mpl':>9} {'runs':>5}  matplotlib's work"
 print(head)
@@ -98,7 +99,7 @@ for name, t in times.items():
         ratios = sorted(t["after"][r] / t["before"][r] for r in t["after"] if r in t["before"])
         quarter = len(ratios) // 4
         middle = f"{ratios[quarter]:.3f}-{ratios[len(ratios) - 1 - quarter]:.3f}"
-        line = f"{name:46} {b:10.2f} {a:10.2f} {a / b:7.3f} {middle:>13} {min(len(t['before']), len(t['after'])):5d}"
+        line = f"{name:46} {b:10.2f} {a:10.2f} {a / b:7.3f} {statistics.median(ratios):7.3f} {middle:>13} {min(len(t['before']), len(t['after'])):5d}"
         key = counterpart(name)
         if mpl and key in mpl:
             m = statistics.median(mpl[key])
