@@ -7,9 +7,14 @@ of +-4 from splitmix64(i)) and times, on a new figure each:
   line/redraw/N   a later draw of the same figure (median)
   markers/first/N, markers/redraw/N   the same with a marker ('o') on every point and no line
   texts/first/N   a text (the value) at every point, drawn once
-Writes {"name": wall seconds, "name:cpu": CPU seconds, ...} as JSON to the file named by the first argument (stdout without).
+  dates/first/N, dates/redraw/N   a line through N points a second apart from 2026-01-01 on a date
+                  axis (its automatic locator and formatter)
+Writes {"name": wall seconds, "name:cpu": CPU seconds, ...} as JSON to the file named by the first
+argument (stdout without). --only=REGEX runs the cases whose names it matches (re.search), among
+them texts/first/100000 (about a minute), which the default run leaves out.
 """
 import json
+import re
 import statistics
 import sys
 import time
@@ -66,6 +71,8 @@ def put(out, name, value):
 
 
 def main():
+    args = [a for a in sys.argv[1:] if not a.startswith("--only=")]
+    only = [a[len("--only="):] for a in sys.argv[1:] if a.startswith("--only=")]
     out = {}
     cache = {}
 
@@ -75,30 +82,44 @@ def main():
             cache[n] = points(n)
         return cache[n]
 
-    for n, redraws in ((100000, 5), (1000000, 5), (10000000, 3)):
+    def run(kind, n, draw, redraws, default=True):
+        """Times kind/first/n and kind/redraw/n (with redraws) when selected."""
+        names = [f"{kind}/first/{n}"] + ([f"{kind}/redraw/{n}"] if redraws else [])
+        if not any(re.search(only[0], name) if only else default for name in names):
+            return
         x, y = pts(n)
-        first, redraw = timed(lambda ax: ax.plot(x, y, linewidth=1), redraws)
-        put(out, f"line/first/{n}", first)
-        put(out, f"line/redraw/{n}", redraw)
-    for n, redraws in ((100000, 5), (1000000, 3)):
-        x, y = pts(n)
-        first, redraw = timed(lambda ax: ax.plot(x, y, "o", linestyle="none"), redraws)
-        put(out, f"markers/first/{n}", first)
-        put(out, f"markers/redraw/{n}", redraw)
-    n = 10000
-    x, y = pts(n)
+        first, redraw = timed(lambda ax: draw(ax, x, y), redraws)
+        put(out, names[0], first)
+        if redraws:
+            put(out, names[1], redraw)
 
-    def texts(ax):
+    def line(ax, x, y):
+        ax.plot(x, y, linewidth=1)
+
+    def markers(ax, x, y):
+        ax.plot(x, y, "o", linestyle="none")
+
+    def texts(ax, x, y):
         ax.plot(x, y, linewidth=1)
         for xi, yi in zip(x, y):
             ax.text(xi, yi, f"{yi:.2f}", fontsize=8)
 
-    put(out, f"texts/first/{n}", timed(texts, 0)[0])
+    def dates(ax, x, y):
+        ax.plot(20454.0 + x / 86400.0, y, linewidth=1)  # matplotlib's day 20454 is 2026-01-01
+        ax.xaxis_date()
+
+    for n, redraws in ((100000, 5), (1000000, 5), (10000000, 3)):
+        run("line", n, line, redraws)
+    for n, redraws in ((100000, 5), (1000000, 3)):
+        run("markers", n, markers, redraws)
+    run("texts", 10000, texts, 0)
+    run("texts", 100000, texts, 0, default=False)
+    run("dates", 1000000, dates, 5)
     x, y = pts(3)
     out["check/y0-2"] = [float(v) for v in y]  # the same numbers as the benchmark's
     text = json.dumps(out, indent=1)
-    if len(sys.argv) > 1:
-        with open(sys.argv[1], "w") as f:
+    if args:
+        with open(args[0], "w") as f:
             f.write(text + "\n")
     else:
         print(text)
