@@ -161,9 +161,16 @@ struct TPainted {
   String Error;
   // The colour the axis' labels are drawn in (a chart of many axes gives each its own).
   TAlphaColor Color = LabelColor;
-  // How far the 3D view moves the axis' labels along the axis from the pixels its scale gives
-  // (0 in 2D): the labels are read back at the pixels of the scale.
-  float Along3D = 0;
+  // Where a label centred at a place along the axis as it is seen stands on the axis' scale (empty:
+  // the same place, as in 2D): the 3D view moves the axis, and a rotated one draws it shorter,
+  // its labels' text at its own size. The labels are read back at the pixels of the scale.
+  std::function<float(float)> AlongScale;
+  // A label seen from Lo to Hi along the axis, on the axis' scale (its size kept).
+  void ReadAlong(float Lo, float Hi, float& A0, float& A1) const {
+    const float Centre = AlongScale ? AlongScale((Lo + Hi) / 2) : (Lo + Hi) / 2;
+    A0 = Centre - (Hi - Lo) / 2;
+    A1 = Centre + (Hi - Lo) / 2;
+  }
 };
 
 inline TChartAxis* SideAxis(TChart* Chart, TSide Side) {
@@ -509,8 +516,7 @@ inline std::vector<TLabel> LabelsDrawn(const TPainted& P) {
     TLabel L;
     L.Text = D.Text;
     L.Box = D.Box;
-    L.A0 = (Horizontal ? D.Box.Left : D.Box.Top) - P.Along3D;
-    L.A1 = (Horizontal ? D.Box.Right : D.Box.Bottom) - P.Along3D;
+    P.ReadAlong(Horizontal ? D.Box.Left : D.Box.Top, Horizontal ? D.Box.Right : D.Box.Bottom, L.A0, L.A1);
     Labels.push_back(L);
   }
   // (An inverted axis has its minimum at the other end.)
@@ -565,7 +571,11 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
       const bool Across = Horizontal ? (X.Box.Bottom <= Y.Box.Top || Y.Box.Bottom <= X.Box.Top)
                                      : (X.Box.Right <= Y.Box.Left || Y.Box.Right <= X.Box.Left);
       if (Across) continue;  // (on rows of their own)
-      const float Distance = std::fabs(X.Centre() - Y.Centre());
+      // (Where they are seen: a rotated 3D view draws the axis shorter than its scale.)
+      auto Seen = [Horizontal](const TLabel& L) {
+        return Horizontal ? (L.Box.Left + L.Box.Right) / 2 : (L.Box.Top + L.Box.Bottom) / 2;
+      };
+      const float Distance = std::fabs(Seen(X) - Seen(Y));
       const float Needed = NeededDistance(X.Size(), Y.Size(), Separation);
       // (One pixel for where a text's box lies within the pixel it is drawn at.)
       if (Distance + 1 < Needed) {
@@ -630,7 +640,8 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
       if (static_cast<std::size_t>(I) < Rects.size()) {
         const TRectF& R = Rects[static_cast<std::size_t>(I)];
         // (The rectangles lie where the labels are drawn, in 3D too.)
-        const float R0 = (Horizontal ? R.Left : R.Top) - P.Along3D, R1 = (Horizontal ? R.Right : R.Bottom) - P.Along3D;
+        float R0, R1;
+        P.ReadAlong(Horizontal ? R.Left : R.Top, Horizontal ? R.Right : R.Bottom, R0, R1);
         if (std::fabs(R0 - Drawn->A0) > 2 || std::fabs(R1 - Drawn->A1) > 2)
           Add(TFault::Items, "the item \"" + It->GetText() + "\" lies at " + Num(R0) + " .. " + Num(R1) + ", drawn at " +
                                  Num(Drawn->A0) + " .. " + Num(Drawn->A1));

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -217,14 +218,26 @@ std::vector<String> CheckRoom(const TRoomCase& C, TRoomPainted& P) {
     return I < 6 ? String(Standard[I]) : "custom " + std::to_string(I - 5);
   };
   std::vector<TDrawnLabel> Labels;
-  for (std::size_t I = 0; I < Axes.size(); ++I)
+  for (std::size_t I = 0; I < Axes.size(); ++I) {
+    // An axis drawn again over a wall drawn after it draws its labels once more, in place: the
+    // same labels each time (as many times each).
+    std::vector<int> Times;
+    const std::size_t First = Labels.size();
     for (const zeltest::TDrawnText& D : zeltest::FontMeasuredTexts(*P.Canvas, AxisLabelColor(I))) {
-      // (An axis drawn again over a wall drawn after it draws its labels once more, in place.)
-      const bool Again = std::any_of(Labels.begin(), Labels.end(), [&](const TDrawnLabel& L) {
-        return L.Axis == I && L.Text == D.Text && L.Box.Left == D.Box.Left && L.Box.Top == D.Box.Top;
-      });
-      if (!Again) Labels.push_back({D.Text, D.Box, I});
+      const auto Again = std::find_if(Labels.begin() + static_cast<std::ptrdiff_t>(First), Labels.end(),
+                                      [&](const TDrawnLabel& L) {
+                                        return L.Text == D.Text && L.Box.Left == D.Box.Left && L.Box.Top == D.Box.Top;
+                                      });
+      if (Again != Labels.end()) {
+        ++Times[static_cast<std::size_t>(Again - Labels.begin()) - First];
+        continue;
+      }
+      Labels.push_back({D.Text, D.Box, I});
+      Times.push_back(1);
     }
+    if (std::adjacent_find(Times.begin(), Times.end(), std::not_equal_to<>()) != Times.end())
+      Found.push_back("again: the " + Name(I) + " axis drawn again in the paint draws other labels than before");
+  }
   auto Quote = [&Name](const TDrawnLabel& L) { return Name(L.Axis) + " \"" + L.Text + "\" at " + BoxText(L.Box); };
   for (const TDrawnLabel& L : Labels)
     if (L.Box.Left < -1 || L.Box.Top < -1 || L.Box.Right > C.Width + 1 || L.Box.Bottom > C.Height + 1)
@@ -263,8 +276,9 @@ std::vector<String> CheckRoom(const TRoomCase& C, TRoomPainted& P) {
   for (const TDrawnLabel& L : Labels)
     for (const TOther& O : Others)
       if (Overlap(L.Box, O.Box)) Found.push_back("clear: " + Quote(L) + " lies over " + O.What + " at " + BoxText(O.Box));
-  // (A depth of a few pixels takes no label step at all: see the report of the depth axis.)
-  if (C.View3D && C.Width >= 400 && C.Height >= 300 && Chart->GetWidth3D() >= 10) {
+  // Where the chart keeps the depth's room beside the plot (an orthogonal view) on a chart of
+  // ordinary size, the depth axis draws at least one label, however shallow the depth.
+  if (C.View3D && C.Orthogonal && C.Width >= 400 && C.Height >= 300 && Chart->GetWidth3D() >= 1) {
     const bool Depth =
         std::any_of(Labels.begin(), Labels.end(), [](const TDrawnLabel& L) { return L.Axis == 4; });
     if (!Depth) Found.push_back("depth: no depth label on a chart of ordinary size");
@@ -350,6 +364,19 @@ TRoomCase DepthCase(int Index) {
   C.Percent = R.Int(5, 60);
   C.OrthoAngle = R.Int(20, 70);
   C.BottomAngle = R.Chance(0.3) ? (R.Chance(0.5) ? 90 : 270) : 0;
+  // The same charts seen otherwise (their own draws, so the orthogonal cases above stay as they
+  // were): the depth running up to the left (an angle above 90), a depth of a few pixels, and
+  // rotated views from either side and from above or below.
+  TRandom V = CaseRandom(3, Index);
+  const double Look = V.Uniform();
+  if (Look < 0.25) {
+    C.OrthoAngle = V.Int(110, 160);
+  } else if (Look < 0.7) {
+    C.Orthogonal = false;
+    C.Rotation = V.Chance(0.5) ? V.Int(280, 359) : V.Int(1, 80);
+    C.Elevation = V.Chance(0.8) ? V.Int(280, 359) : V.Int(1, 60);
+  }
+  if (V.Chance(0.2)) C.Percent = V.Int(1, 3);
   return C;
 }
 

@@ -80,11 +80,36 @@ class TLabelCheck : public TStateCheck {
       Parts.push_back({"the title of axis " + std::to_string(I),
                        FontMeasuredTexts(*P.Canvas, TitleColorOf(I))});
     }
+    // (The depth axis, shown in 3D, labels the series at their depths.)
+    const std::vector<TDrawnText> DepthLabels = FontMeasuredTexts(*P.Canvas, DepthLabelColor);
+    Parts.push_back({"the depth axis' labels", DepthLabels});
     Parts.push_back({"the chart's title", FontMeasuredTexts(*P.Canvas, ChartTitleColor)});
     Parts.push_back({"the foot", FontMeasuredTexts(*P.Canvas, FootColor)});
     if (Spec.Legend && C->GetLegend()->GetVisible())
       Parts.push_back({"the legend", {{"legend", C->GetLegend()->GetRectLegend()}}});
 
+    if (C->IsAxisVisible(C->GetDepthAxis())) {
+      // The depth axis' labels: whole inside the chart, and clear of the other parts (the axes'
+      // labels are told below).
+      const String Name = "the depth axis (" + Spec.View() + ")";
+      for (const TDrawnText& L : DepthLabels)
+        if (L.Box.Left < -1 || L.Box.Top < -1 || L.Box.Right > Spec.Width + 1 || L.Box.Bottom > Spec.Height + 1) {
+          Found.push_back({axistest::FaultName(axistest::TFault::Cut),
+                           Name + ": \"" + L.Text + "\" at " + BoxText(L.Box) + " crosses the chart's edge"});
+          break;
+        }
+      bool Over = false;
+      for (std::size_t K = 0; K < Parts.size() && !Over; ++K) {
+        if (K == 2 * S.Axes().size() || (K < 2 * S.Axes().size() && K % 2 == 0)) continue;
+        for (const TDrawnText& L : DepthLabels)
+          for (const TDrawnText& O : Parts[K].Boxes)
+            if (!Over && Overlap(L.Box, O.Box)) {
+              Found.push_back({Others, Name + ": \"" + L.Text + "\" at " + BoxText(L.Box) + " lies over " +
+                                           Parts[K].Name + " (\"" + O.Text + "\" at " + BoxText(O.Box) + ")"});
+              Over = true;
+            }
+      }
+    }
     for (std::size_t I = 0; I < S.Axes().size(); ++I) {
       TChartAxis* A = S.Axes()[I];
       if (!S.Used(I) || !C->IsAxisVisible(A)) continue;
@@ -113,13 +138,30 @@ class TLabelCheck : public TStateCheck {
       }
       P.Axis = A;
       P.Color = LabelColorOf(I);
-      P.Along3D = 0;
+      P.AlongScale = nullptr;
       if (C->GetView3D()) {
-        // The 3D view draws the axis at its depth: its ticks and labels move by the projection.
-        const TRectF& R = C->GetChartRect();
-        const float X = (R.Left + R.Right) / 2, Y = (R.Top + R.Bottom) / 2;
-        const TPointF At = C->GetCanvas()->Calculate3DPosition(X, Y, static_cast<float>(A->IZPos));
-        P.Along3D = A->GetHorizontal() ? At.X - X : At.Y - Y;
+        // The 3D view draws the axis at its depth, its labels from their line: the place on the
+        // scale whose point on that line is seen where a label is centred (seen further along
+        // the axis for further along the scale, however the view turns it).
+        TCanvas3D* C3 = C->GetCanvas();
+        const bool H = A->GetHorizontal();
+        const auto Line = static_cast<float>(A->GetPosLabels());
+        const auto Z = static_cast<float>(A->IZPos);
+        auto Seen = [C3, H, Line, Z](float At) {
+          const TPointF P3 = H ? C3->Calculate3DPosition(At, Line, Z) : C3->Calculate3DPosition(Line, At, Z);
+          return H ? P3.X : P3.Y;
+        };
+        const float Lo = static_cast<float>(std::min(A->IStartPos, A->IEndPos));
+        const float Hi = static_cast<float>(std::max(A->IStartPos, A->IEndPos));
+        const bool Rising = Seen(Hi) >= Seen(Lo);
+        P.AlongScale = [Seen, Lo, Hi, Rising](float At) {
+          float From = Lo - 4 * (Hi - Lo) - 100, To = Hi + 4 * (Hi - Lo) + 100;
+          for (int K = 0; K < 60; ++K) {
+            const float Mid = (From + To) / 2;
+            ((Seen(Mid) < At) == Rising ? From : To) = Mid;
+          }
+          return (From + To) / 2;
+        };
       }
       for (const axistest::TFinding& F : axistest::CheckLabels(Case, P)) {
         const bool OtherBase =
@@ -151,8 +193,8 @@ class TLabelCheck : public TStateCheck {
         const float Lo = static_cast<float>(std::min(A->IStartPos, A->IEndPos)) - 1;
         const float Hi = static_cast<float>(std::max(A->IStartPos, A->IEndPos)) + 1;
         for (const TDrawnText& L : Labels[I]) {
-          const float A0 = (H ? L.Box.Left : L.Box.Top) - P.Along3D,
-                      A1 = (H ? L.Box.Right : L.Box.Bottom) - P.Along3D;
+          float A0, A1;
+          P.ReadAlong(H ? L.Box.Left : L.Box.Top, H ? L.Box.Right : L.Box.Bottom, A0, A1);
           if (A0 < Lo || A1 > Hi) {
             Found.push_back({Pane, Name + ": \"" + L.Text + "\" spans " + Num(std::round(A0)) +
                                        " .. " + Num(std::round(A1)) + " outside the axis' " +

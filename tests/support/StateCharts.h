@@ -37,6 +37,7 @@
 #include "platform/Scope.h"
 #include "platform/SysUtils.h"
 #include "support/SeededRandom.h"
+#include "zelgraph/canvas/View3D.h"
 #include "zelgraph/chart/Chart.h"
 #include "zelgraph/chart/Legend.h"
 #include "zelgraph/chart/Titles.h"
@@ -132,6 +133,12 @@ struct TChartSpec {
   int Width = 640, Height = 400;
   float Ratio = 1;
   bool View3D = false;
+  // The 3D view: orthogonal at an angle (above 90 the depth runs up to the left) or rotated, the
+  // depth in percent of the chart's width (1..3: a few pixels), and the depth axis shown.
+  bool Orthogonal = true;
+  int OrthoAngle = 45, Rotation = 345, Elevation = 345;
+  int Depth = 15;
+  bool DepthAxis = false;
   bool Legend = false;
   zel::TLegendAlignment LegendSide = zel::TLegendAlignment::laRight;
   bool Title = false, Foot = false;
@@ -139,11 +146,16 @@ struct TChartSpec {
   bool KeepAspect = false;
   // Left, bottom, right, top, then the custom axes.
   std::vector<TAxisSpec> Axes;
+  String View() const {
+    return (Orthogonal ? "orthogonal " + std::to_string(OrthoAngle)
+                       : "rotation " + std::to_string(Rotation) + " elevation " + std::to_string(Elevation)) +
+           " depth " + std::to_string(Depth) + "%" + (DepthAxis ? " depth axis" : "");
+  }
   std::vector<TSeriesSpec> Series;
   String Describe() const {
     static const char* Sides[] = {"left", "right", "top", "bottom"};
     String R = std::to_string(Width) + "x" + std::to_string(Height) + " px ratio " +
-               zel::axistest::Num(Ratio) + (View3D ? " 3D" : "") +
+               zel::axistest::Num(Ratio) + (View3D ? " 3D " + View() : "") +
                (Legend ? String(" legend ") + Sides[static_cast<int>(LegendSide)] : "") +
                (Title ? " title" : "") + (Foot ? " foot" : "") + (History ? " history" : "") +
                (KeepAspect ? " aspect" : "");
@@ -210,6 +222,22 @@ inline TChartSpec MakeChart(std::uint64_t Seed, int Index) {
   static const float Ratios[] = {1.0f, 1.25f, 2.0f};
   C.Ratio = R.Pick(Ratios);
   C.View3D = R.Chance(0.2);
+  {
+    // The 3D view, from draws of its own (the charts' other draws stay as they were).
+    TSeededRandom V(Seed ^ 0x3D3D3Dull ^ (static_cast<std::uint64_t>(Index) + 1) * 0xC2B2AE3D27D4EB4Full);
+    const double Look = V.Uniform();
+    if (Look < 0.3) {
+      C.OrthoAngle = V.Int(110, 160);
+    } else if (Look < 0.65) {
+      C.Orthogonal = false;
+      C.Rotation = V.Chance(0.5) ? V.Int(280, 359) : V.Int(1, 80);
+      C.Elevation = V.Chance(0.8) ? V.Int(280, 359) : V.Int(1, 60);
+    } else if (Look < 0.8) {
+      C.OrthoAngle = V.Int(20, 70);
+    }
+    C.Depth = V.Chance(0.2) ? V.Int(1, 3) : V.Int(5, 60);
+    C.DepthAxis = V.Chance(0.5);
+  }
   C.Legend = R.Chance(0.5);
   static const zel::TLegendAlignment LegendSides[] = {
       zel::TLegendAlignment::laLeft, zel::TLegendAlignment::laRight, zel::TLegendAlignment::laTop,
@@ -300,6 +328,7 @@ constexpr zel::TAlphaColor TitleColorOf(std::size_t Axis) {
   return 0xFF0B2000u + static_cast<zel::TAlphaColor>(Axis);
 }
 constexpr zel::TAlphaColor ChartTitleColor = 0xFF0C3001u;
+constexpr zel::TAlphaColor DepthLabelColor = 0xFF0D4001u;
 constexpr zel::TAlphaColor FootColor = 0xFF0C3002u;
 
 // The chart a program makes, observed: the pixel box each zoom to a box maps (the mouse's,
@@ -355,6 +384,16 @@ class TStateChart {
     C->OnUndoZoom = [C](TObject*) { ++C->Undos; };
     C->SetBufferedDisplay(false);  // (drawn on the recording canvas itself)
     C->SetView3D(FSpec.View3D);
+    if (FSpec.View3D) {
+      TView3DOptions* O = C->GetView3DOptions();
+      O->SetOrthogonal(FSpec.Orthogonal);
+      O->SetOrthoAngle(FSpec.OrthoAngle);
+      O->SetRotation(FSpec.Rotation);
+      O->SetElevation(FSpec.Elevation);
+      C->SetChart3DPercent(FSpec.Depth);
+      C->GetDepthAxis()->SetVisible(FSpec.DepthAxis);
+      C->GetDepthAxis()->GetLabelsFont()->SetColor(DepthLabelColor);
+    }
     C->SetBounds(0, 0, static_cast<float>(FSpec.Width), static_cast<float>(FSpec.Height));
     // The viewer's mouse: zoom with the right button and the wheel, pan with the left, drag
     // an axis to scroll it, a double click undoes.

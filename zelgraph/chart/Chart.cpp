@@ -244,6 +244,14 @@ void TCustomChart::ClearChart() {
   Assign(C);
 }
 
+std::vector<TRectF> TCustomChart::PartsAroundPlot() {
+  std::vector<TRectF> Parts;
+  for (TChartTitle* T : {FTitle, FSubTitle, FFoot, FSubFoot})
+    if (T && T->ShouldDraw() && !T->GetCustomPosition()) Parts.push_back(T->GetShapeBounds());
+  if (FLegend && FLegend->ShouldDraw()) Parts.push_back(FLegend->GetRectLegend());
+  return Parts;
+}
+
 String TCustomChart::AxisTitleOrName(TChartAxis* Axis) {
   if (!Axis) return String();
   if (TChartAxisTitle* T = Axis->ExistingTitle()) {

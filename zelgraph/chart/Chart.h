@@ -98,6 +98,7 @@ class TCustomChart : public TCustomAxisPanel, public IColorPaletteIndexStore {
   void DrawTitlesAndLegend(bool BeforeSeries) override;
   void DrawLegendShape(const TRectF& Rect) override;
   void DrawWalls() override;
+  std::vector<TRectF> PartsAroundPlot() override;
   String FormattedValueLegend(TChartSeries* ASeries, std::int32_t ValueIndex) override;
   bool IsFreeSeriesColor(TAlphaColor AColor, bool CheckBackground, TChartSeries* Series) override;
 

@@ -358,12 +358,13 @@ class TChartAxis : public TCollectionItem {
   // towards the chart, and its axis line lies at the lane's inner edge Inner of R.
   void PlaceInLane(std::int32_t Inward, std::int32_t Inner, const TRectF& R);
   // Where the axis' labels are drawn whole (the layout's panel): the chart's bounds, along an
-  // axis over a stretch of its side only that stretch. BeforeDepth: in
-  // 3D, that area as it lies before the labels' boxes are carried to the axis' depth.
-  TRectF LabelsArea(bool BeforeDepth) const;
+  // axis over a stretch of its side only that stretch.
+  TRectF LabelsArea() const;
   // How much deeper than their ticks the depth axis' labels lie: half a line of the labels' font
   // in an orthogonal view, else none.
   std::int32_t DepthLabelShift() const;
+  // In a rotated 3D view, how long a pixel across the axis is drawn, at the least (1 elsewhere).
+  float AcrossScale3D() const;
   std::int32_t SizeTickAxis(bool DrawTicks);
   std::int32_t SizeLabels();
   // The room the labels take across the axis: SizeLabels, as the axes list's CalcPosLabels hook
@@ -648,6 +649,17 @@ class TChartAxis : public TCollectionItem {
     // The labels are decided from the last offered (the logarithmic walk: from the top end).
     bool Reverse = false;
   };
+  // The labels laid out by the axis' first drawing in a paint of a 3D view, where it lies (its
+  // labels' line, its ends in pixels and in values): drawn again in that paint (over a wall drawn
+  // after it) at the same place, the axis draws them again as they were laid out.
+  struct TLaidLabels {
+    std::uint64_t Paint = 0;
+    std::int32_t Line = 0, Start = 0, End = 0;
+    double Minimum = 0, Maximum = 0;
+    TLabelWalk Walk;
+  };
+  TLaidLabels ILaid;
+  bool LaidInThisPaint() const;
   void DrawLabelsStep(TLabelWalk& W);
   // The calendar step of the value labels for the label step Inc (dsNone: plain steps): a set
   // Increment's, or the unit of a step the axis takes by itself from a month on.

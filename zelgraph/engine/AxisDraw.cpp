@@ -10,6 +10,7 @@
 #include "zelgraph/canvas/Shadow.h"
 #include "zelgraph/engine/Axis.h"
 #include "zelgraph/engine/AxisItems.h"
+#include "zelgraph/engine/AxisPanel.h"
 #include "zelgraph/engine/SeriesList.h"
 #include "zelgraph/engine/Series.h"
 
@@ -70,13 +71,30 @@ void TChartAxis::Draw(bool CalcPosAxis) {
       DrawTitle(FPosTitle, Pos);
   }
 
+  const bool Again = LaidInThisPaint();
   TLabelWalk W;
-  DrawLabelsStep(W);
+  if (Again) {
+    W = ILaid.Walk;
+  } else {
+    DrawLabelsStep(W);
+    if (FParentChart && ChartView3D())
+      ILaid = {FParentChart->IPaintNumber, FPosLabels, IStartPos, IEndPos, IMinimum, IMaximum, W};
+  }
+  auto DrawLabelsAgain = [&] {
+    TEntityScope Labels(C, "Labels");
+    for (const TAxisLabel& L : W.Layout.GetLabels())
+      if (L.Kept) DrawThisLabel(W.Layout, L);
+  };
+  if (Again && GetLabelsBehind()) DrawLabelsAgain();
   DrawTicksAndGrid();
 
   if (!GetLabelsBehind()) {
-    TEntityScope Labels(C, "Labels");
-    DrawLaidLabels(W);
+    if (Again) {
+      DrawLabelsAgain();
+    } else {
+      TEntityScope Labels(C, "Labels");
+      DrawLaidLabels(W);
+    }
   }
   Entity.reset();  // sub-axes are entities of their own
 
@@ -91,6 +109,12 @@ void TChartAxis::Draw(bool CalcPosAxis) {
       Sub->Draw(false);
     }
   }
+}
+
+bool TChartAxis::LaidInThisPaint() const {
+  return FParentChart && ChartView3D() && ILaid.Paint == FParentChart->IPaintNumber && ILaid.Paint != 0 &&
+         ILaid.Line == FPosLabels && ILaid.Start == IStartPos && ILaid.End == IEndPos && ILaid.Minimum == IMinimum &&
+         ILaid.Maximum == IMaximum;
 }
 
 void TChartAxis::DrawTitle(std::int32_t X, std::int32_t Y) {

@@ -70,13 +70,13 @@ std::int32_t TAxisLabelLayout::Inflate(std::int32_t Value, std::int32_t Amount) 
 
 float TAxisLabelLayout::ShiftInside(float Centre, float Half) const {
   // A label at an end of the axis that would cross the panel's edge moves along the axis until
-  // it is whole; the others stay where their ticks are. (A label drawn in 3D or on the depth axis
-  // stays as it is.)
+  // it is whole; the others stay where their ticks are. (A label on the depth axis stays as it
+  // is.)
   const TAxisLabelGeometry& G = FGeometry;
   if (G.Depth || !G.ShiftInside) return 0;
   if (!(G.Panel.Width() > 0) || !(G.Panel.Height() > 0)) return 0;
   // (Text is drawn on whole pixels, up to one pixel off its box: the box keeps one pixel in.)
-  const TRectF& In = G.Inside.Width() > 0 && G.Inside.Height() > 0 ? G.Inside : G.Panel;
+  const TRectF& In = G.Panel;
   const float Lo = (G.Horizontal ? In.Left : In.Top) + 1;
   const float Hi = (G.Horizontal ? In.Right : In.Bottom) - 1;
   float Shift = 0;
@@ -216,11 +216,10 @@ void TAxisLabelLayout::Place(TAxisLabel& L, bool Outer) const {
   }
   // What the label covers: its box turned about its centre.
   const TPointF Size = LabelCover(R.Width(), R.Height(), Angle);
-  // At an end of the axis the label moves inside the panel (a turned one by whole pixels).
-  {
-    const float Centre = G.Horizontal ? (R.Left + R.Right) / 2 : (R.Top + R.Bottom) / 2;
-    float Shift = ShiftInside(Centre, (G.Horizontal ? Size.X : Size.Y) / 2);
-    if (Turned) Shift = Shift < 0 ? std::floor(Shift) : std::ceil(Shift);
+  const float Half = (G.Horizontal ? Size.X : Size.Y) / 2;
+  auto CentreOf = [&G](const TRectF& B) { return G.Horizontal ? (B.Left + B.Right) / 2 : (B.Top + B.Bottom) / 2; };
+  auto MoveAlong = [&G, &R, Turned](float Shift) {
+    if (Turned) Shift = Shift < 0 ? std::floor(Shift) : std::ceil(Shift);  // (by whole pixels)
     if (G.Horizontal) {
       R.Left += Shift;
       R.Right += Shift;
@@ -228,20 +227,54 @@ void TAxisLabelLayout::Place(TAxisLabel& L, bool Outer) const {
       R.Top += Shift;
       R.Bottom += Shift;
     }
+  };
+  // What the label covers where it is seen, and how far the 3D view carried it there: in 3D the
+  // labels lie at their depths (the depth axis' labels at their own), carried by their anchor,
+  // the middle of the box's side that faces the axis line (the depth axis' line, across the
+  // panel). (The line lies after the box, right of it or below it, on a top and a left axis.)
+  const bool LineAfter = G.Depth || !G.Horizontal ? !G.OtherSide : G.OtherSide;
+  TRectF Covered;
+  TPointF Anchor;
+  auto Carry = [&] {
+    Covered = R;
+    if (Turned) {
+      const float CX = (R.Left + R.Right) / 2, CY = (R.Top + R.Bottom) / 2;
+      Covered = TRectF(CX - Size.X / 2, CY - Size.Y / 2, CX + Size.X / 2, CY + Size.Y / 2);
+    }
+    L.Shift = TPointF(0, 0);
+    if (!G.Project) return;
+    if (G.Horizontal && !G.Depth)
+      Anchor = TPointF((R.Left + R.Right) / 2, LineAfter ? Covered.Bottom : Covered.Top);
+    else
+      Anchor = TPointF(LineAfter ? Covered.Right : Covered.Left, (R.Top + R.Bottom) / 2);
+    const TPointF P = G.Project(Anchor.X, Anchor.Y, L.Z);
+    L.Shift = TPointF(P.X - Anchor.X, P.Y - Anchor.Y);
+    Covered.Offset(L.Shift.X, L.Shift.Y);
+  };
+  // At an end of the axis the label moves inside the panel, where it is seen. A rotated 3D view
+  // draws the axis shorter (or longer) than its scale: the box moves by the move seen over how
+  // far its move along the axis is seen, until it lies inside.
+  L.Moved = false;
+  if (!G.Project) {
+    const float Shift = ShiftInside(CentreOf(R), Half);
+    MoveAlong(Shift);
     L.Moved = Shift != 0;
+    Carry();
+  } else {
+    Carry();
+    for (int K = 0; K < 4; ++K) {
+      const float Seen = ShiftInside(CentreOf(Covered), Half);
+      if (Seen == 0) break;
+      const TPointF A0 = G.Project(Anchor.X, Anchor.Y, L.Z);
+      const TPointF A1 = G.Horizontal ? G.Project(Anchor.X + 1, Anchor.Y, L.Z) : G.Project(Anchor.X, Anchor.Y + 1, L.Z);
+      const float Pixel = G.Horizontal ? A1.X - A0.X : A1.Y - A0.Y;
+      if (!(std::fabs(Pixel) > 0.05f)) break;
+      MoveAlong(Seen / Pixel);
+      Carry();
+      L.Moved = true;
+    }
   }
   L.Box = R;
-  TRectF Covered = R;
-  if (Turned) {
-    const float CX = (R.Left + R.Right) / 2, CY = (R.Top + R.Bottom) / 2;
-    Covered = TRectF(CX - Size.X / 2, CY - Size.Y / 2, CX + Size.X / 2, CY + Size.Y / 2);
-  }
-  if (G.Project) {
-    // In 3D the labels lie at their depths (the depth axis' labels at their own): they are
-    // compared where they are seen.
-    const TPointF P = G.Project(R.Left, R.Top, L.Z);
-    Covered.Offset(P.X - R.Left, P.Y - R.Top);
-  }
   L.Covered = Covered;
 }
 
@@ -270,12 +303,29 @@ bool TAxisLabelLayout::Keeps(const TAxisLabel& L) const {
   // band (whose clip is not projected), and inside the panel.
   if (G.ClipToBack && !RectangleContains(G.Clip, G.Project ? L.Box : L.Covered)) return false;
   if (G.KeepWhole && !RectangleContains(G.Panel, L.Covered)) return false;
+  for (const TRectF& Part : G.Avoid)
+    if (InflatedBy(L.Covered, 1).IntersectsWith(Part)) return false;
+  // (Along the axis where they are seen; across it by their rows: a rotated view draws an axis
+  // aslant, and neighbours a row's height apart across it still lie over each other.)
+  auto Seen = [&G](const TAxisLabel& A) {
+    if (!G.Project || G.Depth) return A.Covered;
+    TRectF R = A.Covered;
+    const TRectF Row = TRectF(A.Box).Normalized();
+    if (G.Horizontal) {
+      R.Top = Row.Top;
+      R.Bottom = Row.Bottom;
+    } else {
+      R.Left = Row.Left;
+      R.Right = Row.Right;
+    }
+    return R;
+  };
   for (std::size_t K : FKept) {
     const TRectF& Other = FLabels[K].Covered;
     // The depth axis' labels lie along no one direction of the panel: they only never overlap
     // nor touch (text is drawn on whole pixels, up to a pixel off its box: two pixels apart).
     const bool Clear = G.Depth ? !InflatedBy(L.Covered, 1).IntersectsWith(InflatedBy(Other, 1))
-                               : LabelsClear(L.Covered, Other, G.Horizontal, G.Separation);
+                               : LabelsClear(Seen(L), Seen(FLabels[K]), G.Horizontal, G.Separation);
     if (!Clear) return false;
   }
   return true;

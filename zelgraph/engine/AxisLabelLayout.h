@@ -29,7 +29,7 @@ struct TLabelExtent {
 };
 // Measures Text in Format (nullptr: the axis' shared label format).
 using TLabelMeasure = std::function<TLabelExtent(const String& Text, TCustomTextShape* Format)>;
-// Where a box corner at depth Z lies on the panel in a 3D view.
+// Where a point at depth Z lies on the panel in a 3D view.
 using TLabelProjection = std::function<TPointF(float X, float Y, std::int32_t Z)>;
 
 // The width (X) and height (Y) of what a label whose box measures Width x Height covers, turned by
@@ -61,21 +61,21 @@ struct TAxisLabelGeometry {
   // (the axis' widest label and a space).
   std::int32_t AlternateRoom = -1;
   std::int32_t Space = 0;
-  // The panel: a label at an end of the axis moves along the axis until it lies whole inside it
-  // (ShiftInside; inside Inside where that is given: the panel as it lies before the boxes are
-  // carried to their depth in 3D), and a label whose box, where it is seen, does not lie whole
-  // inside it is not drawn (KeepWhole).
+  // The panel: a label at an end of the axis moves along the axis until its box, where it is
+  // seen, lies whole inside it (ShiftInside), and a label whose box, where it is seen, does not lie
+  // whole inside it is not drawn (KeepWhole).
   TRectF Panel{0, 0, 0, 0};
-  TRectF Inside{0, 0, 0, 0};
   bool ShiftInside = false;
   bool KeepWhole = false;
   // Labels are drawn only inside Clip (the opaque back of the labels' band), when ClipToBack.
   bool ClipToBack = false;
   TRectF Clip{0, 0, 0, 0};
-  // 3D: the labels' depth (the depth axis' labels lie at their own) and the projection of a box
-  // corner (Covered is the box where it is seen); empty in 2D.
+  // 3D: the labels' depth (the depth axis' labels lie at their own) and the projection of a
+  // point (Covered is the box where it is seen); empty in 2D.
   std::int32_t Z = 0;
   TLabelProjection Project;
+  // Where other parts were drawn (as they are seen): a label drawn over one of them is not kept.
+  std::vector<TRectF> Avoid;
   // The depth axis' labels: the line and height their boxes start from, and the shift of their
   // depth (half a line in an orthogonal view).
   std::int32_t DepthX = 0;
@@ -95,6 +95,10 @@ struct TAxisLabel {
   std::int32_t X = 0, Y = 0, Z = 0;  // the point its box was placed from (as the label event sees it)
   std::int32_t TextAlign = 0;        // the canvas' text alignment it is drawn with
   TRectF Box{0, 0, 0, 0};            // the box its text is drawn in, unturned (before a 3D projection)
+  // How far the 3D view carries the box (0, 0 in 2D): by as much as its anchor, the point where it
+  // meets its tick on its row's line, moves at its depth (text is drawn flat, unscaled, so the box
+  // keeps to its tick and its line however the view turns the axis).
+  TPointF Shift{0, 0};
   TRectF Covered{0, 0, 0, 0};        // what it covers of the panel, turned by the angle (LabelCover)
   bool Outer = false;                // on the second row
   bool Moved = false;                // moved inside the panel at an end of the axis

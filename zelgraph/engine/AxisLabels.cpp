@@ -17,6 +17,7 @@
 #include "zelgraph/canvas/Font.h"
 #include "zelgraph/engine/Axis.h"
 #include "zelgraph/engine/AxisItems.h"
+#include "zelgraph/engine/AxisPanel.h"
 #include "zelgraph/engine/AxisLabelWalks.h"
 #include "zelgraph/engine/Series.h"
 #include "zelgraph/engine/SeriesLegend.h"
@@ -575,8 +576,7 @@ TAxisLabelGeometry TChartAxis::LabelGeometry(bool Drawing) {
   TCanvas3D* C = ChartCanvas();
   if (!C || !FParentChart) return G;
   const bool View3D = ChartView3D();
-  G.Panel = LabelsArea(false);
-  G.Inside = LabelsArea(true);
+  G.Panel = LabelsArea();
   G.ShiftInside = true;
   if (View3D)
     G.Project = [C](float X, float Y, std::int32_t Z) { return C->Calculate3DPosition(X, Y, static_cast<float>(Z)); };
@@ -597,6 +597,11 @@ TAxisLabelGeometry TChartAxis::LabelGeometry(bool Drawing) {
     if (G.Alternate && Turned) G.AlternateRoom = SizeLabels() / 2;
     else if (G.Alternate && !FHorizontal) G.AlternateRoom = MaxLabelsWidth();
     G.KeepWhole = true;
+    // In 3D the labels keep off what the panel drew around the plot (its titles and legend), the
+    // labels and titles the other axes drew before them, and the axis' own title.
+    if (View3D)
+      for (const TCustomAxisPanel::TDrawnAxisText& T : FParentChart->IAxisTexts)
+        if (T.Axis != this || T.Title) G.Avoid.push_back(T.Box);
     if (FShape && FShape->GetVisible() && !FShape->GetTransparent() && !View3D) {
       G.ClipToBack = true;
       G.Clip = FShape->ShapeBounds;
@@ -638,12 +643,10 @@ bool TChartAxis::DrawThisLabel(const TAxisLabelLayout& Layout, const TAxisLabel&
   String Text = L.Text;
   F->SetText(Text);
   F->CalcBounds(FParentChart);
+  // Where the 3D view carries the box, as the layout carried it.
   TRectF R = L.Box;
-  TRectF Covered = L.Covered;
-  if (ChartView3D()) {
-    const TPointF P = C->Calculate3DPosition(R.Left, R.Top, static_cast<float>(L.Z));
-    R = TRectF(P.X, P.Y, P.X + R.Width(), P.Y + R.Height());
-  }
+  R.Offset(L.Shift.X, L.Shift.Y);
+  const TRectF Covered = L.Covered;
   if (OnDrawLabel) {
     std::int32_t X = L.X, Y = L.Y, Z = L.Z;
     bool DrawLabel = true;
@@ -666,7 +669,8 @@ bool TChartAxis::DrawThisLabel(const TAxisLabelLayout& Layout, const TAxisLabel&
       TX += F->GetMargins()->GetLeft();
       TY += F->GetMargins()->GetTop();
     }
-    C->TextOut3D(Round(TX), Round(TY), L.Z, Mantissa);
+    // (R lies where the label is seen: the text is drawn there, flat.)
+    C->TextOut(static_cast<float>(Round(TX)), static_cast<float>(Round(TY)), Mantissa);
     const std::int32_t MW = C->TextWidth(Mantissa);
     TZelFont* Font = F->GetFont();
     const float OldSize = Font->GetSize();
@@ -677,12 +681,13 @@ bool TChartAxis::DrawThisLabel(const TAxisLabelLayout& Layout, const TAxisLabel&
       PX = TX + (MW + 1) / 2.0f + PW / 2.0f;
     else
       PX = TX + MW + 1;
-    C->TextOut3D(Round(PX), Round(TY - L.Extent.LineHeight / 2.0f + 2), L.Z, Power);
+    C->TextOut(static_cast<float>(Round(PX)), static_cast<float>(Round(TY - L.Extent.LineHeight / 2.0f + 2)), Power);
     C->AssignFont(Font);
-    return true;
+  } else {
+    F->ShapeBounds = R;
+    F->Draw(FParentChart, R, Angle, L.Z);
   }
-  F->ShapeBounds = R;
-  F->Draw(FParentChart, R, Angle, L.Z);
+  if (ChartView3D()) FParentChart->IAxisTexts.push_back({this, F == FAxisTitle, Covered});
   return true;
 }
 

@@ -275,7 +275,16 @@ std::int32_t TChartAxis::DepthLabelShift() const {
   TCanvas3D* C = ChartCanvas();
   if (!C || !ChartOrthogonal()) return 0;
   C->AssignFont(GetLabelsFont());
-  return C->TextHeight("W") / 2;
+  const std::int32_t Line = C->TextHeight("W");
+  // Where the depth runs back to the left (an angle above 90), from the axis at the chart
+  // rectangle's right, its labels come back over the end of the bottom axis' labels: they lie
+  // as deep as it takes to rise a line above them.
+  constexpr float Step = 100;
+  const TPointF Front = C->Calculate3DPosition(0.0f, 0.0f, 0.0f);
+  const TPointF Back = C->Calculate3DPosition(0.0f, 0.0f, Step);
+  const float Rise = (Front.Y - Back.Y) / Step;
+  if (!FOtherSide || !(Back.X < Front.X) || !(Rise > 0)) return Line / 2;
+  return std::max(Line / 2, static_cast<std::int32_t>(std::ceil(Line / Rise)));
 }
 
 std::int32_t TChartAxis::LabelsRoom() {
@@ -287,8 +296,34 @@ std::int32_t TChartAxis::LabelsRoom() {
                         C->Calculate3DPosition(0.0f, 0.0f, 0.0f).X;
     S += static_cast<std::int32_t>(std::ceil(std::fabs(Reach))) + 1;
   }
+  if (const float K = AcrossScale3D(); K < 1) {
+    // A rotated view draws the room across the axis shorter, and the labels' text at its size:
+    // the room grows so that the labels still end where it does (to four times the labels' size
+    // at most, beyond which they give way to the title).
+    S = static_cast<std::int32_t>(std::ceil(S / std::max(K, 0.25f)));
+  }
   if (const TAxisCalcPosLabels* Hook = ChartCalcPosLabels(); Hook && *Hook) S = (*Hook)(this, S);
   return std::max(S, ILabelsRoomAtLeast);
+}
+
+float TChartAxis::AcrossScale3D() const {
+  TCanvas3D* C = ChartCanvas();
+  if (!C || IDepthAxis || !ChartView3D() || ChartOrthogonal()) return 1;
+  // How far a step across the axis, at its edge of the chart rectangle and its depth, is drawn,
+  // the least at either end of the axis (with perspective it changes along the axis).
+  const TRectF R = ChartRectOf();
+  const auto Edge = static_cast<float>(GetRectangleEdge(R));
+  const auto Z = static_cast<float>(IZPos);
+  constexpr float Step = 100;
+  float Least = 1;
+  for (const std::int32_t At : {IStartPos, IEndPos}) {
+    const auto A = static_cast<float>(At);
+    const TPointF P0 = FHorizontal ? C->Calculate3DPosition(A, Edge, Z) : C->Calculate3DPosition(Edge, A, Z);
+    const TPointF P1 = FHorizontal ? C->Calculate3DPosition(A, Edge + Step, Z) : C->Calculate3DPosition(Edge + Step, A, Z);
+    const float Drawn = FHorizontal ? P1.Y - P0.Y : P1.X - P0.X;
+    if (std::isfinite(Drawn)) Least = std::min(Least, std::fabs(Drawn) / Step);
+  }
+  return Least;
 }
 
 bool TChartAxis::LabelsNeedMoreRoom() {
@@ -359,7 +394,7 @@ void TChartAxis::PlaceInLane(std::int32_t Inward, std::int32_t Inner, const TRec
   IAxisLineLaid = true;
 }
 
-TRectF TChartAxis::LabelsArea(bool BeforeDepth) const {
+TRectF TChartAxis::LabelsArea() const {
   TRectF Area = FParentChart->GetChartBounds();
   if (IDepthAxis) return Area;
   const float Lo = static_cast<float>(std::min(IStartPos, IEndPos));
@@ -374,22 +409,7 @@ TRectF TChartAxis::LabelsArea(bool BeforeDepth) const {
       Area.Bottom = std::min(Area.Bottom, Hi);
     }
   }
-  TCanvas3D* C = ChartCanvas();
-  if (!BeforeDepth || !C || !ChartView3D()) return Area;
-  // The labels' boxes are drawn where their corners lie at the axis' depth: the area they are
-  // laid out in lies back by that shift, taken at both ends of the axis (in a rotated view it
-  // changes along the axis).
-  TRectF Result = Area;
-  for (const float At : {Lo, Hi}) {
-    const float X = FHorizontal ? At : static_cast<float>(FPosLabels);
-    const float Y = FHorizontal ? static_cast<float>(FPosLabels) : At;
-    const TPointF P = C->Calculate3DPosition(X, Y, static_cast<float>(IZPos));
-    TRectF Back = Area;
-    Back.Offset(X - P.X, Y - P.Y);
-    Result = TRectF(std::max(Result.Left, Back.Left), std::max(Result.Top, Back.Top), std::min(Result.Right, Back.Right),
-                    std::min(Result.Bottom, Back.Bottom));
-  }
-  return Result;
+  return Area;
 }
 
 // --- hit area ---

@@ -472,7 +472,10 @@ void TCustomAxisPanel::CalcSeriesAxisRect(TChartAxis* Axis) {
   const bool AutoMin = IsAutoMin(Axis);
   const bool AutoMax = IsAutoMax(Axis);
   const std::vector<TChartSeries*> List = FSeriesList->GetList();
-  if (AutoMin || AutoMax) {
+  // (The series' margins lie in the plot's width and height, not along its depth: on the depth
+  // axis they would move its labels off their series' depths, and take a depth of a few pixels
+  // whole, leaving the axis one value and no label.)
+  if ((AutoMin || AutoMax) && !Axis->IsDepthAxis()) {
     for (TChartSeries* S : List) {
       if (!S->GetActive() || !S->AssociatedToAxis(Axis)) continue;
       std::int32_t A = 0, B = 0;
@@ -520,6 +523,10 @@ void TCustomAxisPanel::CalcSeriesRect() {
 
 void TCustomAxisPanel::DrawAxesSeries() {
   CalcVisibleRanges(FSeriesList);  // now on the final layout
+  ++IPaintNumber;
+  IAxisTexts.clear();
+  if (GetView3D())
+    for (const TRectF& R : PartsAroundPlot()) IAxisTexts.push_back({nullptr, false, R});
   DrawWalls();
   if (FAxisBehind) {
     BroadcastToolEvent(TChartToolEvent::tdeAxesStart);

@@ -151,6 +151,9 @@ class TCustomAxisPanel : public TCustomZelPanelExtended {
   virtual bool DrawBackWallAfter(std::int32_t Z);
   virtual void DrawLegendShape(const TRectF& Rect);
   virtual void DrawWalls();
+  // The boxes of the parts drawn around the plot that an axis' labels must not cover (the
+  // chart's titles and legend; none here).
+  virtual std::vector<TRectF> PartsAroundPlot() { return {}; }
   // Refills a series from its data source or function, or with sample values
   // (TChartSeries::RefillFromSources).
   virtual void CheckDatasource(TChartSeries* ASeries);
@@ -347,6 +350,17 @@ class TCustomAxisPanel : public TCustomZelPanelExtended {
 
   bool InvertedRotation = false;
   bool DoNotBroadcast = false;
+  // What the axes drew in this paint (from DrawAxesSeries on): the paint's number, and in a 3D
+  // view the boxes, where they are seen, of each axis' labels and of its title drawn as a label.
+  // The axes drawn later keep their labels off them (one axis' labels over another's, or over a
+  // title, read as neither), and an axis drawn again in the paint draws the labels it laid out.
+  struct TDrawnAxisText {
+    const TChartAxis* Axis = nullptr;
+    bool Title = false;
+    TRectF Box;
+  };
+  std::uint64_t IPaintNumber = 0;
+  std::vector<TDrawnAxisText> IAxisTexts;
   TAlphaColor LegendColor = 0;
   TZelPen* LegendPen = nullptr;
   std::int32_t ParallelThreads = 0;
