@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -139,6 +140,7 @@ class TLabelCheck : public TStateCheck {
       P.Axis = A;
       P.Color = LabelColorOf(I);
       P.AlongScale = nullptr;
+      std::function<float(float)> SeenAt;  // (3D: where a pixel of the scale is seen on the labels' line)
       if (C->GetView3D()) {
         // The 3D view draws the axis at its depth, its labels from their line: the place on the
         // scale whose point on that line is seen where a label is centred (seen further along
@@ -153,9 +155,11 @@ class TLabelCheck : public TStateCheck {
         };
         const float Lo = static_cast<float>(std::min(A->IStartPos, A->IEndPos));
         const float Hi = static_cast<float>(std::max(A->IStartPos, A->IEndPos));
+        SeenAt = Seen;
         const bool Rising = Seen(Hi) >= Seen(Lo);
+        // (Near the axis: further out a view's perspective may fold the line back.)
         P.AlongScale = [Seen, Lo, Hi, Rising](float At) {
-          float From = Lo - 4 * (Hi - Lo) - 100, To = Hi + 4 * (Hi - Lo) + 100;
+          float From = Lo - (Hi - Lo) / 2 - 50, To = Hi + (Hi - Lo) / 2 + 50;
           for (int K = 0; K < 60; ++K) {
             const float Mid = (From + To) / 2;
             ((Seen(Mid) < At) == Rising ? From : To) = Mid;
@@ -187,14 +191,20 @@ class TLabelCheck : public TStateCheck {
         }
       }
 
-      // On a pane: inside the axis' own span.
+      // On a pane: inside the axis' own span (where both are seen).
       if (AS.Start != 0 || AS.End != 100) {
         const bool H = A->GetHorizontal();
-        const float Lo = static_cast<float>(std::min(A->IStartPos, A->IEndPos)) - 1;
-        const float Hi = static_cast<float>(std::max(A->IStartPos, A->IEndPos)) + 1;
+        float Lo = static_cast<float>(std::min(A->IStartPos, A->IEndPos));
+        float Hi = static_cast<float>(std::max(A->IStartPos, A->IEndPos));
+        if (SeenAt) {
+          const float SeenLo = SeenAt(Lo), SeenHi = SeenAt(Hi);
+          Lo = std::min(SeenLo, SeenHi);
+          Hi = std::max(SeenLo, SeenHi);
+        }
+        Lo -= 1;
+        Hi += 1;
         for (const TDrawnText& L : Labels[I]) {
-          float A0, A1;
-          P.ReadAlong(H ? L.Box.Left : L.Box.Top, H ? L.Box.Right : L.Box.Bottom, A0, A1);
+          const float A0 = H ? L.Box.Left : L.Box.Top, A1 = H ? L.Box.Right : L.Box.Bottom;
           if (A0 < Lo || A1 > Hi) {
             Found.push_back({Pane, Name + ": \"" + L.Text + "\" spans " + Num(std::round(A0)) +
                                        " .. " + Num(std::round(A1)) + " outside the axis' " +

@@ -397,10 +397,18 @@ void TChartAxis::PlaceInLane(std::int32_t Inward, std::int32_t Inner, const TRec
 TRectF TChartAxis::LabelsArea() const {
   TRectF Area = FParentChart->GetChartBounds();
   if (IDepthAxis) return Area;
-  const float Lo = static_cast<float>(std::min(IStartPos, IEndPos));
-  const float Hi = static_cast<float>(std::max(IStartPos, IEndPos));
+  float Lo = static_cast<float>(std::min(IStartPos, IEndPos));
+  float Hi = static_cast<float>(std::max(IStartPos, IEndPos));
   if (FStartPosition != 0 || FEndPosition != 100) {
-    // A pane's labels keep to the pane.
+    // A pane's labels keep to the pane: its ends as they are seen on the labels' line in 3D.
+    if (TCanvas3D* C = ChartCanvas(); C && ChartView3D()) {
+      const auto Line = static_cast<float>(FPosLabels), Z = static_cast<float>(IZPos);
+      const TPointF A = FHorizontal ? C->Calculate3DPosition(Lo, Line, Z) : C->Calculate3DPosition(Line, Lo, Z);
+      const TPointF B = FHorizontal ? C->Calculate3DPosition(Hi, Line, Z) : C->Calculate3DPosition(Line, Hi, Z);
+      const float SeenLo = FHorizontal ? A.X : A.Y, SeenHi = FHorizontal ? B.X : B.Y;
+      Lo = std::min(SeenLo, SeenHi);
+      Hi = std::max(SeenLo, SeenHi);
+    }
     if (FHorizontal) {
       Area.Left = std::max(Area.Left, Lo);
       Area.Right = std::min(Area.Right, Hi);
