@@ -136,12 +136,14 @@ void TChartAxis::AdjustMaxMinRect(const TRectF& Rect) {
   IStartPos = ZelClampPixel(static_cast<double>(IStartPos) + StartMargin);
   IEndPos = ZelClampPixel(static_cast<double>(IEndPos) - EndMargin);
   IAxisSize = SaturateInt(static_cast<double>(IEndPos) - IStartPos);
+  // (Margins that leave the axis no pixels map every pixel to nothing.)
+  const bool Room = IAxisSize > 0;
   double NewMin = InternalCalcPosPoint(OldStart);
   double NewMax = InternalCalcPosPoint(OldEnd);
   InternalCalcPositions();
   if (NewMin > NewMax) std::swap(NewMin, NewMax);
   // Ends near the largest double could grow past it: the axis then keeps its ends, and a range.
-  if (std::isfinite(NewMax - NewMin)) {
+  if (Room && std::isfinite(NewMax - NewMin)) {
     IMinimum = NewMin;
     IMaximum = NewMax;
   }
