@@ -183,6 +183,22 @@ inline TChartAxis* SideAxis(TChart* Chart, TSide Side) {
   return nullptr;
 }
 
+// Paints Chart on Width x Height pixels of a canvas of the screen ratio Ratio, the canvas kept in
+// P (a TPainted, or any paint record with a Canvas).
+template <class TPaint>
+void DrawAtRatio(TPaint& P, TChart* Chart, int Width, int Height, float Ratio) {
+  P.Canvas = std::make_unique<TRatioCanvas>(Width, Height, Ratio);
+  Chart->SetBounds(0, 0, static_cast<float>(Width), static_cast<float>(Height));
+  Chart->Draw(P.Canvas.get(), TRectF(0, 0, static_cast<float>(Width), static_cast<float>(Height)));
+}
+
+// A paint's error, kept as its message (never an empty one).
+template <class TPaint>
+void KeepError(TPaint& P, const std::exception& E) {
+  P.Error = E.what();
+  if (P.Error.empty()) P.Error = "an error without a message";
+}
+
 // The case's chart, painted. Adjust (when given) changes the chart before the paint.
 inline TPainted Paint(const TAxisCase& C, const std::function<void(TChart*, TChartAxis*)>& Adjust = {}) {
   TPainted P;
@@ -249,12 +265,9 @@ inline TPainted Paint(const TAxisCase& C, const std::function<void(TChart*, TCha
     A->GetLabelsFont()->SetColor(LabelColor);
     P.Axis = A;
     if (Adjust) Adjust(Chart, A);
-    P.Canvas = std::make_unique<TRatioCanvas>(C.Width, C.Height, C.Ratio);
-    Chart->SetBounds(0, 0, static_cast<float>(C.Width), static_cast<float>(C.Height));
-    Chart->Draw(P.Canvas.get(), TRectF(0, 0, static_cast<float>(C.Width), static_cast<float>(C.Height)));
+    DrawAtRatio(P, Chart, C.Width, C.Height, C.Ratio);
   } catch (const std::exception& E) {
-    P.Error = E.what();
-    if (P.Error.empty()) P.Error = "an error without a message";
+    KeepError(P, E);
   }
   return P;
 }

@@ -181,12 +181,9 @@ TRoomPainted PaintRoom(const TRoomCase& C) {
       Axes[I]->GetLabelsFont()->SetColor(AxisLabelColor(I));
       Axes[I]->GetTitle()->GetFont()->SetColor(AxisTitleColor);
     }
-    P.Canvas = std::make_unique<TRatioCanvas>(C.Width, C.Height, C.Ratio);
-    Chart->SetBounds(0, 0, static_cast<float>(C.Width), static_cast<float>(C.Height));
-    Chart->Draw(P.Canvas.get(), TRectF(0, 0, static_cast<float>(C.Width), static_cast<float>(C.Height)));
+    DrawAtRatio(P, Chart, C.Width, C.Height, C.Ratio);
   } catch (const std::exception& E) {
-    P.Error = E.what();
-    if (P.Error.empty()) P.Error = "an error without a message";
+    KeepError(P, E);
   }
   return P;
 }

@@ -371,8 +371,7 @@ class TStateChart {
       Chart()->Draw(Canvas.get(), zel::TRectF(0, 0, W, H));
       FPainted.Canvas = std::move(Canvas);
     } catch (const std::exception& E) {
-      FPainted.Error = E.what();
-      if (FPainted.Error.empty()) FPainted.Error = "an error without a message";
+      zel::axistest::KeepError(FPainted, E);
     }
   }
 
