@@ -818,7 +818,8 @@ struct TStateRun {
 //                                          prints them);
 //   ZEL_STATE_TRACE=1                      prints each chart before it is driven;
 //   ZEL_STATE_PICTURE=file.png             writes the picture of the one chart run after its
-//                                          last step.
+//                                          last step;
+//   ZEL_STATE_LIST=N                       lists up to N failing charts of a family (25).
 inline TStateRun RunCharts(const TMakeCheck& Make, int Charts, int Steps) {
   TStateRun Run;
   const std::uint64_t Seed = StateSeed();
@@ -886,10 +887,11 @@ inline int ReportFamily(const TStateRun& Run, const String& Family, const String
   std::vector<TCaseFinding> Listed = It->second;
   std::stable_sort(Listed.begin(), Listed.end(),
                    [](const TCaseFinding& X, const TCaseFinding& Y) { return X.Step < Y.Step; });
+  const int Most = EnvInt("ZEL_STATE_LIST", 25);
   int Printed = 0;
   for (const TCaseFinding& F : Listed) {
-    if (Printed++ >= 25) {
-      std::printf("[%s] ... and %zu more charts\n", Family.c_str(), It->second.size() - 25);
+    if (Printed++ >= Most) {
+      std::printf("[%s] ... and %zu more charts\n", Family.c_str(), It->second.size() - static_cast<std::size_t>(Most));
       break;
     }
     const TChartSpec Spec = MakeChart(Seed, F.Chart);
