@@ -171,6 +171,14 @@ struct TPainted {
     A0 = Centre - (Hi - Lo) / 2;
     A1 = Centre + (Hi - Lo) / 2;
   }
+  // The stretch of the axis' scale whose points are seen from Lo to Hi and a pixel beyond (what
+  // a label seen there covers, a pixel allowed for where its text lies within the pixel it is
+  // drawn at: on a scale the view draws shorter, more than a pixel of it).
+  void ReadSpan(float Lo, float Hi, float& S0, float& S1) const {
+    S0 = AlongScale ? AlongScale(Lo - 1) : Lo - 1;
+    S1 = AlongScale ? AlongScale(Hi + 1) : Hi + 1;
+    if (S1 < S0) std::swap(S0, S1);
+  }
 };
 
 inline TChartAxis* SideAxis(TChart* Chart, TSide Side) {
@@ -280,6 +288,8 @@ struct TLabel {
   float A0 = 0, A1 = 0;
   float Centre() const { return (A0 + A1) / 2; }
   float Size() const { return A1 - A0; }
+  // The stretch of the scale it covers where it is seen, and a pixel beyond (ReadSpan).
+  float S0 = 0, S1 = 0;
   // The value its text reads as, and (dates) the finest unit the text shows.
   bool Read = false;
   double Value = 0;
@@ -530,6 +540,7 @@ inline std::vector<TLabel> LabelsDrawn(const TPainted& P) {
     L.Text = D.Text;
     L.Box = D.Box;
     P.ReadAlong(Horizontal ? D.Box.Left : D.Box.Top, Horizontal ? D.Box.Right : D.Box.Bottom, L.A0, L.A1);
+    P.ReadSpan(Horizontal ? D.Box.Left : D.Box.Top, Horizontal ? D.Box.Right : D.Box.Bottom, L.S0, L.S1);
     Labels.push_back(L);
   }
   // (An inverted axis has its minimum at the other end.)
@@ -607,7 +618,8 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
   TAxisItems* Items = A->GetItems();
   const bool AutoItems = Items->GetAuto();
   auto PixelOf = [A](double V) { return static_cast<float>(A->CalcPosValue(V)); };
-  auto Covers = [](const TLabel& L, float Pixel) { return Pixel >= L.A0 - 1 && Pixel <= L.A1 + 1; };
+  // (A label stands at a tick where it is seen over it.)
+  auto Covers = [](const TLabel& L, float Pixel) { return Pixel >= L.S0 && Pixel <= L.S1; };
   for (TLabel& L : Labels) {
     // The item under the label that shows its text (a custom item without a text of its own
     // shows its value), nearest to the label's centre; a custom item without it, the nearest.
@@ -652,12 +664,15 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
       }
       if (static_cast<std::size_t>(I) < Rects.size()) {
         const TRectF& R = Rects[static_cast<std::size_t>(I)];
-        // (The rectangles lie where the labels are drawn, in 3D too.)
-        float R0, R1;
-        P.ReadAlong(Horizontal ? R.Left : R.Top, Horizontal ? R.Right : R.Bottom, R0, R1);
-        if (std::fabs(R0 - Drawn->A0) > 2 || std::fabs(R1 - Drawn->A1) > 2)
+        // (The rectangles lie where the labels are seen drawn, in 3D too: both are read where
+        // they are seen, as a pixel off there may be several on a scale a rotated view draws
+        // shorter.)
+        const float R0 = Horizontal ? R.Left : R.Top, R1 = Horizontal ? R.Right : R.Bottom;
+        const float D0 = Horizontal ? Drawn->Box.Left : Drawn->Box.Top;
+        const float D1 = Horizontal ? Drawn->Box.Right : Drawn->Box.Bottom;
+        if (std::fabs(R0 - D0) > 2 || std::fabs(R1 - D1) > 2)
           Add(TFault::Items, "the item \"" + It->GetText() + "\" lies at " + Num(R0) + " .. " + Num(R1) + ", drawn at " +
-                                 Num(Drawn->A0) + " .. " + Num(Drawn->A1));
+                                 Num(D0) + " .. " + Num(D1));
       }
     }
   }

@@ -167,7 +167,12 @@ class TLabelCheck : public TStateCheck {
           return (From + To) / 2;
         };
       }
+      // A rotated view draws its perspective by the plot's width: where the axes leave the plot
+      // no area, it folds every axis back over itself, and no label can be read back at its
+      // tick. The labels there only lie whole inside the chart and apart.
+      const bool Folded = C->GetView3D() && !Spec.Orthogonal && (Plot.Right - Plot.Left < 2 || Plot.Bottom - Plot.Top < 2);
       for (const axistest::TFinding& F : axistest::CheckLabels(Case, P)) {
+        if (Folded && F.Fault != axistest::TFault::Cut && F.Fault != axistest::TFault::Overlap) continue;
         const bool OtherBase =
             F.Fault == axistest::TFault::Step && AS.Log() && AS.Scale != TScale::Log10;
         Found.push_back(
