@@ -8,8 +8,11 @@
 //   whole   every label lies inside the chart;
 //   apart   no two labels overlap or touch;
 //   span    a pane's labels lie within the pane's own stretch of the axis;
-//   clear   no label lies over an axis title, the chart's title or foot, or the legend.
-// The depth axis, where it is shown on a chart of ordinary size, labels its series.
+//   clear   no label lies over an axis title, the chart's title or foot, or the legend;
+//   again   an axis drawn again in the paint draws the same labels;
+//   at its tick  in 3D a left or bottom label stands over a tick of its axis where both are seen.
+// The depth axis, where it is shown on a chart of ordinary size, labels its series (in a rotated
+// view, as many as have room where they are seen).
 //
 // Each failing case prints one line: the case, what broke, and how to replay it
 // (ZEL_ROOM_CASE=N with the test's filter runs case N alone and lists what it drew;
@@ -516,6 +519,20 @@ TRoomCase Named(int Width, int Height) {
   return C;
 }
 
+// A rotated 3D view of Series series at Percent depth over Lo .. Hi.
+TRoomCase Rotated(int Width, int Height, int Series, int Percent, int Rotation, int Elevation, double Lo, double Hi) {
+  TRoomCase C = Named(Width, Height);
+  C.View3D = true;
+  C.Orthogonal = false;
+  C.Series = Series;
+  C.Percent = Percent;
+  C.Rotation = Rotation;
+  C.Elevation = Elevation;
+  C.Lo = Lo;
+  C.Hi = Hi;
+  return C;
+}
+
 std::vector<TNamedRoom> NamedRooms() {
   std::vector<TNamedRoom> Rows;
   {
@@ -572,37 +589,18 @@ std::vector<TNamedRoom> NamedRooms() {
     C.LegendSide = TLegendAlignment::laLeft;
     Rows.push_back({"DeepSeriesBesideTheLegend", C});
   }
+  // Rotated views draw the room across the left and bottom axes shorter than it is: labels at
+  // their size reach past it (out of the chart, or into the axis' title) unless the room grows.
   {
-    // Rotated views draw the room across the left and bottom axes shorter than it is: labels at
-    // their size reach past it (out of the chart, or into the axis' title) unless the room grows.
-    TRoomCase C = Named(528, 479);
+    TRoomCase C = Rotated(528, 479, 6, 35, 341, 342, 1004.4039674627651, 1006.7538191180248);
     C.Ratio = 2;
-    C.View3D = true;
-    C.Series = 6;
-    C.Percent = 35;
-    C.Orthogonal = false;
-    C.Rotation = 341;
-    C.Elevation = 342;
-    C.Lo = 1004.4039674627651;
-    C.Hi = 1006.7538191180248;
     C.Foot = true;
     Rows.push_back({"RotatedViewOfAShortChart", C});
   }
   {
-    TRoomCase C = Named(919, 601);
-    C.View3D = true;
-    C.Series = 6;
-    C.Percent = 44;
-    C.Orthogonal = false;
-    C.Rotation = 318;
-    C.Elevation = 354;
-    C.Lo = 6763545.255411345;
-    C.Hi = 15457219.385468245;
+    TRoomCase C = Rotated(919, 601, 6, 44, 318, 354, 6763545.255411345, 15457219.385468245);
     C.BottomAngle = 270;
-    C.LeftTitle = true;
-    C.BottomTitle = true;
-    C.ChartTitle = true;
-    C.Legend = true;
+    C.LeftTitle = C.BottomTitle = C.ChartTitle = C.Legend = true;
     C.LegendSide = TLegendAlignment::laBottom;
     Rows.push_back({"RotatedViewOfTitledAxes", C});
   }
@@ -610,19 +608,8 @@ std::vector<TNamedRoom> NamedRooms() {
     // A narrow chart: the room the rotated view adds across the left axis, where it draws it a
     // quarter of its size, would leave the plot no width (and a perspective of no width folds
     // every axis back over itself).
-    TRoomCase C = Named(278, 1617);
-    C.View3D = true;
-    C.Series = 3;
-    C.Percent = 7;
-    C.Orthogonal = false;
-    C.Rotation = 284;
-    C.Elevation = 347;
-    C.Lo = 342760388.42599046;
-    C.Hi = 342775612.6618961;
-    C.LeftTitle = true;
-    C.ChartTitle = true;
-    C.Foot = true;
-    C.Legend = true;
+    TRoomCase C = Rotated(278, 1617, 3, 7, 284, 347, 342760388.42599046, 342775612.6618961);
+    C.LeftTitle = C.ChartTitle = C.Foot = C.Legend = true;
     C.LegendSide = TLegendAlignment::laTop;
     Rows.push_back({"RotatedViewOfANarrowChart", C});
   }
@@ -667,13 +654,7 @@ TEST(AxisLabelRoom, AnAxisDrawnTwiceInAPaintDrawsOneLayout) {
   int Twice = 0;
   for (const int Rotation : {300, 320, 340, 355, 5, 20, 40, 60}) {
     for (const int Elevation : {345, 15}) {
-      TRoomCase C = Named(600, 400);
-      C.View3D = true;
-      C.Orthogonal = false;
-      C.Rotation = Rotation;
-      C.Elevation = Elevation;
-      C.Lo = 1000;
-      C.Hi = 9000;
+      const TRoomCase C = Rotated(600, 400, 2, 15, Rotation, Elevation, 1000, 9000);
       int Draws = 0;
       TRoomPainted P = PaintRoom(C, [&Draws](TChart* Chart) {
         TChartAxis* Left = Chart->GetLeftAxis();
