@@ -165,6 +165,8 @@ struct TPainted {
   // the same place, as in 2D): the 3D view moves the axis, and a rotated one draws it shorter,
   // its labels' text at its own size. The labels are read back at the pixels of the scale.
   std::function<float(float)> AlongScale;
+  // How long the axis is seen (0: as long as its scale).
+  float SeenLength = 0;
   // A label seen from Lo to Hi along the axis, on the axis' scale (its size kept).
   void ReadAlong(float Lo, float Hi, float& A0, float& A1) const {
     const float Centre = AlongScale ? AlongScale((Lo + Hi) / 2) : (Lo + Hi) / 2;
@@ -784,7 +786,11 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
       Widest = std::max(Widest, static_cast<float>(Along));
     }
   }
-  const float Pitch = NeededDistance(Widest, Widest, Separation);  // centre to centre
+  // (A 3D view draws the labels at their size along an axis it may draw shorter or longer than
+  // its scale: on the scale, where the rule counts, they take as much more or less.)
+  const float OnScale = P.SeenLength > 0 && Length > 0 ? Length / P.SeenLength : 1.0f;
+  const float Pitch = NeededDistance(Widest, Widest, Separation) * OnScale;  // centre to centre
+  Widest *= OnScale;
   // Where the axis' labels may take no step finer than a grain, fewer labels are enough (and on a
   // number axis, where no step of the ladder has two multiples a pitch apart in the range): a set
   // format writes the values on its last digit exactly (multiples of 0.01 in "#,##0.00", whole

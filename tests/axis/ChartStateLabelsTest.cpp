@@ -140,6 +140,7 @@ class TLabelCheck : public TStateCheck {
       P.Axis = A;
       P.Color = LabelColorOf(I);
       P.AlongScale = nullptr;
+      P.SeenLength = 0;
       std::function<float(float)> SeenAt;  // (3D: where a pixel of the scale is seen on the labels' line)
       if (C->GetView3D()) {
         // The 3D view draws the axis at its depth, its labels from their line: the place on the
@@ -157,6 +158,7 @@ class TLabelCheck : public TStateCheck {
         const float Hi = static_cast<float>(std::max(A->IStartPos, A->IEndPos));
         SeenAt = Seen;
         const bool Rising = Seen(Hi) >= Seen(Lo);
+        P.SeenLength = std::fabs(Seen(Hi) - Seen(Lo));
         // (Near the axis: further out a view's perspective may fold the line back.)
         P.AlongScale = [Seen, Lo, Hi, Rising](float At) {
           float From = Lo - (Hi - Lo) / 2 - 50, To = Hi + (Hi - Lo) / 2 + 50;
