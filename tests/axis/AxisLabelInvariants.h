@@ -165,11 +165,21 @@ struct TPainted {
   // the same place, as in 2D): the 3D view moves the axis, and a rotated one draws it shorter,
   // its labels' text at its own size. The labels are read back at the pixels of the scale.
   std::function<float(float)> AlongScale;
+  // How long the axis is seen (0: as long as its scale).
+  float SeenLength = 0;
   // A label seen from Lo to Hi along the axis, on the axis' scale (its size kept).
   void ReadAlong(float Lo, float Hi, float& A0, float& A1) const {
     const float Centre = AlongScale ? AlongScale((Lo + Hi) / 2) : (Lo + Hi) / 2;
     A0 = Centre - (Hi - Lo) / 2;
     A1 = Centre + (Hi - Lo) / 2;
+  }
+  // The stretch of the axis' scale whose points are seen from Lo to Hi and a pixel beyond (what
+  // a label seen there covers, a pixel allowed for where its text lies within the pixel it is
+  // drawn at: on a scale the view draws shorter, more than a pixel of it).
+  void ReadSpan(float Lo, float Hi, float& S0, float& S1) const {
+    S0 = AlongScale ? AlongScale(Lo - 1) : Lo - 1;
+    S1 = AlongScale ? AlongScale(Hi + 1) : Hi + 1;
+    if (S1 < S0) std::swap(S0, S1);
   }
 };
 
@@ -280,6 +290,8 @@ struct TLabel {
   float A0 = 0, A1 = 0;
   float Centre() const { return (A0 + A1) / 2; }
   float Size() const { return A1 - A0; }
+  // The stretch of the scale it covers where it is seen, and a pixel beyond (ReadSpan).
+  float S0 = 0, S1 = 0;
   // The value its text reads as, and (dates) the finest unit the text shows.
   bool Read = false;
   double Value = 0;
@@ -530,6 +542,7 @@ inline std::vector<TLabel> LabelsDrawn(const TPainted& P) {
     L.Text = D.Text;
     L.Box = D.Box;
     P.ReadAlong(Horizontal ? D.Box.Left : D.Box.Top, Horizontal ? D.Box.Right : D.Box.Bottom, L.A0, L.A1);
+    P.ReadSpan(Horizontal ? D.Box.Left : D.Box.Top, Horizontal ? D.Box.Right : D.Box.Bottom, L.S0, L.S1);
     Labels.push_back(L);
   }
   // (An inverted axis has its minimum at the other end.)
@@ -607,7 +620,8 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
   TAxisItems* Items = A->GetItems();
   const bool AutoItems = Items->GetAuto();
   auto PixelOf = [A](double V) { return static_cast<float>(A->CalcPosValue(V)); };
-  auto Covers = [](const TLabel& L, float Pixel) { return Pixel >= L.A0 - 1 && Pixel <= L.A1 + 1; };
+  // (A label stands at a tick where it is seen over it.)
+  auto Covers = [](const TLabel& L, float Pixel) { return Pixel >= L.S0 && Pixel <= L.S1; };
   for (TLabel& L : Labels) {
     // The item under the label that shows its text (a custom item without a text of its own
     // shows its value), nearest to the label's centre; a custom item without it, the nearest.
@@ -652,12 +666,15 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
       }
       if (static_cast<std::size_t>(I) < Rects.size()) {
         const TRectF& R = Rects[static_cast<std::size_t>(I)];
-        // (The rectangles lie where the labels are drawn, in 3D too.)
-        float R0, R1;
-        P.ReadAlong(Horizontal ? R.Left : R.Top, Horizontal ? R.Right : R.Bottom, R0, R1);
-        if (std::fabs(R0 - Drawn->A0) > 2 || std::fabs(R1 - Drawn->A1) > 2)
+        // (The rectangles lie where the labels are seen drawn, in 3D too: both are read where
+        // they are seen, as a pixel off there may be several on a scale a rotated view draws
+        // shorter.)
+        const float R0 = Horizontal ? R.Left : R.Top, R1 = Horizontal ? R.Right : R.Bottom;
+        const float D0 = Horizontal ? Drawn->Box.Left : Drawn->Box.Top;
+        const float D1 = Horizontal ? Drawn->Box.Right : Drawn->Box.Bottom;
+        if (std::fabs(R0 - D0) > 2 || std::fabs(R1 - D1) > 2)
           Add(TFault::Items, "the item \"" + It->GetText() + "\" lies at " + Num(R0) + " .. " + Num(R1) + ", drawn at " +
-                                 Num(Drawn->A0) + " .. " + Num(Drawn->A1));
+                                 Num(D0) + " .. " + Num(D1));
       }
     }
   }
@@ -769,7 +786,11 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
       Widest = std::max(Widest, static_cast<float>(Along));
     }
   }
-  const float Pitch = NeededDistance(Widest, Widest, Separation);  // centre to centre
+  // (A 3D view draws the labels at their size along an axis it may draw shorter or longer than
+  // its scale: on the scale, where the rule counts, they take as much more or less.)
+  const float OnScale = P.SeenLength > 0 && Length > 0 ? Length / P.SeenLength : 1.0f;
+  const float Pitch = NeededDistance(Widest, Widest, Separation) * OnScale;  // centre to centre
+  Widest *= OnScale;
   // Where the axis' labels may take no step finer than a grain, fewer labels are enough (and on a
   // number axis, where no step of the ladder has two multiples a pitch apart in the range): a set
   // format writes the values on its last digit exactly (multiples of 0.01 in "#,##0.00", whole

@@ -8,8 +8,11 @@
 //   whole   every label lies inside the chart;
 //   apart   no two labels overlap or touch;
 //   span    a pane's labels lie within the pane's own stretch of the axis;
-//   clear   no label lies over an axis title, the chart's title or foot, or the legend.
-// The depth axis, where it is shown on a chart of ordinary size, labels its series.
+//   clear   no label lies over an axis title, the chart's title or foot, or the legend;
+//   again   an axis drawn again in the paint draws the same labels;
+//   at its tick  in 3D a left or bottom label stands over a tick of its axis where both are seen.
+// The depth axis, where it is shown on a chart of ordinary size, labels its series (in a rotated
+// view, as many as have room where they are seen).
 //
 // Each failing case prints one line: the case, what broke, and how to replay it
 // (ZEL_ROOM_CASE=N with the test's filter runs case N alone and lists what it drew;
@@ -28,8 +31,11 @@
 #include <vector>
 
 #include "axis/AxisLabelInvariants.h"
+#include "platform/Bitmap.h"
+#include "platform/Controls.h"
 #include "support/DrawnText.h"
 #include "support/SeededRandom.h"
+#include "zelgraph/canvas/Canvas3D.h"
 #include "zelgraph/canvas/View3D.h"
 #include "zelgraph/chart/Chart.h"
 #include "zelgraph/chart/Legend.h"
@@ -118,7 +124,8 @@ struct TRoomPainted {
   String Error;
 };
 
-TRoomPainted PaintRoom(const TRoomCase& C) {
+// Paints the chart of case C (Adjust, when given, sets it further before it is painted).
+TRoomPainted PaintRoom(const TRoomCase& C, const std::function<void(TChart*)>& Adjust = {}) {
   TRoomPainted P;
   P.Chart.reset(Create<TChart>(nullptr));
   TChart* Chart = P.Chart.get();
@@ -181,6 +188,7 @@ TRoomPainted PaintRoom(const TRoomCase& C) {
       Axes[I]->GetLabelsFont()->SetColor(AxisLabelColor(I));
       Axes[I]->GetTitle()->GetFont()->SetColor(AxisTitleColor);
     }
+    if (Adjust) Adjust(Chart);
     DrawAtRatio(P, Chart, C.Width, C.Height, C.Ratio);
   } catch (const std::exception& E) {
     KeepError(P, E);
@@ -203,6 +211,40 @@ struct TDrawnLabel {
   TRectF Box;
   std::size_t Axis;
 };
+
+// How many of the series' labels on the depth axis have room where the painted chart shows the
+// axis: the point a label starts from (the depth axis' label line at its series' depth) is seen
+// inside the chart by a label's room each way (the widest series title, and two lines), off the
+// legend, the chart's title and foot and the other axes' labels and titles by as much, and off
+// the rooms of the labels counted before it (a few pixels of depth apart, they lie over each
+// other).
+int DepthLabelRooms(const TRoomCase& C, TRoomPainted& P) {
+  TChart* Chart = P.Chart.get();
+  TChartAxis* D = Chart->GetDepthAxis();
+  TCanvas3D* C3 = Chart->GetCanvas();
+  C3->AssignFont(D->GetLabelsFont());
+  const float Wide = static_cast<float>(C3->TextWidth("Epsilon"));
+  const float Line = static_cast<float>(C3->TextHeight("W"));
+  std::vector<TRectF> Parts;
+  const std::vector<TChartAxis*> Axes = Chart->GetAxes()->GetList();
+  for (std::size_t I = 0; I < Axes.size(); ++I)
+    if (Axes[I] != D)
+      for (const zeltest::TDrawnText& T : zeltest::FontMeasuredTexts(*P.Canvas, AxisLabelColor(I))) Parts.push_back(T.Box);
+  for (const TAlphaColor Color : {AxisTitleColor, ChartTitleColor, FootColor})
+    for (const zeltest::TDrawnText& T : zeltest::FontMeasuredTexts(*P.Canvas, Color)) Parts.push_back(T.Box);
+  if (C.Legend && Chart->GetLegend()->GetVisible()) Parts.push_back(Chart->GetLegend()->GetRectLegend());
+  const auto X = static_cast<float>(D->GetPosLabels()), Y = static_cast<float>(D->DepthAxisPos());
+  int Rooms = 0;
+  for (const std::int32_t Tick : D->Tick) {
+    const TPointF At = C3->Calculate3DPosition(X, Y, static_cast<float>(Tick));
+    const TRectF Room(At.X - Wide, At.Y - 2 * Line, At.X + Wide, At.Y + 2 * Line);
+    if (Room.Left < 0 || Room.Top < 0 || Room.Right > C.Width || Room.Bottom > C.Height) continue;
+    if (std::any_of(Parts.begin(), Parts.end(), [&Room](const TRectF& R) { return Overlap(Room, R); })) continue;
+    Parts.push_back(Room);
+    ++Rooms;
+  }
+  return Rooms;
+}
 
 // What the case's painted chart breaks: one line per finding ("" when none).
 std::vector<String> CheckRoom(const TRoomCase& C, TRoomPainted& P) {
@@ -273,12 +315,38 @@ std::vector<String> CheckRoom(const TRoomCase& C, TRoomPainted& P) {
   for (const TDrawnLabel& L : Labels)
     for (const TOther& O : Others)
       if (Overlap(L.Box, O.Box)) Found.push_back("clear: " + Quote(L) + " lies over " + O.What + " at " + BoxText(O.Box));
-  // Where the chart keeps the depth's room beside the plot (an orthogonal view) on a chart of
-  // ordinary size, the depth axis draws at least one label, however shallow the depth.
-  if (C.View3D && C.Orthogonal && C.Width >= 400 && C.Height >= 300 && Chart->GetWidth3D() >= 1) {
-    const bool Depth =
-        std::any_of(Labels.begin(), Labels.end(), [](const TDrawnLabel& L) { return L.Axis == 4; });
-    if (!Depth) Found.push_back("depth: no depth label on a chart of ordinary size");
+  // In 3D each label of the left and bottom axes stands at a tick of its axis where both are
+  // seen: a label moved inside the chart at an end of the axis by no more than its half.
+  if (C.View3D) {
+    TCanvas3D* C3 = Chart->GetCanvas();
+    for (std::size_t I : {std::size_t{0}, std::size_t{2}}) {
+      TChartAxis* A = Axes[I];
+      const bool H = A->GetHorizontal();
+      const auto Line = static_cast<float>(A->GetPosLabels()), Z = static_cast<float>(A->IZPos);
+      for (const TDrawnLabel& L : Labels) {
+        if (L.Axis != I) continue;
+        const float Lo = (H ? L.Box.Left : L.Box.Top) - 1, Hi = (H ? L.Box.Right : L.Box.Bottom) + 1;
+        const bool AtTick = std::any_of(A->Tick.begin(), A->Tick.end(), [&](std::int32_t T) {
+          const TPointF At = H ? C3->Calculate3DPosition(static_cast<float>(T), Line, Z)
+                               : C3->Calculate3DPosition(Line, static_cast<float>(T), Z);
+          const float Seen = H ? At.X : At.Y;
+          return Seen >= Lo && Seen <= Hi;
+        });
+        if (!AtTick) Found.push_back("at its tick: " + Quote(L) + " stands at no tick of its axis where it is seen");
+      }
+    }
+  }
+  // On a chart of ordinary size the depth axis labels its series, however shallow the depth: in
+  // an orthogonal view, which keeps the depth's room beside the plot, with one label at least;
+  // in a rotated one (which may carry the depth axis out of the chart) with as many labels as
+  // have room where they are seen.
+  if (C.View3D && C.Width >= 400 && C.Height >= 300 && Chart->GetWidth3D() >= 1) {
+    const auto Drawn = static_cast<int>(
+        std::count_if(Labels.begin(), Labels.end(), [](const TDrawnLabel& L) { return L.Axis == 4; }));
+    const int Rooms = C.Orthogonal ? 1 : DepthLabelRooms(C, P);
+    if (Drawn < Rooms)
+      Found.push_back("depth: " + std::to_string(Drawn) + " depth label(s) where " + std::to_string(Rooms) +
+                      " have room on a chart of ordinary size");
   }
   return Found;
 }
@@ -377,6 +445,24 @@ TRoomCase DepthCase(int Index) {
   return C;
 }
 
+// Rotated views of charts of ordinary size, two series or more: from either side and from
+// above or below, at depths from shallow to deep, with and without the legend and titles.
+TRoomCase RotatedCase(int Index) {
+  TRandom R = CaseRandom(4, Index);
+  TRoomCase C;
+  RandomFrame(R, C);
+  C.Width = R.Int(500, 1200);
+  C.Height = R.Int(350, 800);
+  C.View3D = true;
+  C.Orthogonal = false;
+  C.Series = R.Int(2, 6);
+  C.Percent = R.Int(5, 60);
+  C.Rotation = R.Chance(0.5) ? R.Int(300, 359) : R.Int(1, 60);
+  C.Elevation = R.Chance(0.7) ? R.Int(300, 359) : R.Int(1, 40);
+  C.BottomAngle = R.Chance(0.3) ? (R.Chance(0.5) ? 90 : 270) : 0;
+  return C;
+}
+
 int EnvInt(const char* Name, int Default) {
   const char* V = std::getenv(Name);
   return V && *V ? std::atoi(V) : Default;
@@ -395,6 +481,10 @@ void RunCases(TRoomCase (*Make)(int), int Count) {
     if (Only >= 0) {
       std::printf("case %d: %s\n", I, C.Describe().c_str());
       if (P.Canvas) ListDrawn(P);
+      if (const char* Picture = std::getenv("ZEL_ROOM_PICTURE"); Picture && *Picture) {
+        const std::unique_ptr<TBitmap> Bitmap(PaintToBitmap(P.Chart.get(), C.Ratio));
+        Bitmap->SaveToFile(Picture);
+      }
     }
     if (Found.empty()) continue;
     ++Failed;
@@ -426,6 +516,20 @@ TRoomCase Named(int Width, int Height) {
   TRoomCase C;
   C.Width = Width;
   C.Height = Height;
+  return C;
+}
+
+// A rotated 3D view of Series series at Percent depth over Lo .. Hi.
+TRoomCase Rotated(int Width, int Height, int Series, int Percent, int Rotation, int Elevation, double Lo, double Hi) {
+  TRoomCase C = Named(Width, Height);
+  C.View3D = true;
+  C.Orthogonal = false;
+  C.Series = Series;
+  C.Percent = Percent;
+  C.Rotation = Rotation;
+  C.Elevation = Elevation;
+  C.Lo = Lo;
+  C.Hi = Hi;
   return C;
 }
 
@@ -485,6 +589,30 @@ std::vector<TNamedRoom> NamedRooms() {
     C.LegendSide = TLegendAlignment::laLeft;
     Rows.push_back({"DeepSeriesBesideTheLegend", C});
   }
+  // Rotated views draw the room across the left and bottom axes shorter than it is: labels at
+  // their size reach past it (out of the chart, or into the axis' title) unless the room grows.
+  {
+    TRoomCase C = Rotated(528, 479, 6, 35, 341, 342, 1004.4039674627651, 1006.7538191180248);
+    C.Ratio = 2;
+    C.Foot = true;
+    Rows.push_back({"RotatedViewOfAShortChart", C});
+  }
+  {
+    TRoomCase C = Rotated(919, 601, 6, 44, 318, 354, 6763545.255411345, 15457219.385468245);
+    C.BottomAngle = 270;
+    C.LeftTitle = C.BottomTitle = C.ChartTitle = C.Legend = true;
+    C.LegendSide = TLegendAlignment::laBottom;
+    Rows.push_back({"RotatedViewOfTitledAxes", C});
+  }
+  {
+    // A narrow chart: the room the rotated view adds across the left axis, where it draws it a
+    // quarter of its size, would leave the plot no width (and a perspective of no width folds
+    // every axis back over itself).
+    TRoomCase C = Rotated(278, 1617, 3, 7, 284, 347, 342760388.42599046, 342775612.6618961);
+    C.LeftTitle = C.ChartTitle = C.Foot = C.Legend = true;
+    C.LegendSide = TLegendAlignment::laTop;
+    Rows.push_back({"RotatedViewOfANarrowChart", C});
+  }
   return Rows;
 }
 
@@ -500,12 +628,53 @@ TEST_P(AxisLabelRoomRows, LabelsWholeApartAndClear) {
     // The depth axis names its series, each at its depth: the deepest at least (the series lie
     // a few pixels apart in depth, too close for every title to be drawn whole and apart).
     const std::vector<String> Texts = AxisTexts(P, P.Chart->GetDepthAxis());
-    const char* Names[] = {"Alpha", "Beta", "Gamma", "Delta"};
+    const char* Names[] = {"Alpha", "Beta", "Gamma", "Delta", "Epsilon", "Zeta"};
     EXPECT_FALSE(Texts.empty()) << "no depth label";
     for (const String& T : Texts)
       EXPECT_NE(std::find(std::begin(Names), std::begin(Names) + C.Series, T), std::begin(Names) + C.Series) << T;
   }
   for (TChartAxis* A : P.PaneAxes) EXPECT_GE(AxisTexts(P, A).size(), 2u) << "a pane of " << C.Describe();
+  if (C.View3D && !C.Orthogonal) {
+    // Rotated: the plot keeps an area, and the left axis keeps labels (drawn whole, clear of
+    // its title) along its whole height.
+    const TRectF Plot = P.Chart->GetChartRect();
+    EXPECT_GE(Plot.Width(), C.Width / 4.0f) << "the plot of " << C.Describe();
+    std::vector<String> Texts = AxisTexts(P, P.Chart->GetLeftAxis());
+    std::sort(Texts.begin(), Texts.end());
+    Texts.erase(std::unique(Texts.begin(), Texts.end()), Texts.end());
+    EXPECT_GE(Texts.size(), 3u) << "the left axis of " << C.Describe();
+  }
+}
+
+// An axis drawn again in a paint (over a wall drawn after it) draws the labels it laid out the
+// first time: its labels are laid out once a paint. The program's label event here reads a
+// state that the axis' own drawing changes (the program draws the axis line and counts it), so
+// a layout made again in the paint would draw other texts over the first ones.
+TEST(AxisLabelRoom, AnAxisDrawnTwiceInAPaintDrawsOneLayout) {
+  int Twice = 0;
+  for (const int Rotation : {300, 320, 340, 355, 5, 20, 40, 60}) {
+    for (const int Elevation : {345, 15}) {
+      const TRoomCase C = Rotated(600, 400, 2, 15, Rotation, Elevation, 1000, 9000);
+      int Draws = 0;
+      TRoomPainted P = PaintRoom(C, [&Draws](TChart* Chart) {
+        TChartAxis* Left = Chart->GetLeftAxis();
+        Left->OnDrawAxis = [&Draws](TObject*) { ++Draws; };
+        Chart->OnGetAxisLabel = [&Draws, Left](TChartAxis* A, TChartSeries*, std::int32_t, String& Text) {
+          if (A == Left && Draws > 0) Text = "drawn " + Text;
+        };
+      });
+      ASSERT_TRUE(P.Error.empty()) << P.Error;
+      if (Draws < 2) continue;
+      ++Twice;
+      const std::vector<String> Texts = AxisTexts(P, P.Chart->GetLeftAxis());
+      EXPECT_FALSE(Texts.empty()) << C.Describe();
+      for (const String& T : Texts)
+        EXPECT_EQ(T.find("drawn"), String::npos) << C.Describe() << ": the second drawing laid out \"" << T << "\"";
+      const std::vector<String> Found = CheckRoom(C, P);
+      for (const String& F : Found) ADD_FAILURE() << C.Describe() << ": " << F;
+    }
+  }
+  if (Twice == 0) GTEST_SKIP() << "no view drew the left axis twice in a paint";
 }
 
 INSTANTIATE_TEST_SUITE_P(Row, AxisLabelRoomRows, ::testing::ValuesIn(NamedRooms()),
@@ -514,6 +683,8 @@ INSTANTIATE_TEST_SUITE_P(Row, AxisLabelRoomRows, ::testing::ValuesIn(NamedRooms(
 TEST(AxisLabelRoom, PanesOfCustomAxes) { RunCases(PanesCase, 300); }
 
 TEST(AxisLabelRoom, ThreeDimensionalCharts) { RunCases(DepthCase, 300); }
+
+TEST(AxisLabelRoom, RotatedViewsLabelTheirDepth) { RunCases(RotatedCase, 300); }
 
 }  // namespace
 }  // namespace zel::axistest

@@ -140,6 +140,7 @@ class TLabelCheck : public TStateCheck {
       P.Axis = A;
       P.Color = LabelColorOf(I);
       P.AlongScale = nullptr;
+      P.SeenLength = 0;
       std::function<float(float)> SeenAt;  // (3D: where a pixel of the scale is seen on the labels' line)
       if (C->GetView3D()) {
         // The 3D view draws the axis at its depth, its labels from their line: the place on the
@@ -157,6 +158,7 @@ class TLabelCheck : public TStateCheck {
         const float Hi = static_cast<float>(std::max(A->IStartPos, A->IEndPos));
         SeenAt = Seen;
         const bool Rising = Seen(Hi) >= Seen(Lo);
+        P.SeenLength = std::fabs(Seen(Hi) - Seen(Lo));
         // (Near the axis: further out a view's perspective may fold the line back.)
         P.AlongScale = [Seen, Lo, Hi, Rising](float At) {
           float From = Lo - (Hi - Lo) / 2 - 50, To = Hi + (Hi - Lo) / 2 + 50;
@@ -167,7 +169,12 @@ class TLabelCheck : public TStateCheck {
           return (From + To) / 2;
         };
       }
+      // A rotated view draws its perspective by the plot's width: where the axes leave the plot
+      // no area, it folds every axis back over itself, and no label can be read back at its
+      // tick. The labels there only lie whole inside the chart and apart.
+      const bool Folded = C->GetView3D() && !Spec.Orthogonal && (Plot.Right - Plot.Left < 2 || Plot.Bottom - Plot.Top < 2);
       for (const axistest::TFinding& F : axistest::CheckLabels(Case, P)) {
+        if (Folded && F.Fault != axistest::TFault::Cut && F.Fault != axistest::TFault::Overlap) continue;
         const bool OtherBase =
             F.Fault == axistest::TFault::Step && AS.Log() && AS.Scale != TScale::Log10;
         Found.push_back(

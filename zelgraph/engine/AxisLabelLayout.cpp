@@ -262,9 +262,12 @@ void TAxisLabelLayout::Place(TAxisLabel& L, bool Outer) const {
     Carry();
   } else {
     Carry();
+    // Where the label is to be seen: moved inside once from where its tick carries it, and so
+    // never more than its half off its tick however the steps along the axis are seen.
+    const float Target = CentreOf(Covered) + ShiftInside(CentreOf(Covered), Half);
     for (int K = 0; K < 4; ++K) {
-      const float Seen = ShiftInside(CentreOf(Covered), Half);
-      if (Seen == 0) break;
+      const float Seen = Target - CentreOf(Covered);
+      if (std::fabs(Seen) < 0.5f) break;
       const TPointF A0 = G.Project(Anchor.X, Anchor.Y, L.Z);
       const TPointF A1 = G.Horizontal ? G.Project(Anchor.X + 1, Anchor.Y, L.Z) : G.Project(Anchor.X, Anchor.Y + 1, L.Z);
       const float Pixel = G.Horizontal ? A1.X - A0.X : A1.Y - A0.Y;

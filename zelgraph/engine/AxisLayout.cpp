@@ -301,8 +301,13 @@ std::int32_t TChartAxis::LabelsRoom() {
   if (const float K = AcrossScale3D(); K < 1) {
     // A rotated view draws the room across the axis shorter, and the labels' text at its size:
     // the room grows so that the labels still end where it does (to four times the labels' size
-    // at most, beyond which they give way to the title).
-    S = static_cast<std::int32_t>(std::ceil(S / std::max(K, 0.25f)));
+    // at most, beyond which they give way to the title). It grows to a quarter of the chart
+    // across the axis at most: the plot keeps the rest (a plot left a pixel or two would be
+    // drawn in a perspective that folds the axes back over themselves).
+    const TRectF Chart = FParentChart->GetChartBounds();
+    const float Quarter = (FHorizontal ? Chart.Height() : Chart.Width()) / 4;
+    const auto Grown = static_cast<std::int32_t>(std::ceil(S / std::max(K, 0.25f)));
+    S = std::max(S, std::min(Grown, static_cast<std::int32_t>(Quarter)));
   }
   if (const TAxisCalcPosLabels* Hook = ChartCalcPosLabels(); Hook && *Hook) S = (*Hook)(this, S);
   return std::max(S, ILabelsRoomAtLeast);
