@@ -762,7 +762,12 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
     // What a text covers along the axis, turned by the labels' angle.
     const double Turn = A->GetLabelsAngle() * M_PI / 180;
     for (double V : {A->IMinimum, A->IMaximum}) {
-      const String Text = DateTime ? DateTimeToString(Format, V) : FormatFloat(A->GetAxisValuesFormat(), V);
+      // (A logarithmic axis in its own format writes its values to four significant digits, in
+      // the exponent form below a thousandth or from 1e12 on: "4.758E-7", not "0".)
+      const bool LogOwn = Log && !SetFormat && V > 0;
+      const String Text = DateTime ? DateTimeToString(Format, V)
+                          : LogOwn ? FormatFloat(V < 1e-3 || V >= 1e12 ? "0.###E-0" : "#,##0.###", V)
+                                   : FormatFloat(A->GetAxisValuesFormat(), V);
       const double W = C3->TextWidth(Text), H = C3->TextHeight(Text);
       const double Along = Horizontal ? std::fabs(W * std::cos(Turn)) + std::fabs(H * std::sin(Turn))
                                       : std::fabs(W * std::sin(Turn)) + std::fabs(H * std::cos(Turn));
