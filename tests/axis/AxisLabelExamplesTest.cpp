@@ -212,6 +212,12 @@ std::function<void(const TPainted&, const std::vector<TLabel>&)> Count(std::size
   return [N](const TPainted&, const std::vector<TLabel>& L) { EXPECT_EQ(L.size(), N) << Texts(L); };
 }
 
+// The chart's plot area a pixel or two wide, between wide margins.
+void OnAPixelOrTwo(TChart* Chart, TChartAxis*) {
+  Chart->SetMarginLeft(48);
+  Chart->SetMarginRight(48);
+}
+
 const TExample Examples[] = {
     // Logarithmic axes of bases 2 and e: labels on the powers of the base, each reading as its
     // own value (2.718, not "3E0"; 0.25, not "3E-1"); between and inside the powers, steps even
@@ -272,6 +278,27 @@ const TExample Examples[] = {
      AtLeast(2)},
     {"BaseTwoSetFormat", WithFormat(InBase(Numbers(TSide::Bottom, 300, 500, 900, 300), 2), "0"), {}, AtLeast(2)},
     {"BaseESetFormat", WithFormat(InBase(Numbers(TSide::Left, 150, 400, 400, 900), E), "#,##0"), {}, AtLeast(2)},
+    // Axes a pixel or two long over many powers, whose stride of powers passes over every
+    // power of the range: the powers in it, read as powers (not "86,593,400,423,993,600", the
+    // multiples of a fraction of a power of e).
+    {"BaseEOverManyPowersOnAnAxisOfAPixel", SetByHand(InBase(Numbers(TSide::Bottom, 15366.4221, 1.1128570417899e17, 400, 200), E)),
+     OnAPixelOrTwo, AtLeast(1)},
+    {"BaseTwoOverManyPowersOnAnAxisOfAPixel", SetByHand(InBase(Numbers(TSide::Bottom, 3e-9, 7e12, 400, 200), 2)),
+     OnAPixelOrTwo, AtLeast(1)},
+    {"BaseTenOverManyPowersOnAnAxisOfAPixel", SetByHand(Logarithmic(Numbers(TSide::Bottom, 3e-9, 7e42, 400, 200))),
+     OnAPixelOrTwo, AtLeast(1)},
+    // Powers a set format rounds ("0.0" at 0.001, 0.25 in "0.0", e^5 in "#,##0") keep their ticks
+    // without a label; the powers it writes, or the steps between them, are labelled.
+    {"LogarithmicPowersInASetFormat", WithFormat(Logarithmic(TSide::Left, 0.001, 1000, 400, 900, true), "0.0"), {},
+     Reads({"0.1", "1.0", "1000.0"})},
+    {"LogarithmicPowersInASetFormatWithSeparators",
+     WithFormat(Logarithmic(TSide::Bottom, 1e-5, 1e5, 1200, 300, true), "#,##0.0"), {}, Reads({"0.1", "100,000.0"})},
+    {"BaseTwoPowersInASetFormat", WithFormat(SetByHand(InBase(Numbers(TSide::Left, 1.0 / 64, 64, 400, 900), 2)), "0.0"),
+     {}, Reads({"0.5", "1.0", "64.0"})},
+    {"BaseEPowersInASetFormat", WithFormat(SetByHand(InBase(Numbers(TSide::Left, 0.01, 5000, 400, 900), E)), "#,##0"),
+     {}, AtLeast(2)},
+    {"BaseEPowersInASetFormatOnABottomAxis",
+     WithFormat(SetByHand(InBase(Numbers(TSide::Bottom, 0.5, 3e6, 1000, 300), E)), "0.00"), {}, AtLeast(2)},
     // A set format's labels stand on values it writes exactly (not "0" at -0.05644 in "#,##0",
     // "-104.26" at -104.2636 in "#,##0.00"): a range that holds none of them draws no label,
     // one that holds one draws it alone.
@@ -497,20 +524,6 @@ TEST_P(AxisLabelExamples, Named) {
   for (const TFinding& F : CheckLabels(E.Case, P)) ADD_FAILURE() << "[" << FaultName(F.Fault) << "] " << F.Detail;
   ASSERT_TRUE(P.Error.empty()) << P.Error;
   if (E.Expect) E.Expect(P, LabelsDrawn(P));
-}
-
-// Open: the powers of a logarithmic axis in a format the program sets are labelled where the
-// format rounds them ("0.0" at 0.001 in "0.0"); a set format's labels must stand on values it
-// writes exactly. The row runs every rule and skips, naming its findings, while any is found.
-TEST(AxisLabelExamplesOpen, LogarithmicPowersInASetFormat) {
-  const TAxisCase Case = WithFormat(Logarithmic(TSide::Left, 0.001, 1000, 400, 900, true), "0.0");
-  SCOPED_TRACE(Case.Describe());
-  TPainted P = Paint(Case, {});
-  ASSERT_TRUE(P.Error.empty()) << P.Error;
-  String Found;
-  for (const TFinding& F : CheckLabels(Case, P)) Found += String(" [") + FaultName(F.Fault) + "] " + F.Detail;
-  if (!Found.empty()) GTEST_SKIP() << "open: labels on powers the set format rounds:" << Found;
-  EXPECT_GE(LabelsDrawn(P).size(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Row, AxisLabelExamples, ::testing::ValuesIn(Examples),

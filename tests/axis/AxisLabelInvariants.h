@@ -779,7 +779,12 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
     // What a text covers along the axis, turned by the labels' angle.
     const double Turn = A->GetLabelsAngle() * M_PI / 180;
     for (double V : {A->IMinimum, A->IMaximum}) {
-      const String Text = DateTime ? DateTimeToString(Format, V) : FormatFloat(A->GetAxisValuesFormat(), V);
+      // (A logarithmic axis in its own format writes its values to four significant digits, in
+      // the exponent form below a thousandth or from 1e12 on: "4.758E-7", not "0".)
+      const bool LogOwn = Log && !SetFormat && V > 0;
+      const String Text = DateTime ? DateTimeToString(Format, V)
+                          : LogOwn ? FormatFloat(V < 1e-3 || V >= 1e12 ? "0.###E-0" : "#,##0.###", V)
+                                   : FormatFloat(A->GetAxisValuesFormat(), V);
       const double W = C3->TextWidth(Text), H = C3->TextHeight(Text);
       const double Along = Horizontal ? std::fabs(W * std::cos(Turn)) + std::fabs(H * std::sin(Turn))
                                       : std::fabs(W * std::sin(Turn)) + std::fabs(H * std::cos(Turn));
@@ -840,6 +845,19 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
         Shows = Whole(Step) >= 2 ? 2 : Grain == 0 || Whole(Grain) >= 1 ? 1 : 0;
     }
   }
+  // A logarithmic axis in a set format labels only the values it writes exactly that lie on a
+  // step even in the base: the multiples of its last digit (base 2: of the power of 2 that is a
+  // whole number of it, 0.5 for "0.0"). Below the first of them no label may stand; where the
+  // range holds fewer than two, fewer labels are drawn.
+  float BelowWritten = 0;
+  if (Counted && Log && SetFormat && FormatDigitStep(C.Format) > 0 && A->IMinimum > 0 && A->IMaximum > A->IMinimum) {
+    const double Digit = FormatDigitStep(C.Format);
+    const double Unit = C.LogBase == 2 ? std::pow(2.0, std::log10(Digit)) : Digit;
+    const double First = std::ceil(A->IMinimum / Unit * (1 - 1e-12)) * Unit;
+    const double Count = std::floor(A->IMaximum / Unit * (1 + 1e-12)) - std::ceil(A->IMinimum / Unit * (1 - 1e-12)) + 1;
+    if (std::isfinite(Count)) Shows = std::min(Shows, static_cast<int>(std::clamp(Count, 0.0, 2.0)));
+    if (First <= A->IMaximum) BelowWritten = std::fabs(PixelOf(First) - PixelOf(A->IMinimum));
+  }
   if (Counted && Widest > 0) {
     if (Labels.size() < std::min<std::size_t>(2, static_cast<std::size_t>(Shows)) && Length >= Widest + 2 * Pitch + 4)
       Add(TFault::TooFew, std::to_string(Labels.size()) + " label(s) on " + Num(Length) + " px where three of " +
@@ -859,7 +877,9 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
         const double Decades = std::log(A->IMaximum / A->IMinimum) / std::log(C.LogBase);
         if (Decades > 0) Allowed = std::max(Allowed, static_cast<float>(Length / Decades) + Pitch + 2);
       }
-      // (The grain is the least stretch.)
+      // (The grain is the least stretch; on a logarithmic axis in a set format, the part below
+      // the first value it writes.)
+      if (BelowWritten > 0) Allowed = std::max(Allowed, BelowWritten + Pitch + 2);
       if (Grain > 0 && !A->IRangeZero)
         Allowed = std::max(Allowed, static_cast<float>(Grain / std::fabs(A->IRange) * Length) + Pitch + 2);
       for (std::size_t I = 1; I < At.size(); ++I) {

@@ -269,7 +269,10 @@ TEST(AxisLabelProperty, ThinnedLabelsStepEvenly) {
       {TKind::Linear, 37, false, 1},      {TKind::Linear, 28, true, 1},       {TKind::Logarithmic, 15, false, 2},
       {TKind::Logarithmic, 38, false, 2}, {TKind::Logarithmic, 86, false, 2}, {TKind::Logarithmic, 91, false, 2},
       {TKind::Logarithmic, 97, true, 1},  {TKind::Logarithmic, 105, true, 1}, {TKind::Logarithmic, 113, true, 2},
-      {TKind::Logarithmic, 8, true, 2},   {TKind::Logarithmic, 96, true, 2},  {TKind::DateTime, 29, true, 2},
+      {TKind::Logarithmic, 8, true, 2},   {TKind::Logarithmic, 96, true, 2},
+      // Within two decades, where one step's labels crowd towards the top: 1E8 and 3E8 (a step
+      // of 2E8 from a label of the step below), 2E-6 and 1.2E-5, not a power alone.
+      {TKind::Logarithmic, 3839, true, 2}, {TKind::Logarithmic, 2701, true, 2}, {TKind::DateTime, 29, true, 2},
       {TKind::DateTime, 48, true, 1},     {TKind::DateTime, 69, true, 1},     {TKind::DateTime, 91, true, 1},
       {TKind::DateTime, 130, true, 1},    {TKind::DateTime, 147, true, 1},    {TKind::DateTime, 156, true, 1},
       // Two labels only at every other label of a 1 s step (2 s: no step of the ladder's own),

@@ -908,6 +908,24 @@ class TChartAxis : public TCollectionItem {
   // step k x S whose two labels or more all fit, those on whole multiples of it first. No values
   // where none does.
   TLogLabels StridedLogLabels(double Lowest);
+  // Labels from the lowest up at a step even in the base that grows where the next label would
+  // not fit (values crowd towards a logarithmic axis' top), each step a whole number of the one
+  // below: of the first steps tried, the labels that all fit, step evenly and leave the shortest
+  // stretch without a label. No values where none does with two labels or more.
+  TLogLabels ClimbingLogLabels(double Lowest);
+  // Chosen, or the climbing labels where they label the axis better: where Chosen keeps fewer
+  // than Fewer labels, or (Stretches) leaves over a third of the axis without one where they
+  // leave less. The values chosen keep their ticks.
+  TLogLabels ClimbWhereBetter(double Lowest, TLogLabels Chosen, std::int32_t Fewer, bool Stretches);
+  // The labels of one climb from the first step First (ClimbingLogLabels): each step's
+  // multiples, or (Phased) each step on from the last label of the step below (base 10 labels
+  // may lie on a tenth of their step).
+  TLogLabels ClimbLogLabels(double Lowest, double First, bool Phased);
+  // The least step a number format the program sets writes exactly on a logarithmic axis (0.1
+  // for "#,##0.0"; 0 for the axis' own format or one whose last digit depends on the value), and
+  // whether it writes Value exactly: the walk labels no other value.
+  double LogFormatGrain() const;
+  bool LogLabelWritten(double Value) const;
   // The longest stretch of the axis, in pixels, between its ends and the ticks of the labels a
   // layout keeps.
   std::int32_t LongestUnlabelled(const TAxisLabelLayout& Layout) const;

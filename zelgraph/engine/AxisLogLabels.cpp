@@ -10,6 +10,7 @@
 
 #include "platform/Math.h"
 #include "platform/Scope.h"
+#include "platform/SysUtils.h"
 #include "zelgraph/engine/Axis.h"
 #include "zelgraph/engine/AxisLabelWalks.h"
 
@@ -92,6 +93,17 @@ void TChartAxis::ForEachLogLabel(double Lowest, double Start, double Between, TV
       Value = PowerAt(Growth, First + (N + 1) * Stride);
     }
     if (Counted) return;
+    // A stride of several decades may pass over every power of a range that holds some (an
+    // axis of a few pixels over many decades): the powers in it at the same stride, from the
+    // first of them.
+    if (const double Low = std::ceil(std::log(Bottom) / std::log(Growth) - 1e-9); PowerAt(Growth, Low) <= Top) {
+      for (std::int32_t N = 0; N < MaxWalkSteps; ++N) {
+        const double V = PowerAt(Growth, Low + N * Stride);
+        if (!(V <= Top) || !std::isfinite(V)) break;
+        Visit(V, 0.0);
+      }
+      return;
+    }
     // The range lies inside one decade: its multiples of a tenth of the decade (for base 10).
     Between = 1 / Growth;
   }
@@ -139,7 +151,8 @@ void TChartAxis::DoDefaultLogLabels(TLabelWalk& W) {
   }
   const TLogLabels L = LogLabels(Lowest, Start);
   TValueScope<TLabelTexts> Texts(ILabelTexts, LogLabelTexts(L.Values, L.Step));
-  for (double V : L.Values) InternalDrawLabel(W, V);
+  // (A value a set format rounds keeps its tick without a label.)
+  for (double V : L.Values) InternalDrawLabel(W, V, LogLabelWritten(V));
   for (double V : L.Ticks) InternalDrawLabel(W, V, false);
   // The top end is read first: the labels are decided from it down.
   W.Reverse = true;
@@ -158,19 +171,23 @@ TChartAxis::TLogLabels TChartAxis::LogLabelValues(double Lowest, double Start, d
 
 namespace {
 
-// Whether ascending Values step evenly: their least gap 1, 2 or 5 times a power of ten, every
-// gap a whole number of it, every value on a tenth of it.
-bool EvenSteps(const std::vector<double>& Values) {
+// Whether ascending Values step evenly in the numbers of a logarithmic axis of Growth: their
+// least gap a step even in the base (a power of 2 for base 2, else 1, 2 or 5 times a power of
+// ten), every gap a whole number of it, every value on its multiples (base 10: on a tenth of it,
+// where a decade's own steps crowd towards its top).
+bool EvenSteps(const std::vector<double>& Values, double Growth = 10) {
   if (Values.size() < 2) return true;
   double Least = std::numeric_limits<double>::infinity();
   for (std::size_t I = 1; I < Values.size(); ++I) Least = std::min(Least, Values[I] - Values[I - 1]);
   if (!(Least > 0) || !std::isfinite(Least)) return false;
-  if (std::fabs(LadderStepAtLeast(Least) - Least) > 1e-6 * Least) return false;
+  const double Even = Growth == 2 ? std::exp2(std::nearbyint(std::log2(Least))) : LadderStepAtLeast(Least);
+  if (std::fabs(Even - Least) > 1e-6 * Least) return false;
   auto Whole = [](double Ratio) { return std::fabs(Ratio - std::nearbyint(Ratio)) <= 1e-6 * std::max(1.0, std::fabs(Ratio)); };
   for (std::size_t I = 1; I < Values.size(); ++I)
     if (!Whole((Values[I] - Values[I - 1]) / Least)) return false;
+  const double On = Growth == 10 ? Least / 10 : Least;
   for (double V : Values)
-    if (!Whole(V / (Least / 10))) return false;
+    if (!Whole(V / On)) return false;
   return true;
 }
 
@@ -317,7 +334,10 @@ TChartAxis::TLogLabels TChartAxis::LogLabels(double Lowest, double Start) {
   const bool Measured = !GetLabelsGridIgnoresLabelSize() && ChartCanvas();
   if (!(Decades < 2 - 1e-9)) {
     TLogLabels Powers = LogLabelValues(Lowest, Start, 0);
-    return Measured ? PowerStrideLabels(std::move(Powers)) : Powers;
+    if (!Measured) return Powers;
+    // (A set format may round the powers, base e's all but 1: the climbing labels where fewer
+    // than two are labelled.)
+    return ClimbWhereBetter(Lowest, PowerStrideLabels(std::move(Powers)), LogFormatGrain() > 0 ? 2 : 1, false);
   }
   // Other bases: the powers, or a step even in the base over the whole span (never the
   // multiples of a fraction of a power, which for base e are no round numbers).
@@ -327,7 +347,7 @@ TChartAxis::TLogLabels TChartAxis::LogLabels(double Lowest, double Start) {
       return std::fabs(V - PowerAt(Growth, PowerExponent(Growth, V))) > 1e-12 * V;
     });
     Powers.Step = 0;
-    return Measured ? EvenLogLabels(Lowest, std::move(Powers)) : Powers;
+    return Measured ? ClimbWhereBetter(Lowest, EvenLogLabels(Lowest, std::move(Powers)), 2, true) : Powers;
   }
   // From the multiples of a tenth of each decade's power (for base 10), as a range within one
   // decade is labelled, along the 1-2-5 ladder up to the powers alone.
@@ -369,15 +389,126 @@ TChartAxis::TLogLabels TChartAxis::LogLabels(double Lowest, double Start) {
   // 1-2-5 step throughout from the shortest step worth laying out: a tenth of the decade's power
   // may draw a label or two where many fit, and past a power the next decade's step is ten
   // times longer.
-  if (!(IMaximum < Lowest * Growth)) return Result;
-  return EvenLogLabels(Lowest, std::move(Result));
+  if (IMaximum < Lowest * Growth) Result = EvenLogLabels(Lowest, std::move(Result));
+  // (Base 10 steps each decade at a step of its own where a third is left without a label.)
+  return ClimbWhereBetter(Lowest, std::move(Result), 2, false);
+}
+
+TChartAxis::TLogLabels TChartAxis::ClimbWhereBetter(double Lowest, TLogLabels Chosen, std::int32_t Fewer,
+                                                     bool Stretches) {
+  const TAxisLabelLayout Layout = LogLabelsLayout(Chosen);
+  const std::int32_t Kept = Layout.KeptCount();
+  const std::int32_t Stretch = LongestUnlabelled(Layout);
+  if (Kept >= Fewer && !(Stretches && 3 * Stretch > std::abs(IEndPos - IStartPos))) return Chosen;
+  TLogLabels Climbing = ClimbingLogLabels(Lowest);
+  if (Climbing.Values.size() < 2) return Chosen;
+  if (Kept >= Fewer && !(LongestUnlabelled(LogLabelsLayout(Climbing)) < Stretch)) return Chosen;
+  // (The values chosen keep their ticks.)
+  for (const std::vector<double>* From : {&Chosen.Values, &Chosen.Ticks})
+    for (double V : *From)
+      if (std::none_of(Climbing.Values.begin(), Climbing.Values.end(), [V](double C) { return std::fabs(C - V) <= 1e-12 * V; }))
+        Climbing.Ticks.push_back(V);
+  return Climbing;
+}
+
+double TChartAxis::LogFormatGrain() const {
+  if (!IsAxisValuesFormatStored()) return 0;
+  const std::int32_t Decimals = FormatFloatDecimals(FAxisValuesFormat);
+  return Decimals >= 0 ? ZelDecimalStep(1, -Decimals) : 0;
+}
+
+bool TChartAxis::LogLabelWritten(double Value) const {
+  const double Grain = LogFormatGrain();
+  if (!(Grain > 0)) return true;
+  const double Units = Value / Grain;
+  return std::isfinite(Units) && std::fabs(Units - std::nearbyint(Units)) <= 1e-9 * std::max(1.0, std::fabs(Units));
+}
+
+TChartAxis::TLogLabels TChartAxis::ClimbLogLabels(double Lowest, double First, bool Phased) {
+  TLogLabels L;
+  L.Step = First;
+  const bool Binary = LogGrowth() == 2;
+  TAxisLabelLayout Layout = LabelLayout(false);
+  TValueScope<TLabelTexts> Texts(ILabelTexts, LogLabelTexts({Lowest, IMaximum}, First));
+  const double Top = IMaximum + LabelEndTolerance(IMaximum, First);
+  double Step = First;
+  // The next value after V at the step: its next multiple, or (Phased) V and the step.
+  const auto After = [&](double V) { return Phased ? V + Step : (std::nearbyint(V / Step) + 1) * Step; };
+  double V = std::ceil((Lowest - LabelEndTolerance(Lowest, First)) / Step) * Step;
+  std::int32_t Missed = 0;
+  for (std::int32_t N = 0; N < MaxWalkSteps && std::isfinite(V); ++N) {
+    if (!(V <= Top)) break;
+    bool Kept = false;
+    if (V > 0 && LogLabelWritten(V)) {
+      const double Shown = ShownLabelValue(V);
+      const std::int32_t Pos = CalcPosValue(Shown);
+      Kept = LabelOnAxis(Pos) && Layout.Add(Shown, Pos, LabelValue(Shown));
+    }
+    if (Kept) L.Values.push_back(V);
+    // (The lowest values a set format rounds give way to the first it writes; a climb whose
+    // first label finds no place within a few steps gives up.)
+    if (Kept || (L.Values.empty() && ++Missed < 16)) {
+      V = After(V);
+      continue;
+    }
+    if (L.Values.empty()) break;
+    // The next step a whole number of this one (base 2: twice it; else 1 -> 2, 2 -> 10, 5 ->
+    // 10), from the last label: its first multiple above it, or (Phased) a step above it.
+    if (Binary) {
+      Step *= 2;
+    } else {
+      const double Lead = Step / std::pow(10.0, std::floor(std::log10(Step) + 1e-9));
+      Step = LadderStepAtLeast(Step * (Lead > 1.5 && Lead < 3 ? 4.9 : 1.9));
+    }
+    if (!(Step > 0) || !std::isfinite(Step)) break;
+    const double Last = L.Values.back();
+    V = Phased ? Last + Step : (std::floor(Last / Step + 1e-9) + 1) * Step;
+  }
+  return L;
+}
+
+TChartAxis::TLogLabels TChartAxis::ClimbingLogLabels(double Lowest) {
+  const double Growth = LogGrowth();
+  const bool Binary = Growth == 2;
+  const double Range = IMaximum - Lowest;
+  if (!(Range > 0) || !std::isfinite(Range) || !(Lowest > 0)) return {};
+  // The first step tried: labels a pixel apart at the lowest value, no finer than the labels'
+  // digits or a set format write.
+  const double Pixels = std::max(1, std::abs(IEndPos - IStartPos));
+  double First = std::max({Lowest * std::log(IMaximum / Lowest) / Pixels, SmallestIncrement(), LogFormatGrain()});
+  First = Binary ? std::exp2(std::ceil(std::log2(First) - 1e-9)) : LadderStepAtLeast(First);
+  TLogLabels Best, Phased;
+  std::int32_t BestStretch = 0, BestKept = 0;
+  for (std::int32_t N = 0; N < 30 && First > 0 && First <= Range; ++N, First = Binary ? 2 * First : ZelNextStep(First)) {
+    for (const bool Phase : {false, true}) {
+      TLogLabels L = ClimbLogLabels(Lowest, First, Phase);
+      if (L.Values.size() < 2 || !EvenSteps(L.Values, Growth)) continue;
+      const TAxisLabelLayout Layout = LogLabelsLayout(L);
+      const std::int32_t Kept = Layout.KeptCount();
+      if (!FitApart(Layout) || Kept < 2) continue;
+      if (Phase) {
+        // (Of the labels off their step's multiples, those of the longest first step: the
+        // roundest values.)
+        Phased = std::move(L);
+        continue;
+      }
+      const std::int32_t Stretch = LongestUnlabelled(Layout);
+      if (Best.Values.empty() || Stretch < BestStretch || (Stretch == BestStretch && Kept > BestKept)) {
+        Best = std::move(L);
+        BestStretch = Stretch;
+        BestKept = Kept;
+      }
+    }
+  }
+  // Labels on their steps' multiples first.
+  return Best.Values.empty() ? Phased : Best;
 }
 
 TChartAxis::TLogLabels TChartAxis::EvenLogLabels(double Lowest, TLogLabels ByPowers) {
   // Steps even in the base: powers of 2 for base 2 (their multiples hold the powers), else the
   // 1-2-5 ladder (no fraction of a power of e reads as a round number).
   const bool Binary = LogGrowth() == 2;
-  double Shortest = ShortestLabelStep(Lowest, IMaximum);
+  double Shortest = std::max(ShortestLabelStep(Lowest, IMaximum), LogFormatGrain());
   if (Binary && Shortest > 0 && std::isfinite(Shortest)) Shortest = std::exp2(std::ceil(std::log2(Shortest) - 1e-9));
   if (!(Shortest > 0) || !(Shortest < IMaximum - Lowest)) return ByPowers;
   const auto Next = [Binary](double S) { return Binary ? 2 * S : ZelNextStep(S); };
@@ -446,6 +577,7 @@ TAxisLabelLayout TChartAxis::LogLabelsLayout(const TLogLabels& L) {
   TValueScope<TLabelTexts> Texts(ILabelTexts, LogLabelTexts(L.Values, L.Step));
   // The labels DoDefaultLogLabels offers (InternalDrawLabel), decided from the top end down.
   for (double V : L.Values) {
+    if (!LogLabelWritten(V)) continue;
     const double Shown = ShownLabelValue(V);
     const std::int32_t Pos = CalcPosValue(Shown);
     if (LabelOnAxis(Pos)) Layout.Offer(Shown, Pos, LabelValue(Shown));
