@@ -140,6 +140,7 @@ class TLabelCheck : public TStateCheck {
       P.Axis = A;
       P.Color = LabelColorOf(I);
       P.AlongScale = nullptr;
+      P.SeenLength = 0;
       std::function<float(float)> SeenAt;  // (3D: where a pixel of the scale is seen on the labels' line)
       if (C->GetView3D()) {
         // The 3D view draws the axis at its depth, its labels from their line: the place on the
@@ -156,6 +157,7 @@ class TLabelCheck : public TStateCheck {
         const float Lo = static_cast<float>(std::min(A->IStartPos, A->IEndPos));
         const float Hi = static_cast<float>(std::max(A->IStartPos, A->IEndPos));
         SeenAt = Seen;
+        P.SeenLength = std::fabs(Seen(Hi) - Seen(Lo));
         const bool Rising = Seen(Hi) >= Seen(Lo);
         // (Near the axis: further out a view's perspective may fold the line back.)
         P.AlongScale = [Seen, Lo, Hi, Rising](float At) {
@@ -235,6 +237,49 @@ constexpr TOpenFamily Open[] = {
      "labels lie over other axes' labels and titles (custom axes of panes, turned labels, "
      "a top axis' date over its title), replay: ZEL_STATE_REPLAY='3:' build/test/tests/test_axis "
      "--gtest_filter=ChartStateLabels.OverOtherParts"},};
+
+// Charts of the fixed seed in states that once showed a family's fault, each driven through its
+// steps and checked by the same rules: the family must not show.
+struct TNamedState {
+  const char* Name;
+  int Chart;
+  const char* Steps;
+  const char* Family;
+};
+constexpr TNamedState NamedStates[] = {
+    // A 3D view drew every other label of its step (odd multiples of 5E-7): the drawing's layout
+    // left out labels between two it kept.
+    {"a 3D view's drawing thinning greedily", 300,
+     "rect(0.273,0.527,0.98,0.947);box(0.335,0.568,0.98,0.98);box(0.472,0.258,0.98,0.388);"
+     "rect(0.294,0.559,0.685,0.98)",
+     "step"},
+    // The drawing leaves out the bottom labels of a 3D view's perspective: the others step as
+    // they did, not thinned to two.
+    {"a 3D view's labels left out at an end", 323, "box(0.15,0.52,0.686,0.928)", "too few"},
+    // A 3D view turned by 60 degrees draws the bottom axis at half its scale's length, its
+    // labels' text at its size: fewer labels fit than the scale's pixels hold.
+    {"a 3D view drawing the axis shorter than its scale", 133, "wheel(1);box(0.145,0.374,0.98,0.864)", "too few"},
+    // Years at an angle of 315: every other year (1997, 1999) where a year's labels do not fit.
+    {"a stride of years off the even years", 490, "pct(80)", "too few"},
+    // Labels of a step carry its digits (0.1955), wider than the ends' texts (0.195): one label.
+    {"labels as wide as their step's digits", 152, "box(0.495,0.296,0.637,0.628)", "too few"},
+    // Values of 1e-83 read 5E-83, never 0: one label on 63 px.
+    {"tiny values in the exponent form", 199, "", "too few"},
+};
+
+TEST(ChartStateLabels, NamedStates) {
+  const TMakeCheck Make = [] { return std::unique_ptr<TStateCheck>(std::make_unique<TLabelCheck>()); };
+  for (const TNamedState& N : NamedStates) {
+    std::vector<TStep> Steps;
+    ASSERT_TRUE(ReadSteps(N.Steps, Steps)) << N.Name;
+    const TChartSpec Spec = MakeChart(DefaultSeed, N.Chart);
+    DriveChart(Spec, Steps, Make, [&](int, const TStep* Done, const TFound& F) {
+      EXPECT_NE(F.Family, N.Family) << N.Name << " (chart " << N.Chart << ", after "
+                                    << (Done ? Done->Text() : String("the first paint")) << "): " << F.Detail;
+      return true;
+    });
+  }
+}
 
 void CheckFamily(const String& Family) {
   CheckStateFamily<TLabelCheck>(Family, Open, Charts, Steps, "build/test/tests/test_axis");
