@@ -886,7 +886,8 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
   }
 
   // (e) Nice steps, in order: the labels at ticks (one at no tick is untrue, (c)) and their values.
-  const bool Stepped = C.Kind == TKind::Linear || Log || DateTime;
+  // (Where no plot area is left, as for (d), no order along the axis reads.)
+  const bool Stepped = (C.Kind == TKind::Linear || Log || DateTime) && PlotLeft;
   std::vector<TLabel> OnTicks;
   std::copy_if(Labels.begin(), Labels.end(), std::back_inserter(OnTicks), [](const TLabel& L) { return !std::isnan(L.Tick); });
   std::vector<double> Values;

@@ -229,10 +229,11 @@ constexpr TOpenFamily Open[] = {
      "and after a zoom a power is drawn away from its tick (\"1E28\" at 9.4E24), replay: "
      "ZEL_STATE_REPLAY='57:' build/test/tests/test_axis --gtest_filter=ChartStateLabels.Untrue"},
     {"too few",
-     "logarithmic axes of bases 2 and e leave a third without a label (base e over 13 .. 148 on "
-     "1,200 px), and on number axes of tiny values one label is drawn where two fit, replay: "
-     "ZEL_STATE_REPLAY='204:' (logarithmic), ZEL_STATE_REPLAY='199:' (tiny values) "
-     "build/test/tests/test_axis --gtest_filter=ChartStateLabels.TooFew"},
+     "logarithmic axes draw one label or none where two fit (base 2 over 1.2E-249 .. 3.1E-245 on "
+     "410 px), and in 3D views number and date-time axes drawn partly outside the chart or "
+     "under its other parts keep one label, replay: ZEL_STATE_REPLAY='159:' (logarithmic), "
+     "ZEL_STATE_REPLAY='300:' (3D) build/test/tests/test_axis "
+     "--gtest_filter=ChartStateLabels.TooFew"},
     {"over other parts",
      "labels lie over other axes' labels and titles (custom axes of panes, turned labels, "
      "a top axis' date over its title), replay: ZEL_STATE_REPLAY='3:' build/test/tests/test_axis "
