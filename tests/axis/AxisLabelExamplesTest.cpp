@@ -219,6 +219,12 @@ void OnAPixelOrTwo(TChart* Chart, TChartAxis*) {
 }
 
 const TExample Examples[] = {
+    // Ends the default format writes in the general form, 15 digits long: a step's labels read
+    // 1E307, as short as a leading digit, and a step fits on a hundred pixels.
+    {"HugeEndsInTheGeneralForm", SetByHand(Numbers(TSide::Left, 3.929034629033394e306, 1.9436089262468955e307, 400, 150)),
+     {}, AtLeast(1)},
+    {"HugeEndsInTheGeneralFormOnANarrowAxis",
+     SetByHand(Numbers(TSide::Bottom, 3.929034629033394e306, 1.9436089262468955e307, 150, 300)), {}, AtLeast(1)},
     // Logarithmic axes of bases 2 and e: labels on the powers of the base, each reading as its
     // own value (2.718, not "3E0"; 0.25, not "3E-1"); between and inside the powers, steps even
     // in the base.

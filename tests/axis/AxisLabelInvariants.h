@@ -165,7 +165,7 @@ struct TPainted {
   // the same place, as in 2D): the 3D view moves the axis, and a rotated one draws it shorter,
   // its labels' text at its own size. The labels are read back at the pixels of the scale.
   std::function<float(float)> AlongScale;
-  // How long the axis is seen (0: as long as its scale).
+  // How long the axis is seen (0: as long as its scale, as in 2D).
   float SeenLength = 0;
   // A label seen from Lo to Hi along the axis, on the axis' scale (its size kept).
   void ReadAlong(float Lo, float Hi, float& A0, float& A1) const {
@@ -553,6 +553,28 @@ inline std::vector<TLabel> LabelsDrawn(const TPainted& P) {
   return Labels;
 }
 
+// What a label's text covers along Axis, turned by its labels' angle, in its labels' font.
+inline float TextAlong(TChart& Chart, TChartAxis& Axis, const String& Text) {
+  TCanvas3D* C3 = Chart.GetCanvas();
+  C3->AssignFont(Axis.GetLabelsFont());
+  const double Turn = Axis.GetLabelsAngle() * M_PI / 180;
+  const double W = C3->TextWidth(Text), H = C3->TextHeight(Text);
+  return static_cast<float>(Axis.GetHorizontal() ? std::fabs(W * std::cos(Turn)) + std::fabs(H * std::sin(Turn))
+                                                 : std::fabs(W * std::sin(Turn)) + std::fabs(H * std::cos(Turn)));
+}
+
+// The least room along Axis a text of V that reads true at Step takes: V to the step's last digit,
+// in the narrower of the fixed form and the exponent form.
+inline float StepTextAlong(TChart& Chart, TChartAxis& Axis, double V, double Step) {
+  const double Last = std::floor(std::log10(Step) + 1e-9);
+  const int Decimals = static_cast<int>(std::clamp(-Last, 0.0, 400.0));
+  const String Fixed = FormatFloat(Decimals == 0 ? String("#,##0") : "#,##0." + String(static_cast<std::size_t>(Decimals), '#'), V);
+  if (V == 0) return TextAlong(Chart, Axis, Fixed);
+  const int Digits = static_cast<int>(std::clamp(std::floor(std::log10(std::fabs(V))) - Last, 0.0, 16.0));
+  const String Exponent = FormatFloat(Digits == 0 ? String("0E-0") : "0." + String(static_cast<std::size_t>(Digits), '#') + "E-0", V);
+  return std::min(TextAlong(Chart, Axis, Fixed), TextAlong(Chart, Axis, Exponent));
+}
+
 // What the labels a painted case drew break.
 inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
   std::vector<TFinding> Found;
@@ -760,8 +782,6 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
   if (Counted) {
     // The widest label may be one not drawn: the ends' texts in the axis' own format stand for
     // them (they carry the most digits).
-    TCanvas3D* C3 = P.Chart->GetCanvas();
-    C3->AssignFont(A->GetLabelsFont());
     // Two date-time labels name two instants of the range, each a whole number of its text's
     // finest unit: a range that holds no two whole units of the default format (less than a
     // minute of "hh:nn") is labelled in a finer one, the first of the formats that has them.
@@ -776,8 +796,6 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
       }
       if (SetFormat) Format = C.Format;
     }
-    // What a text covers along the axis, turned by the labels' angle.
-    const double Turn = A->GetLabelsAngle() * M_PI / 180;
     for (double V : {A->IMinimum, A->IMaximum}) {
       // (A logarithmic axis in its own format writes its values to four significant digits, in
       // the exponent form below a thousandth or from 1e12 on: "4.758E-7", not "0".)
@@ -785,17 +803,15 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
       const String Text = DateTime ? DateTimeToString(Format, V)
                           : LogOwn ? FormatFloat(V < 1e-3 || V >= 1e12 ? "0.###E-0" : "#,##0.###", V)
                                    : FormatFloat(A->GetAxisValuesFormat(), V);
-      const double W = C3->TextWidth(Text), H = C3->TextHeight(Text);
-      const double Along = Horizontal ? std::fabs(W * std::cos(Turn)) + std::fabs(H * std::sin(Turn))
-                                      : std::fabs(W * std::sin(Turn)) + std::fabs(H * std::cos(Turn));
-      Widest = std::max(Widest, static_cast<float>(Along));
+      Widest = std::max(Widest, TextAlong(*P.Chart, *A, Text));
     }
   }
-  // (A 3D view draws the labels at their size along an axis it may draw shorter or longer than
-  // its scale: on the scale, where the rule counts, they take as much more or less.)
-  const float OnScale = P.SeenLength > 0 && Length > 0 ? Length / P.SeenLength : 1.0f;
-  const float Pitch = NeededDistance(Widest, Widest, Separation) * OnScale;  // centre to centre
-  Widest *= OnScale;
+  // (A 3D view may draw the axis shorter than its scale, P.SeenLength, its labels' text at its
+  // size: a label covers more of the scale. Labels lie on whole pixels, up to one closer than
+  // their ticks, which (a) allows: they fit with one to spare.)
+  const float Scale = P.SeenLength > 0 && Length > 0 ? Length / P.SeenLength : 1.0f;
+  const auto PitchOf = [Separation, Scale](float Size) { return (NeededDistance(Size, Size, Separation) + 1) * Scale; };
+  float Pitch = PitchOf(Widest);  // centre to centre, on the scale
   // Where the axis' labels may take no step finer than a grain, fewer labels are enough (and on a
   // number axis, where no step of the ladder has two multiples a pitch apart in the range): a set
   // format writes the values on its last digit exactly (multiples of 0.01 in "#,##0.00", whole
@@ -841,7 +857,20 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
         const double N = std::floor(Hi / U) - std::ceil(Lo / U) + 1;
         return std::isfinite(N) ? N : 3.0;
       };
-      if (const double Step = LadderAtLeast(std::max(Grain, Apart)); Step > 0 && std::isfinite(Step))
+      double Step = LadderAtLeast(std::max(Grain, Apart));
+      // A step's labels carry its last digit (0.1955 at a step of 0.0005 where the ends read 0.195,
+      // 5E-83 where they read 0): those near the ends, at the least room a true text of them
+      // takes, may be wider than the ends' own texts, and ask for a longer step.
+      for (int Round = 0; Round < 4 && !SetFormat && Step > 0 && std::isfinite(Step); ++Round) {
+        const float Was = Widest;
+        for (const double End : {Lo, Hi})
+          for (double K = std::ceil(End / Step) - 1; K <= std::ceil(End / Step) + 1; ++K)
+            if (const double V = K * Step; V >= Lo && V <= Hi) Widest = std::max(Widest, StepTextAlong(*P.Chart, *A, V, Step));
+        if (!(Widest > Was)) break;
+        Pitch = PitchOf(Widest);
+        Step = LadderAtLeast(std::max(Grain, Pitch * ((Hi - Lo) / Length)));
+      }
+      if (Step > 0 && std::isfinite(Step))
         Shows = Whole(Step) >= 2 ? 2 : Grain == 0 || Whole(Grain) >= 1 ? 1 : 0;
     }
   }
@@ -859,7 +888,7 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
     if (First <= A->IMaximum) BelowWritten = std::fabs(PixelOf(First) - PixelOf(A->IMinimum));
   }
   if (Counted && Widest > 0) {
-    if (Labels.size() < std::min<std::size_t>(2, static_cast<std::size_t>(Shows)) && Length >= Widest + 2 * Pitch + 4)
+    if (Labels.size() < std::min<std::size_t>(2, static_cast<std::size_t>(Shows)) && Length >= (Widest + 4) * Scale + 2 * Pitch)
       Add(TFault::TooFew, std::to_string(Labels.size()) + " label(s) on " + Num(Length) + " px where three of " +
                               Num(std::round(Widest)) + " px fit" +
                               (Grain > 0 ? " and its grain " + Num(Grain) + " shows " + std::to_string(Shows) : String()));
@@ -869,7 +898,7 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
       std::vector<float> At{static_cast<float>(Rising ? A->IStartPos : A->IEndPos)};
       for (const TLabel& L : Labels) At.push_back(L.Centre());
       At.push_back(static_cast<float>(Rising ? A->IEndPos : A->IStartPos));
-      float Allowed = Length / 3 + Widest / 2 + 2;
+      float Allowed = Length / 3 + (Widest / 2 + 2) * Scale;
       bool Powers = Log;
       for (const TLabel& L : Labels) Powers = Powers && L.Read && PowerOf(L.Tick, C.LogBase);
       if (Powers && A->IMinimum > 0 && A->IMaximum > A->IMinimum) {
@@ -893,7 +922,8 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
   }
 
   // (e) Nice steps, in order: the labels at ticks (one at no tick is untrue, (c)) and their values.
-  const bool Stepped = C.Kind == TKind::Linear || Log || DateTime;
+  // (Where no plot area is left, as for (d), no order along the axis reads.)
+  const bool Stepped = (C.Kind == TKind::Linear || Log || DateTime) && PlotLeft;
   std::vector<TLabel> OnTicks;
   std::copy_if(Labels.begin(), Labels.end(), std::back_inserter(OnTicks), [](const TLabel& L) { return !std::isnan(L.Tick); });
   std::vector<double> Values;

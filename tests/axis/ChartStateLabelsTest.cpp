@@ -157,8 +157,8 @@ class TLabelCheck : public TStateCheck {
         const float Lo = static_cast<float>(std::min(A->IStartPos, A->IEndPos));
         const float Hi = static_cast<float>(std::max(A->IStartPos, A->IEndPos));
         SeenAt = Seen;
-        const bool Rising = Seen(Hi) >= Seen(Lo);
         P.SeenLength = std::fabs(Seen(Hi) - Seen(Lo));
+        const bool Rising = Seen(Hi) >= Seen(Lo);
         // (Near the axis: further out a view's perspective may fold the line back.)
         P.AlongScale = [Seen, Lo, Hi, Rising](float At) {
           float From = Lo - (Hi - Lo) / 2 - 50, To = Hi + (Hi - Lo) / 2 + 50;
@@ -238,14 +238,58 @@ constexpr TOpenFamily Open[] = {
      "build/test/tests/test_axis --gtest_filter=ChartStateLabels.Untrue"},
     {"too few",
      "logarithmic axes in 3D views that show them short draw one label or none (chart 159), a "
-     "turned base e axis whose even steps' labels do not fit draws a power alone, and on number "
-     "axes of tiny values one label is drawn where two fit, replay: ZEL_STATE_REPLAY='159:' (3D), "
-     "ZEL_STATE_REPLAY='63:pan(0.246,0.505,0.26,0.378)' (base e), ZEL_STATE_REPLAY='199:' (tiny "
-     "values) build/test/tests/test_axis --gtest_filter=ChartStateLabels.TooFew"},
+     "turned base e axis whose even steps' labels do not fit draws a power alone, and in 3D views "
+     "number and date-time axes drawn partly outside the chart or under its other parts keep one "
+     "label, replay: ZEL_STATE_REPLAY='159:' (logarithmic, 3D), "
+     "ZEL_STATE_REPLAY='63:pan(0.246,0.505,0.26,0.378)' (base e), ZEL_STATE_REPLAY='300:' (3D) "
+     "build/test/tests/test_axis --gtest_filter=ChartStateLabels.TooFew"},
     {"over other parts",
      "labels lie over other axes' labels and titles (custom axes of panes, turned labels, "
      "a top axis' date over its title), replay: ZEL_STATE_REPLAY='3:' build/test/tests/test_axis "
      "--gtest_filter=ChartStateLabels.OverOtherParts"},};
+
+// Charts of the fixed seed in states that once showed a family's fault, each driven through its
+// steps and checked by the same rules: the family must not show.
+struct TNamedState {
+  const char* Name;
+  int Chart;
+  const char* Steps;
+  const char* Family;
+};
+constexpr TNamedState NamedStates[] = {
+    // A 3D view drew every other label of its step (odd multiples of 5E-7): the drawing's layout
+    // left out labels between two it kept.
+    {"a 3D view's drawing thinning greedily", 300,
+     "rect(0.273,0.527,0.98,0.947);box(0.335,0.568,0.98,0.98);box(0.472,0.258,0.98,0.388);"
+     "rect(0.294,0.559,0.685,0.98)",
+     "step"},
+    // The drawing leaves out the bottom labels of a 3D view's perspective: the others step as
+    // they did, not thinned to two.
+    {"a 3D view's labels left out at an end", 323, "box(0.15,0.52,0.686,0.928)", "too few"},
+    // A 3D view turned by 60 degrees draws the bottom axis at half its scale's length, its
+    // labels' text at its size: fewer labels fit than the scale's pixels hold.
+    {"a 3D view drawing the axis shorter than its scale", 133, "wheel(1);box(0.145,0.374,0.98,0.864)", "too few"},
+    // Years at an angle of 315: every other year (1997, 1999) where a year's labels do not fit.
+    {"a stride of years off the even years", 490, "pct(80)", "too few"},
+    // Labels of a step carry its digits (0.1955), wider than the ends' texts (0.195): one label.
+    {"labels as wide as their step's digits", 152, "box(0.495,0.296,0.637,0.628)", "too few"},
+    // Values of 1e-83 read 5E-83, never 0: one label on 63 px.
+    {"tiny values in the exponent form", 199, "", "too few"},
+};
+
+TEST(ChartStateLabels, NamedStates) {
+  const TMakeCheck Make = [] { return std::unique_ptr<TStateCheck>(std::make_unique<TLabelCheck>()); };
+  for (const TNamedState& N : NamedStates) {
+    std::vector<TStep> Steps;
+    ASSERT_TRUE(ReadSteps(N.Steps, Steps)) << N.Name;
+    const TChartSpec Spec = MakeChart(DefaultSeed, N.Chart);
+    DriveChart(Spec, Steps, Make, [&](int, const TStep* Done, const TFound& F) {
+      EXPECT_NE(F.Family, N.Family) << N.Name << " (chart " << N.Chart << ", after "
+                                    << (Done ? Done->Text() : String("the first paint")) << "): " << F.Detail;
+      return true;
+    });
+  }
+}
 
 void CheckFamily(const String& Family) {
   CheckStateFamily<TLabelCheck>(Family, Open, Charts, Steps, "build/test/tests/test_axis");

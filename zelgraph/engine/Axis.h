@@ -787,8 +787,8 @@ class TChartAxis : public TCollectionItem {
   // Keeps Step as the default walk's (IDefaultLabelStep) and returns its step.
   double KeepDefaultLabelStep(const TLabelStep& Step);
   // The labels of the default walk at the label step Step, in the texts they take at its step,
-  // laid out.
-  TAxisLabelLayout DefaultLabelsLayout(const TLabelStep& Step);
+  // laid out (Drawing: as the drawing lays them out, LabelLayout).
+  TAxisLabelLayout DefaultLabelsLayout(const TLabelStep& Step, bool Drawing = false);
   TLabelsDrawn LabelsDrawn(const TAxisLabelLayout& Layout) const;
   // Whether the labels Values that a walk at Step draws (every Stride-th) step evenly: Stride x
   // its step a step of the ladder Next, on that step's own units: a tenth of it for numbers
@@ -799,6 +799,12 @@ class TChartAxis : public TCollectionItem {
   // The labels of the default walk at Step laid out (DefaultLabelsLayout), as LabelsDrawn
   // counts them, with whether they step evenly (EvenStride).
   TLabelsDrawn DefaultLabelsDrawn(const TLabelStep& Step);
+  // The label step the default walk at Inc draws: DefaultLabelStep, unless the drawing's layout
+  // (which also keeps labels whole, off the other parts of the chart and where a 3D view shows
+  // them) would leave out one of its labels between two it keeps and so step unevenly; then
+  // every k-th of them, at the least even stride (LabelStrides, EvenStride) and a phase whose
+  // two or more labels it keeps in one run (on whole multiples of the longer step first).
+  TLabelStep DrawnLabelStep(double Inc);
   // Whether a label at Pos is drawn: inside the axis' ends, or anywhere with LabelsOnAxis.
   bool LabelOnAxis(std::int32_t Pos) const;
   TLabelTexts ILabelTexts;

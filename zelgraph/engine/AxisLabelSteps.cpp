@@ -80,8 +80,18 @@ double TChartAxis::ShortestLabelStep(double Lo, double Hi) {
   // never draw them all), nor one finer than the labels' digits show, nor one that the walk
   // refuses (10000 steps over the range or more).
   const double Pixels = std::max(1, std::abs(IAxisSize));
-  const std::int32_t Least =
-      std::max(1, std::min(InternalLabelSize(Lo, FHorizontal), InternalLabelSize(Hi, FHorizontal)) / 2);
+  // (The library's own texts of a step's labels carry the step's digits only: an end the format
+  // writes in the general form, 15 digits of 3.92903462903339E306, stands for labels as short as
+  // its leading digit, 4E306.)
+  const auto Size = [this](double V) {
+    const std::int32_t Own = InternalLabelSize(V, FHorizontal);
+    if (FAxisValuesFormat != ZelMsg_DefValueFormat) return Own;
+    TLabelTexts Leading;
+    Leading.Active = Leading.Exponent = true;
+    TValueScope<TLabelTexts> Texts(ILabelTexts, Leading);
+    return std::min(Own, InternalLabelSize(V, FHorizontal));
+  };
+  const std::int32_t Least = std::max(1, std::min(Size(Lo), Size(Hi)) / 2);
   // (A range wider than the largest double divides in halves: RangeOver.)
   const double Span = Hi - Lo;
   const auto Over = [&](double Divisor) { return std::isfinite(Span) ? Span / Divisor : RangeOver(Divisor); };
@@ -116,8 +126,8 @@ double TChartAxis::ValueLabelsIncrement(double Inc) {
                                                 [this](const TLabelStep& S) { return DefaultLabelsDrawn(S); }, true));
 }
 
-TAxisLabelLayout TChartAxis::DefaultLabelsLayout(const TLabelStep& S) {
-  TAxisLabelLayout L = LabelLayout(false);
+TAxisLabelLayout TChartAxis::DefaultLabelsLayout(const TLabelStep& S, bool Drawing) {
+  TAxisLabelLayout L = LabelLayout(Drawing);
   const TDateTimeStep Step = LabelDateTimeStep(S.Inc);
   TValueScope<TLabelTexts> Texts(ILabelTexts, ReadableLabels(S.Inc, Step));
   // The labels DoDefaultLabels offers (InternalDrawLabel).
@@ -314,13 +324,18 @@ void TChartAxis::EvenStride(const std::vector<double>& Values, const TLabelStep&
   const TDateTimeStep Calendar = LabelDateTimeStep(Step.Inc);
   if (IAxisDateTime && CalendarStep(Calendar, true) && Calendar >= dsMonth) {
     // Months and years: k times the step a calendar unit, the labels on its own boundaries
-    // (quarters' starts, 1 January of a whole multiple of its years).
+    // (1 January of a whole multiple of its years) first. Off them, labels on the starts of
+    // quarters (a step of 3 months) or years (a step of years) still read as that unit: 1997 and
+    // 1999 step by two years as 1998 and 2000 do.
     const std::int64_t Months = MonthsOfStep(Calendar, Step.Inc) * K;
+    const std::int64_t Unit = Months >= 12 ? 12 : Months == 3 ? 3 : 1;
     D.Even = MonthsUnit(Months);
     for (double V : Values) {
       int Y, M, Day;
       DecodeDate(V, Y, M, Day);
-      if (Y == 0 || ((std::int64_t(Y) * 12 + (M - 1)) % Months) != 0) D.Even = D.Aligned = false;
+      const std::int64_t At = std::int64_t(Y) * 12 + (M - 1);
+      if (Y == 0 || At % Unit != 0) D.Even = false;
+      if (Y == 0 || At % Months != 0) D.Aligned = false;
     }
     return;
   }
@@ -381,6 +396,42 @@ TChartAxis::TLabelsDrawn TChartAxis::DefaultLabelsDrawn(const TLabelStep& Step) 
       if (L.Kept) Values.push_back(L.Value);
   EvenStride(Values, Step, D);
   return D;
+}
+
+TChartAxis::TLabelStep TChartAxis::DrawnLabelStep(double Inc) {
+  const TLabelStep Step = DefaultLabelStep(Inc);
+  if (!IsLabelsVisible() || IRangeZero || !(Inc > 0) || !ChartCanvas()) return Step;
+  // Labels the drawing leaves out at the ends of the walk (beyond a panel's edge, under another
+  // part) leave the others stepping as they did; one left out between two it keeps does not.
+  const auto InOneRun = [](const TAxisLabelLayout& Layout) {
+    const std::vector<TAxisLabel>& Labels = Layout.GetLabels();
+    const auto First = std::find_if(Labels.begin(), Labels.end(), [](const TAxisLabel& L) { return L.Kept; });
+    const auto Last = std::find_if(Labels.rbegin(), Labels.rend(), [](const TAxisLabel& L) { return L.Kept; });
+    return First == Labels.end() || std::all_of(First, Last.base(), [](const TAxisLabel& L) { return L.Kept; });
+  };
+  if (InOneRun(DefaultLabelsLayout(Step, true))) return Step;
+  // (The ladder the step was chosen on: ValueLabelsIncrement's; date-time strides go by the
+  // calendar's units.)
+  const double Growth = FDesiredIncrement > 0 ? (FLogarithmic ? LogGrowth() : 2) : 0;
+  const auto Next = [Growth](double S) { return Growth > 0 ? S * Growth : ZelNextStep(S); };
+  std::optional<TLabelStep> Unaligned;
+  for (const std::int32_t K : LabelStrides(Inc, Next, DefaultLabelsLayout({Inc}, true).Offered())) {
+    if (K <= Step.Stride) continue;
+    for (std::int32_t Phase = 0; Phase < K; ++Phase) {
+      const TLabelStep Thinned{Inc, K, Phase};
+      const TAxisLabelLayout Layout = DefaultLabelsLayout(Thinned, true);
+      if (Layout.KeptCount() < 2 || !InOneRun(Layout)) continue;
+      TLabelsDrawn D = LabelsDrawn(Layout);
+      std::vector<double> Values;
+      for (const TAxisLabel& L : Layout.GetLabels())
+        if (L.Kept) Values.push_back(L.Value);
+      EvenStride(Values, Thinned, D);
+      if (!D.Even) continue;
+      if (D.Aligned) return Thinned;
+      if (!Unaligned && (IAxisDateTime || !GetRoundFirstLabel())) Unaligned = Thinned;
+    }
+  }
+  return Unaligned ? *Unaligned : Step;
 }
 
 }  // namespace zel

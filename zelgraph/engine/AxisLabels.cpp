@@ -309,7 +309,7 @@ bool TChartAxis::CustomItemOnAxis(TAxisItem* Item) const {
 
 void TChartAxis::DoDefaultLabels(TLabelWalk& W) {
   // (Values off the stride the step was chosen with keep their ticks.)
-  const TLabelStep Step = DefaultLabelStep(W.Inc);
+  const TLabelStep Step = DrawnLabelStep(W.Inc);
   std::int32_t N = 0;
   ForEachDefaultLabel(W.Inc, W.Step, [&](double Value) {
     InternalDrawLabel(W, Value, Step.Labelled(N++));
