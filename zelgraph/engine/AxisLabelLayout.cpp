@@ -269,6 +269,8 @@ bool TAxisLabelLayout::Keeps(const TAxisLabel& L) const {
   // band (whose clip is not projected), and inside the panel.
   if (G.ClipToBack && !RectangleContains(G.Clip, G.Project ? L.Box : L.Covered)) return false;
   if (G.KeepWhole && !RectangleContains(G.Panel, L.Covered)) return false;
+  for (const TRectF& Part : G.KeepOff)
+    if (L.Covered.IntersectsWith(Part)) return false;
   for (std::size_t K : FKept) {
     const TRectF& Other = FLabels[K].Covered;
     // The depth axis' labels lie along no one direction of the panel: they only never overlap

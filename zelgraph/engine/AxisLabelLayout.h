@@ -69,6 +69,9 @@ struct TAxisLabelGeometry {
   TRectF Inside{0, 0, 0, 0};
   bool ShiftInside = false;
   bool KeepWhole = false;
+  // The boxes of other parts of the chart a label drawn keeps clear of (where they are seen): a
+  // label that lies over one is not drawn.
+  std::vector<TRectF> KeepOff;
   // Labels are drawn only inside Clip (the opaque back of the labels' band), when ClipToBack.
   bool ClipToBack = false;
   TRectF Clip{0, 0, 0, 0};

@@ -45,6 +45,17 @@ void RecalcAxisMarginsOf(TSeries* S, TChartAxis* Axis, TRectF& M) {
   if constexpr (requires { S->RecalcAxisMargins(Axis, M); }) S->RecalcAxisMargins(Axis, M);
 }
 
+// Bounds less the strips taken from the sides of Free, which are now those of Taken: a side that
+// moved in ends there.
+TRectF LessStripsTaken(const TRectF& Bounds, const TRectF& Free, const TRectF& Taken) {
+  TRectF R = Bounds;
+  if (Taken.Left != Free.Left) R.Left = Taken.Left;
+  if (Taken.Top != Free.Top) R.Top = Taken.Top;
+  if (Taken.Right != Free.Right) R.Right = Taken.Right;
+  if (Taken.Bottom != Free.Bottom) R.Bottom = Taken.Bottom;
+  return R;
+}
+
 bool IsAutoMin(TChartAxis* A) { return A->GetAutomatic() || A->GetAutomaticMinimum(); }
 bool IsAutoMax(TChartAxis* A) { return A->GetAutomatic() || A->GetAutomaticMaximum(); }
 
@@ -261,7 +272,11 @@ void TCustomAxisPanel::InternalDraw(const TRectF& UserRectangle) {
       C->Projection(FWidth3D, GetChartBounds(), ChartRect);
       PanelPaint(UserRectangle);
     }
+    const TRectF Free = ChartRect;
     DrawTitlesAndLegend(true);
+    IAxesArea = LessStripsTaken(GetChartBounds(), Free, ChartRect);
+  } else {
+    IAxesArea = GetChartBounds();
   }
   if (!FullRotation) {
     SetSeriesZOrder();
@@ -290,7 +305,16 @@ void TCustomAxisPanel::InternalDraw(const TRectF& UserRectangle) {
     }
   }
   if (!IsEmbedded && !FullRotation) C->Projection(FWidth3D, GetChartBounds(), ChartRect);
-  DrawAxesSeries();
+  {
+    // The axes' titles lie where the layout put them, before any axis draws: every axis' labels
+    // keep clear of them, and of the labels of the axes drawn before it.
+    IAxisParts.emplace();
+    TRestoreOnExit EndParts([this] { IAxisParts.reset(); });
+    for (TChartAxis* A : FAxes->GetList())
+      if (A->IsVisible)
+        if (const TRectF T = A->TitleCover(); T.Width() > 0 && T.Height() > 0) IAxisParts->push_back({A, true, T});
+    DrawAxesSeries();
+  }
   DrawTitlesAndLegend(false);
   if (GetZoom()->GetActive()) DrawZoomRectangle();
   BroadcastToolEvent(TChartToolEvent::tdePaintDone);

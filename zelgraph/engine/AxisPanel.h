@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/Classes.h"
@@ -347,6 +348,18 @@ class TCustomAxisPanel : public TCustomZelPanelExtended {
 
   bool InvertedRotation = false;
   bool DoNotBroadcast = false;
+  // The chart's bounds less the strips its titles and legend took in the last paint: the axes'
+  // labels lie inside it (TChartAxis::LabelsArea). Empty before the first paint.
+  TRectF IAxesArea{0, 0, 0, 0};
+  // While a paint draws its axes: what of them is drawn so far (every title from the start, and
+  // the labels of each axis drawn), each box where it is seen, with its axis. The labels an axis
+  // draws keep clear of all but its own labels (TChartAxis::LabelsKeepOff).
+  struct TAxisPart {
+    const TChartAxis* Axis = nullptr;
+    bool Title = false;
+    TRectF Box{0, 0, 0, 0};
+  };
+  std::optional<std::vector<TAxisPart>> IAxisParts;
   TAlphaColor LegendColor = 0;
   TZelPen* LegendPen = nullptr;
   std::int32_t ParallelThreads = 0;
