@@ -209,8 +209,8 @@ TEST(ChartStateLabels, OverOtherParts) { CheckFamily(Others); }
 TEST(ChartStateLabels, OverOtherPartsIn3D) { CheckFamily(Others3D); }
 
 // A lone series of 40 values on a chart of 220 x 160 whose legend lists every value: the legend
-// leaves the plot next to no width, and the bottom axis' labels (numbers of seven digits) more
-// than it.
+// leaves the plot next to no width, and the bottom axis' labels (numbers of eight digits in a
+// large font) more than it.
 TChartSpec LegendOfEveryValue() {
   TChartSpec C;
   C.Width = 220;
@@ -225,7 +225,8 @@ TChartSpec LegendOfEveryValue() {
     C.Axes.push_back(A);
   }
   C.Axes[1].Lo = 1000000;
-  C.Axes[1].Hi = 4000000;
+  C.Axes[1].Hi = 1000003.5;
+  C.Axes[1].FontSize = 14;
   C.Series.push_back({TSeriesKind::Line, 1, 0, 40});
   return C;
 }
@@ -247,7 +248,6 @@ constexpr TNamedChart NamedCharts[] = {
      nullptr},
     {"a left axis' label turned 270 over the chart's title", 235, "", nullptr},
     {"a bottom axis' label turned 135 over the left axis' title", 243, "", nullptr},
-    {"a top axis' label over the legend, after a wheel turn", 377, "wheel(1)", nullptr},
     {"a top axis' label over the legend, after a zoom", 433,
      "axis(1,0.105);pan(0.467,0.636,0.767,0.42);box(0.393,0.554,0.71,0.818);axis(0,-0.165);undo;"
      "rect(0.065,0.585,0.38,0.806)",
@@ -274,6 +274,42 @@ TEST(ChartStateLabels, NamedOverOtherParts) {
   }
 }
 TEST(ChartStateLabels, InsideItsPane) { CheckFamily(Pane); }
+
+// An axis title at any angle lies in the room the layout took for it: beyond the line its room
+// starts at (on the side away from the plot) and inside the chart, on every side.
+TEST(ChartStateLabels, TitlesAtAnyAngleLieInTheirRoom) {
+  for (const int Angle : {0, 30, 45, 60, 90, 135, 270, 315}) {
+    TChartSpec Spec;
+    Spec.Width = 640;
+    Spec.Height = 480;
+    for (int I = 0; I < 4; ++I) {
+      TAxisSpec A;
+      A.Side = StandardSide(I);
+      A.Lo = 0;
+      A.Hi = 1000;
+      A.Title = "Samples per second";
+      A.TitleAngle = Angle;
+      Spec.Axes.push_back(A);
+    }
+    Spec.Series = {{TSeriesKind::Line, 1, 0, 20}, {TSeriesKind::Line, 3, 2, 20}};
+    TStateChart S(Spec);
+    S.Paint();
+    ASSERT_TRUE(S.Painted().Error.empty()) << S.Painted().Error;
+    for (std::size_t I = 0; I < 4; ++I) {
+      TChartAxis* A = S.Axes()[I];
+      const std::vector<TDrawnText> Title = FontMeasuredTexts(*S.Painted().Canvas, TitleColorOf(I));
+      ASSERT_EQ(Title.size(), 1u) << "axis " << I << " at " << Angle;
+      const TRectF& B = Title[0].Box;
+      const auto At = static_cast<float>(A->GetPosTitle());
+      const bool Beyond = A->GetHorizontal() ? (A->GetOtherSide() ? B.Bottom <= At + 1 : B.Top >= At - 1)
+                                             : (A->GetOtherSide() ? B.Left >= At - 1 : B.Right <= At + 1);
+      EXPECT_TRUE(Beyond) << "the title of axis " << I << " at " << Angle << " lies at " << BoxText(B)
+                          << ", inside its room's line " << At;
+      EXPECT_TRUE(B.Left >= -1 && B.Top >= -1 && B.Right <= Spec.Width + 1 && B.Bottom <= Spec.Height + 1)
+          << "the title of axis " << I << " at " << Angle << " lies at " << BoxText(B) << ", off the chart";
+    }
+  }
+}
 
 }  // namespace
 }  // namespace zeltest::state

@@ -228,6 +228,7 @@ void TAxisLabelLayout::Place(TAxisLabel& L, bool Outer) const {
       R.Bottom += Shift;
     }
     L.Moved = Shift != 0;
+    L.OffTick = std::fabs(Shift) > (G.Horizontal ? Size.X : Size.Y) / 2;
   }
   L.Box = R;
   TRectF Covered = R;
@@ -268,7 +269,8 @@ bool TAxisLabelLayout::Keeps(const TAxisLabel& L) const {
   // Drawn whole, by what it covers turned and where it is seen: inside the opaque back of the
   // band (whose clip is not projected), and inside the panel.
   if (G.ClipToBack && !RectangleContains(G.Clip, G.Project ? L.Box : L.Covered)) return false;
-  if (G.KeepWhole && !RectangleContains(G.Panel, L.Covered)) return false;
+  // A label drawn reads at its tick: one moved off it to lie whole is not drawn.
+  if (G.KeepWhole && (L.OffTick || !RectangleContains(G.Panel, L.Covered))) return false;
   for (const TRectF& Part : G.KeepOff)
     if (L.Covered.IntersectsWith(Part)) return false;
   for (std::size_t K : FKept) {

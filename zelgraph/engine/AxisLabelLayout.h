@@ -64,7 +64,7 @@ struct TAxisLabelGeometry {
   // The panel: a label at an end of the axis moves along the axis until it lies whole inside it
   // (ShiftInside; inside Inside where that is given: the panel as it lies before the boxes are
   // carried to their depth in 3D), and a label whose box, where it is seen, does not lie whole
-  // inside it is not drawn (KeepWhole).
+  // inside it, or that moved so far that it no longer covers its tick, is not drawn (KeepWhole).
   TRectF Panel{0, 0, 0, 0};
   TRectF Inside{0, 0, 0, 0};
   bool ShiftInside = false;
@@ -101,6 +101,7 @@ struct TAxisLabel {
   TRectF Covered{0, 0, 0, 0};        // what it covers of the panel, turned by the angle (LabelCover)
   bool Outer = false;                // on the second row
   bool Moved = false;                // moved inside the panel at an end of the axis
+  bool OffTick = false;              // moved so far that it no longer covers its tick
   bool Kept = false;                 // drawn
   bool Decided = false;              // placed and kept or not
 };

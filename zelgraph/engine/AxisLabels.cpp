@@ -597,6 +597,7 @@ TAxisLabelGeometry TChartAxis::LabelGeometry(bool Drawing) {
     if (G.Alternate && Turned) G.AlternateRoom = SizeLabels() / 2;
     else if (G.Alternate && !FHorizontal) G.AlternateRoom = MaxLabelsWidth();
     G.KeepWhole = true;
+    G.KeepOff = LabelsKeepOff();
     if (FShape && FShape->GetVisible() && !FShape->GetTransparent() && !View3D) {
       G.ClipToBack = true;
       G.Clip = FShape->ShapeBounds;

@@ -306,13 +306,14 @@ void TCustomAxisPanel::InternalDraw(const TRectF& UserRectangle) {
   }
   if (!IsEmbedded && !FullRotation) C->Projection(FWidth3D, GetChartBounds(), ChartRect);
   {
-    // The axes' titles lie where the layout put them, before any axis draws: every axis' labels
-    // keep clear of them, and of the labels of the axes drawn before it.
-    IAxisParts.emplace();
+    // The axes' titles lie where the layout put them, before any axis draws: in 2D every axis'
+    // labels keep clear of them, and of the labels of the axes drawn before it.
+    if (!GetView3D()) IAxisParts.emplace();
     TRestoreOnExit EndParts([this] { IAxisParts.reset(); });
-    for (TChartAxis* A : FAxes->GetList())
-      if (A->IsVisible)
-        if (const TRectF T = A->TitleCover(); T.Width() > 0 && T.Height() > 0) IAxisParts->push_back({A, true, T});
+    if (IAxisParts)
+      for (TChartAxis* A : FAxes->GetList())
+        if (A->IsVisible)
+          if (const TRectF T = A->TitleCover(); T.Width() > 0 && T.Height() > 0) IAxisParts->push_back({A, true, T});
     DrawAxesSeries();
   }
   DrawTitlesAndLegend(false);

@@ -351,7 +351,7 @@ class TCustomAxisPanel : public TCustomZelPanelExtended {
   // The chart's bounds less the strips its titles and legend took in the last paint: the axes'
   // labels lie inside it (TChartAxis::LabelsArea). Empty before the first paint.
   TRectF IAxesArea{0, 0, 0, 0};
-  // While a paint draws its axes: what of them is drawn so far (every title from the start, and
+  // While a paint draws the axes of a 2D chart: what of them is drawn so far (every title from the start, and
   // the labels of each axis drawn), each box where it is seen, with its axis. The labels an axis
   // draws keep clear of all but its own labels (TChartAxis::LabelsKeepOff).
   struct TAxisPart {
