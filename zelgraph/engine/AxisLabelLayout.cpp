@@ -255,10 +255,12 @@ void TAxisLabelLayout::Place(TAxisLabel& L, bool Outer) const {
   // draws the axis shorter (or longer) than its scale: the box moves by the move seen over how
   // far its move along the axis is seen, until it lies inside.
   L.Moved = false;
+  L.OffTick = false;
   if (!G.Project) {
     const float Shift = ShiftInside(CentreOf(R), Half);
     MoveAlong(Shift);
     L.Moved = Shift != 0;
+    L.OffTick = std::fabs(Shift) > Half;
     Carry();
   } else {
     Carry();
@@ -302,9 +304,11 @@ bool TAxisLabelLayout::Keeps(const TAxisLabel& L) const {
   // Drawn whole, by what it covers turned and where it is seen: inside the opaque back of the
   // band (whose clip is not projected), and inside the panel.
   if (G.ClipToBack && !RectangleContains(G.Clip, G.Project ? L.Box : L.Covered)) return false;
-  if (G.KeepWhole && !RectangleContains(G.Panel, L.Covered)) return false;
-  for (const TRectF& Part : G.Avoid)
-    if (InflatedBy(L.Covered, 1).IntersectsWith(Part)) return false;
+  // A label drawn reads at its tick: one moved off it to lie whole is not drawn.
+  if (G.KeepWhole && (L.OffTick || !RectangleContains(G.Panel, L.Covered))) return false;
+  // Clear of the other parts (where seen; touching is clear).
+  for (const TRectF& Part : G.KeepOff)
+    if (L.Covered.IntersectsWith(Part)) return false;
   // (Along the axis where they are seen; across it by their rows: a rotated view draws an axis
   // aslant, and neighbours a row's height apart across it still lie over each other.)
   auto Seen = [&G](const TAxisLabel& A) {

@@ -45,6 +45,18 @@ void RecalcAxisMarginsOf(TSeries* S, TChartAxis* Axis, TRectF& M) {
   if constexpr (requires { S->RecalcAxisMargins(Axis, M); }) S->RecalcAxisMargins(Axis, M);
 }
 
+// Bounds less the strips taken from the sides of Free, which are now those of Taken: a side that
+// moved in ends there, on the pixel it reaches into (labels are drawn on whole pixels; the parts
+// in the strips keep the labels off by their own boxes).
+TRectF LessStripsTaken(const TRectF& Bounds, const TRectF& Free, const TRectF& Taken) {
+  TRectF R = Bounds;
+  if (Taken.Left != Free.Left) R.Left = std::floor(Taken.Left);
+  if (Taken.Top != Free.Top) R.Top = std::floor(Taken.Top);
+  if (Taken.Right != Free.Right) R.Right = std::ceil(Taken.Right);
+  if (Taken.Bottom != Free.Bottom) R.Bottom = std::ceil(Taken.Bottom);
+  return R;
+}
+
 bool IsAutoMin(TChartAxis* A) { return A->GetAutomatic() || A->GetAutomaticMinimum(); }
 bool IsAutoMax(TChartAxis* A) { return A->GetAutomatic() || A->GetAutomaticMaximum(); }
 
@@ -261,7 +273,11 @@ void TCustomAxisPanel::InternalDraw(const TRectF& UserRectangle) {
       C->Projection(FWidth3D, GetChartBounds(), ChartRect);
       PanelPaint(UserRectangle);
     }
+    const TRectF Free = ChartRect;
     DrawTitlesAndLegend(true);
+    IAxesArea = LessStripsTaken(GetChartBounds(), Free, ChartRect);
+  } else {
+    IAxesArea = GetChartBounds();
   }
   if (!FullRotation) {
     SetSeriesZOrder();
@@ -290,7 +306,18 @@ void TCustomAxisPanel::InternalDraw(const TRectF& UserRectangle) {
     }
   }
   if (!IsEmbedded && !FullRotation) C->Projection(FWidth3D, GetChartBounds(), ChartRect);
-  DrawAxesSeries();
+  {
+    // Every axis' labels keep clear of the chart's titles and legend, of the axes' titles, which
+    // lie where the layout put them before any axis draws, and of the labels of the axes drawn
+    // before it.
+    IAxisParts.emplace();
+    TRestoreOnExit EndParts([this] { IAxisParts.reset(); });
+    for (const TRectF& R : PartsAroundPlot()) IAxisParts->push_back({nullptr, false, R});
+    for (TChartAxis* A : FAxes->GetList())
+      if (A->IsVisible)
+        if (const TRectF T = A->TitleCover(); T.Width() > 0 && T.Height() > 0) IAxisParts->push_back({A, true, T});
+    DrawAxesSeries();
+  }
   DrawTitlesAndLegend(false);
   if (GetZoom()->GetActive()) DrawZoomRectangle();
   BroadcastToolEvent(TChartToolEvent::tdePaintDone);
@@ -524,9 +551,6 @@ void TCustomAxisPanel::CalcSeriesRect() {
 void TCustomAxisPanel::DrawAxesSeries() {
   CalcVisibleRanges(FSeriesList);  // now on the final layout
   ++IPaintNumber;
-  IAxisTexts.clear();
-  if (GetView3D())
-    for (const TRectF& R : PartsAroundPlot()) IAxisTexts.push_back({nullptr, false, R});
   DrawWalls();
   if (FAxisBehind) {
     BroadcastToolEvent(TChartToolEvent::tdeAxesStart);
