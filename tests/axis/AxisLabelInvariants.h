@@ -514,6 +514,14 @@ inline float NeededDistance(float SizeA, float SizeB, std::int32_t Separation) {
   return std::max((SizeA + SizeB) / 2 + 2, static_cast<float>(HalfRoom(A, Separation) + HalfRoom(B, Separation)));
 }
 
+// Whether the axes and legend left the chart a plot area, more than a pixel each way. A chart
+// left none leaves its axes no room either: they draw the labels that lie whole inside it, clear
+// of its other parts, often none, and are due no count of labels (rule (d)).
+inline bool PlotAreaLeft(const TChart& Chart) {
+  const TRectF& Plot = Chart.GetChartRect();
+  return Plot.Right - Plot.Left > 1 && Plot.Bottom - Plot.Top > 1;
+}
+
 // The labels a painted case drew in the axis' colour, from the axis' minimum end to its maximum.
 inline std::vector<TLabel> LabelsDrawn(const TPainted& P) {
   std::vector<TLabel> Labels;
@@ -732,12 +740,9 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
   }
 
   // (d) Enough: two labels where three of the widest fit; where many fit, no third of the axis
-  // without a label. (A chart whose axes and legend leave no plot area, a pixel or less across,
-  // reads right nowhere: its axes draw the labels that lie whole inside it, often none.)
-  const TRectF& Plot = P.Chart->GetChartRect();
-  const bool PlotLeft = Plot.Right - Plot.Left > 1 && Plot.Bottom - Plot.Top > 1;
+  // without a label; on a chart left a plot area (PlotAreaLeft).
   const bool Counted =
-      Fine && PlotLeft && (C.Kind == TKind::Linear || Log || DateTime) && !A->IRangeZero && Length > 0;
+      Fine && PlotAreaLeft(*P.Chart) && (C.Kind == TKind::Linear || Log || DateTime) && !A->IRangeZero && Length > 0;
   float Widest = 0;
   for (const TLabel& L : Labels) Widest = std::max(Widest, L.Size());
   if (Counted) {
