@@ -230,17 +230,16 @@ constexpr TOpenFamily Open[] = {
      "ZEL_STATE_REPLAY='57:' build/test/tests/test_axis --gtest_filter=ChartStateLabels.Untrue"},
     {"too few",
      "logarithmic axes of bases 2 and e leave a third without a label (base e over 13 .. 148 on "
-     "1,200 px), and on number axes of tiny values one label is drawn where two fit, replay: "
-     "ZEL_STATE_REPLAY='204:' (logarithmic), ZEL_STATE_REPLAY='199:' (tiny values) "
+     "1,200 px), on number axes of tiny values one label is drawn where two fit, and the step "
+     "is chosen blind to the other parts a label is then left out for lying over (a left axis' "
+     "last label over the bottom axis' first), replay: ZEL_STATE_REPLAY='204:' (logarithmic), "
+     "ZEL_STATE_REPLAY='199:' (tiny values), ZEL_STATE_REPLAY='420:dbl;axis(0,-0.224);"
+     "rect(0.384,0.489,0.869,0.98)' (other parts) "
      "build/test/tests/test_axis --gtest_filter=ChartStateLabels.TooFew"},
-    {"over other parts",
-     "labels lie over other axes' labels and titles (custom axes of panes, turned labels, "
-     "a top axis' date over its title), replay: ZEL_STATE_REPLAY='3:' build/test/tests/test_axis "
-     "--gtest_filter=ChartStateLabels.OverOtherParts"},
     {"over other parts in 3D",
-     "in a 3D view the labels of a right axis are drawn at the axis' depth, carried over its own "
-     "title, which the layout put beside their unprojected place, replay: "
-     "ZEL_STATE_REPLAY='14:' build/test/tests/test_axis "
+     "in a 3D view a label is drawn up to a pixel off the box it is seen in, and where it touches "
+     "a turned axis title (a bottom axis' title at 90) the two overlap by a pixel or two, replay: "
+     "ZEL_STATE_REPLAY='29:' build/test/tests/test_axis "
      "--gtest_filter=ChartStateLabels.OverOtherPartsIn3D"},};
 
 void CheckFamily(const String& Family) {
