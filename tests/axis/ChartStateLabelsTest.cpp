@@ -33,10 +33,8 @@ using zel::axistest::Num;
 constexpr int Charts = 24;
 constexpr int Steps = 6;
 
-// Family names: the label rules' fault classes, and the two rules between parts of the chart
-// (labels over other parts apart in 2D and in 3D views).
+// Family names: the label rules' fault classes, and the two rules between parts of the chart.
 constexpr const char* Others = "over other parts";
-constexpr const char* Others3D = "over other parts in 3D";
 constexpr const char* Pane = "outside the pane";
 // The step rule's findings on logarithmic axes of base 2 or e (the rule takes the axis' own
 // base: labels on its powers at an even stride, or one step even in it) are a family of their own.
@@ -107,7 +105,7 @@ class TLabelCheck : public TStateCheck {
         for (const TDrawnText& L : DepthLabels)
           for (const TDrawnText& O : Parts[K].Boxes)
             if (!Over && Overlap(L.Box, O.Box)) {
-              Found.push_back({Others3D, Name + ": \"" + L.Text + "\" at " + BoxText(L.Box) + " lies over " +
+              Found.push_back({Others, Name + ": \"" + L.Text + "\" at " + BoxText(L.Box) + " lies over " +
                                            Parts[K].Name + " (\"" + O.Text + "\" at " + BoxText(O.Box) + ")"});
               Over = true;
             }
@@ -183,7 +181,7 @@ class TLabelCheck : public TStateCheck {
         for (const TDrawnText& L : Labels[I]) {
           for (const TDrawnText& O : Parts[K].Boxes)
             if (Overlap(L.Box, O.Box)) {
-              Found.push_back({C->GetView3D() ? Others3D : Others, Name + ": \"" + L.Text + "\" at " + BoxText(L.Box) +
+              Found.push_back({Others, Name + ": \"" + L.Text + "\" at " + BoxText(L.Box) +
                                            " lies over " + Parts[K].Name + " (\"" + O.Text +
                                            "\" at " + BoxText(O.Box) + ")"});
               Over = true;
@@ -235,12 +233,7 @@ constexpr TOpenFamily Open[] = {
      "last label over the bottom axis' first), replay: ZEL_STATE_REPLAY='204:' (logarithmic), "
      "ZEL_STATE_REPLAY='199:' (tiny values), ZEL_STATE_REPLAY='420:dbl;axis(0,-0.224);"
      "rect(0.384,0.489,0.869,0.98)' (other parts) "
-     "build/test/tests/test_axis --gtest_filter=ChartStateLabels.TooFew"},
-    {"over other parts in 3D",
-     "in a 3D view a label is drawn up to a pixel off the box it is seen in, and where it touches "
-     "a turned axis title (a bottom axis' title at 90) the two overlap by a pixel or two, replay: "
-     "ZEL_STATE_REPLAY='29:' build/test/tests/test_axis "
-     "--gtest_filter=ChartStateLabels.OverOtherPartsIn3D"},};
+     "build/test/tests/test_axis --gtest_filter=ChartStateLabels.TooFew"},};
 
 void CheckFamily(const String& Family) {
   CheckStateFamily<TLabelCheck>(Family, Open, Charts, Steps, "build/test/tests/test_axis");
@@ -255,7 +248,6 @@ TEST(ChartStateLabels, StepInBaseTwoOrE) { CheckFamily(OtherBaseStep); }
 TEST(ChartStateLabels, Items) { CheckFamily(axistest::FaultName(axistest::TFault::Items)); }
 TEST(ChartStateLabels, Exception) { CheckFamily(axistest::FaultName(axistest::TFault::Exception)); }
 TEST(ChartStateLabels, OverOtherParts) { CheckFamily(Others); }
-TEST(ChartStateLabels, OverOtherPartsIn3D) { CheckFamily(Others3D); }
 
 // A lone series of 40 values on a chart of 220 x 160 whose legend lists every value: the legend
 // leaves the plot next to no width, and the bottom axis' labels (numbers of eight digits in a
@@ -315,7 +307,7 @@ TEST(ChartStateLabels, NamedOverOtherParts) {
     std::vector<TStep> Steps;
     ASSERT_TRUE(ReadSteps(Row.Steps, Steps)) << Row.Name;
     DriveChart(Spec, Steps, Make, [&Row](int, const TStep* Done, const TFound& F) {
-      if (F.Family == Others || F.Family == Others3D)
+      if (F.Family == Others)
         ADD_FAILURE() << Row.Name << ", after " << (Done ? Done->Text() : String("the first paint")) << ": "
                       << F.Detail;
       return true;

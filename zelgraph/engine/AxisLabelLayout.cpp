@@ -306,9 +306,10 @@ bool TAxisLabelLayout::Keeps(const TAxisLabel& L) const {
   if (G.ClipToBack && !RectangleContains(G.Clip, G.Project ? L.Box : L.Covered)) return false;
   // A label drawn reads at its tick: one moved off it to lie whole is not drawn.
   if (G.KeepWhole && (L.OffTick || !RectangleContains(G.Panel, L.Covered))) return false;
-  // Clear of the other parts (where seen; touching is clear).
+  // Clear of the other parts, where seen: in 3D a pixel apart (the text is drawn on whole pixels
+  // of a box that lies between them).
   for (const TRectF& Part : G.KeepOff)
-    if (L.Covered.IntersectsWith(Part)) return false;
+    if ((G.Project ? InflatedBy(L.Covered, 1) : L.Covered).IntersectsWith(Part)) return false;
   // (Along the axis where they are seen; across it by their rows: a rotated view draws an axis
   // aslant, and neighbours a row's height apart across it still lie over each other.)
   auto Seen = [&G](const TAxisLabel& A) {

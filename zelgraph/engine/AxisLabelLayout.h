@@ -68,8 +68,8 @@ struct TAxisLabelGeometry {
   TRectF Panel{0, 0, 0, 0};
   bool ShiftInside = false;
   bool KeepWhole = false;
-  // The boxes of other parts of the chart a label drawn keeps clear of (where they are seen): a
-  // label that lies over one is not drawn.
+  // The boxes of other parts of the chart a label drawn keeps clear of (where they are seen; in
+  // 3D a pixel apart): a label that lies over one is not drawn.
   std::vector<TRectF> KeepOff;
   // Labels are drawn only inside Clip (the opaque back of the labels' band), when ClipToBack.
   bool ClipToBack = false;
