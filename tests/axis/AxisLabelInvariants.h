@@ -516,7 +516,8 @@ inline float NeededDistance(float SizeA, float SizeB, std::int32_t Separation) {
 
 // Whether the axes and legend left the chart a plot area, more than a pixel each way. A chart
 // left none leaves its axes no room either: they draw the labels that lie whole inside it, clear
-// of its other parts, often none, and are due no count of labels (rule (d)).
+// of its other parts, often none, and are due no count of labels (rule (d)) nor even steps
+// between those drawn (rule (e)).
 inline bool PlotAreaLeft(const TChart& Chart) {
   const TRectF& Plot = Chart.GetChartRect();
   return Plot.Right - Plot.Left > 1 && Plot.Bottom - Plot.Top > 1;
@@ -867,7 +868,10 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
       if (!(Values[I] > Values[I - 1]))
         Add(TFault::Step, "values out of order: " + Quote(OnTicks[I - 1]) + " then " + Quote(OnTicks[I]));
   }
-  if (Stepped && Fine && Values.size() >= 2 &&
+  // (The steps between them on a chart left a plot area, PlotAreaLeft: where none is left the
+  // axes' labels meet, and those left out for lying over another axis' labels leave gaps no
+  // one step explains.)
+  if (Stepped && Fine && PlotAreaLeft(*P.Chart) && Values.size() >= 2 &&
       std::none_of(Found.begin(), Found.end(), [](const TFinding& F) { return F.Fault == TFault::Step; })) {
     auto Listed = [&OnTicks] {
       String R;
