@@ -256,17 +256,22 @@ void TAxisLabelLayout::Place(TAxisLabel& L, bool Outer) const {
   // far its move along the axis is seen, until it lies inside.
   L.Moved = false;
   L.OffTick = false;
+  // Moved along the axis by Move (where seen), it no longer covers its tick.
+  auto OffItsTick = [Half](float Move) { return std::fabs(Move) > Half; };
   if (!G.Project) {
     const float Shift = ShiftInside(CentreOf(R), Half);
     MoveAlong(Shift);
     L.Moved = Shift != 0;
-    L.OffTick = std::fabs(Shift) > Half;
+    L.OffTick = OffItsTick(Shift);
     Carry();
   } else {
     Carry();
+    float SeenMove = 0;
     for (int K = 0; K < 4; ++K) {
       const float Seen = ShiftInside(CentreOf(Covered), Half);
       if (Seen == 0) break;
+      SeenMove += Seen;
+      L.OffTick = OffItsTick(SeenMove);
       const TPointF A0 = G.Project(Anchor.X, Anchor.Y, L.Z);
       const TPointF A1 = G.Horizontal ? G.Project(Anchor.X + 1, Anchor.Y, L.Z) : G.Project(Anchor.X, Anchor.Y + 1, L.Z);
       const float Pixel = G.Horizontal ? A1.X - A0.X : A1.Y - A0.Y;
