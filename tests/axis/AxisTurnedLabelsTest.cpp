@@ -141,7 +141,7 @@ std::vector<TBreak> CheckTurned(const TTurnedCase& T, TPainted& P) {
   TChartAxis* A = P.Axis;
   const bool Horizontal = A->GetHorizontal();
   // The room the chart leaves its axes' labels: its bounds less the strips its title, foot and
-  // legend took.
+  // legend took (up to their boxes).
   const TRectF& Room = P.Chart->IAxesArea;
   const float Lo = Horizontal ? Room.Left : Room.Top, Hi = Horizontal ? Room.Right : Room.Bottom;
   const std::vector<TLabel> Labels = LabelsDrawn(P);

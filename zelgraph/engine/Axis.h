@@ -361,7 +361,7 @@ class TChartAxis : public TCollectionItem {
   // towards the chart, and its axis line lies at the lane's inner edge Inner of R.
   void PlaceInLane(std::int32_t Inward, std::int32_t Inner, const TRectF& R);
   // Where the axis' labels are drawn whole (the layout's panel): the chart's bounds less the
-  // strips its titles and legend took (TCustomAxisPanel::IAxesArea), along an axis over a
+  // strips its titles and legend took, up to those parts (TCustomAxisPanel::IAxesArea), along an axis over a
   // stretch of its side only that stretch.
   TRectF LabelsArea() const;
   // While a paint draws the axes: the boxes, where they are seen, that the labels this axis draws

@@ -375,6 +375,8 @@ void TChartAxis::DoSeriesLabels(TLabelWalk& W, std::vector<TDrawnLabel>* Drawn) 
     // The positions in Tick, to tell a new one without a walk over the list for every point.
     std::unordered_set<std::int32_t> Ticked;
     if (!Drawn) Ticked.insert(Tick.begin(), Tick.end());
+    // The positions a label was laid out at (by any series): a label there is the one drawn.
+    std::unordered_set<std::int32_t> Labelled;
     for (TChartSeries* S : ISeriesList) {
       TLabelFit Fit(GetLabelsSeparation());
       // One point: its tick and, when it fits, its label. False when it has no label on the axis.
@@ -396,7 +398,10 @@ void TChartAxis::DoSeriesLabels(TLabelWalk& W, std::vector<TDrawnLabel>* Drawn) 
         // (those of the other series too) when it is drawn.
         auto Fits = [&]() {
           if (Text.empty() || !Fit.Fits(Pos, LabelSizeAlongAxis(Text), Half)) return false;
-          return Drawn || HadTick || W.Layout.Add(Value, Pos, Text);
+          if (Drawn || Labelled.count(Pos) != 0) return true;
+          if (!W.Layout.Add(Value, Pos, Text)) return false;
+          Labelled.insert(Pos);
+          return true;
         };
         bool Ok = Fits();
         if (!Ok && Trim) {

@@ -45,15 +45,17 @@ void RecalcAxisMarginsOf(TSeries* S, TChartAxis* Axis, TRectF& M) {
   if constexpr (requires { S->RecalcAxisMargins(Axis, M); }) S->RecalcAxisMargins(Axis, M);
 }
 
-// Bounds less the strips taken from the sides of Free, which are now those of Taken: a side that
-// moved in ends there, on the pixel it reaches into (labels are drawn on whole pixels; the parts
-// in the strips keep the labels off by their own boxes).
-TRectF LessStripsTaken(const TRectF& Bounds, const TRectF& Free, const TRectF& Taken) {
+// Bounds less the parts drawn in the strips taken from the sides of Free, which are now those of
+// Taken: a side that moved in ends at the parts that lie beyond it (Parts), on the pixel they
+// reach into (labels are drawn on whole pixels, and may touch them).
+TRectF LessPartsTaken(const TRectF& Bounds, const TRectF& Free, const TRectF& Taken, const std::vector<TRectF>& Parts) {
   TRectF R = Bounds;
-  if (Taken.Left != Free.Left) R.Left = std::floor(Taken.Left);
-  if (Taken.Top != Free.Top) R.Top = std::floor(Taken.Top);
-  if (Taken.Right != Free.Right) R.Right = std::ceil(Taken.Right);
-  if (Taken.Bottom != Free.Bottom) R.Bottom = std::ceil(Taken.Bottom);
+  for (const TRectF& P : Parts) {
+    if (Taken.Left != Free.Left && P.Right <= Taken.Left) R.Left = std::max(R.Left, std::floor(P.Right));
+    if (Taken.Top != Free.Top && P.Bottom <= Taken.Top) R.Top = std::max(R.Top, std::floor(P.Bottom));
+    if (Taken.Right != Free.Right && P.Left >= Taken.Right) R.Right = std::min(R.Right, std::ceil(P.Left));
+    if (Taken.Bottom != Free.Bottom && P.Top >= Taken.Bottom) R.Bottom = std::min(R.Bottom, std::ceil(P.Top));
+  }
   return R;
 }
 
@@ -275,7 +277,7 @@ void TCustomAxisPanel::InternalDraw(const TRectF& UserRectangle) {
     }
     const TRectF Free = ChartRect;
     DrawTitlesAndLegend(true);
-    IAxesArea = LessStripsTaken(GetChartBounds(), Free, ChartRect);
+    IAxesArea = LessPartsTaken(GetChartBounds(), Free, ChartRect, PartsAroundPlot());
   } else {
     IAxesArea = GetChartBounds();
   }

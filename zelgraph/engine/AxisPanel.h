@@ -351,8 +351,9 @@ class TCustomAxisPanel : public TCustomZelPanelExtended {
 
   bool InvertedRotation = false;
   bool DoNotBroadcast = false;
-  // The chart's bounds less the strips its titles and legend took in the last paint: the axes'
-  // labels lie inside it (TChartAxis::LabelsArea). Empty before the first paint.
+  // The chart's bounds less the strips its titles and legend took in the last paint, each up to
+  // the box of the part drawn in it: the axes' labels lie inside it (TChartAxis::LabelsArea).
+  // Empty before the first paint.
   TRectF IAxesArea{0, 0, 0, 0};
   // The paint's number (counted up as it draws the axes): an axis drawn again in the paint draws
   // the labels it laid out.
