@@ -526,6 +526,15 @@ inline float NeededDistance(float SizeA, float SizeB, std::int32_t Separation) {
   return std::max((SizeA + SizeB) / 2 + 2, static_cast<float>(HalfRoom(A, Separation) + HalfRoom(B, Separation)));
 }
 
+// Whether the axes and legend left the chart a plot area, more than a pixel each way. A chart
+// left none leaves its axes no room either: they draw the labels that lie whole inside it, clear
+// of its other parts, often none, and are due no count of labels (rule (d)) nor even steps
+// between those drawn (rule (e)).
+inline bool PlotAreaLeft(const TChart& Chart) {
+  const TRectF& Plot = Chart.GetChartRect();
+  return Plot.Right - Plot.Left > 1 && Plot.Bottom - Plot.Top > 1;
+}
+
 // The labels a painted case drew in the axis' colour, from the axis' minimum end to its maximum.
 inline std::vector<TLabel> LabelsDrawn(const TPainted& P) {
   std::vector<TLabel> Labels;
@@ -771,12 +780,9 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
   }
 
   // (d) Enough: two labels where three of the widest fit; where many fit, no third of the axis
-  // without a label. (A chart whose axes and legend leave no plot area, a pixel or less across,
-  // reads right nowhere: its axes draw the labels that lie whole inside it, often none.)
-  const TRectF& Plot = P.Chart->GetChartRect();
-  const bool PlotLeft = Plot.Right - Plot.Left > 1 && Plot.Bottom - Plot.Top > 1;
+  // without a label; on a chart left a plot area (PlotAreaLeft).
   const bool Counted =
-      Fine && PlotLeft && (C.Kind == TKind::Linear || Log || DateTime) && !A->IRangeZero && Length > 0;
+      Fine && PlotAreaLeft(*P.Chart) && (C.Kind == TKind::Linear || Log || DateTime) && !A->IRangeZero && Length > 0;
   float Widest = 0;
   for (const TLabel& L : Labels) Widest = std::max(Widest, L.Size());
   if (Counted) {
@@ -923,7 +929,7 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
 
   // (e) Nice steps, in order: the labels at ticks (one at no tick is untrue, (c)) and their values.
   // (Where no plot area is left, as for (d), no order along the axis reads.)
-  const bool Stepped = (C.Kind == TKind::Linear || Log || DateTime) && PlotLeft;
+  const bool Stepped = (C.Kind == TKind::Linear || Log || DateTime) && PlotAreaLeft(*P.Chart);
   std::vector<TLabel> OnTicks;
   std::copy_if(Labels.begin(), Labels.end(), std::back_inserter(OnTicks), [](const TLabel& L) { return !std::isnan(L.Tick); });
   std::vector<double> Values;
@@ -933,7 +939,10 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
       if (!(Values[I] > Values[I - 1]))
         Add(TFault::Step, "values out of order: " + Quote(OnTicks[I - 1]) + " then " + Quote(OnTicks[I]));
   }
-  if (Stepped && Fine && Values.size() >= 2 &&
+  // (The steps between them on a chart left a plot area, PlotAreaLeft: where none is left the
+  // axes' labels meet, and those left out for lying over another axis' labels leave gaps no
+  // one step explains.)
+  if (Stepped && Fine && PlotAreaLeft(*P.Chart) && Values.size() >= 2 &&
       std::none_of(Found.begin(), Found.end(), [](const TFinding& F) { return F.Fault == TFault::Step; })) {
     auto Listed = [&OnTicks] {
       String R;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "axis/AxisLabelInvariants.h"
 #include "axis/FlatPanel.h"
 #include "platform/RecordingCanvas.h"
 #include "platform/SysUtils.h"
@@ -386,7 +387,8 @@ TEST_F(AxisLabelLayoutChart, TheItemsAreTheLabelsDrawn) {
 }
 
 // Charts 170 to 270 pixels wide with their legend leave the left axis little room: its labels are
-// still drawn whole inside the chart, and they keep apart.
+// still drawn whole inside the chart, clear of the legend, and they keep apart; where the legend
+// and the labels' room leave the chart a plot area, labels are drawn.
 TEST(AxisLabelLayoutNarrow, LabelsStayInsideNarrowChartsWithTheirLegend) {
   const double Ranges[][2] = {{-8.03e7, -7.67e7}, {-1234.5, 99999}, {1e-5, 3e-5}, {-0.00123, 0.00456}, {1e9, 3e9}};
   for (const auto& R : Ranges) {
@@ -404,10 +406,14 @@ TEST(AxisLabelLayoutNarrow, LabelsStayInsideNarrowChartsWithTheirLegend) {
       TRecordingCanvas Canvas(Width, 300);
       Chart->Draw(&Canvas, TRectF(0, 0, static_cast<float>(Width), 300));
       const std::vector<zeltest::TDrawnText> T = zeltest::DrawnTexts(Canvas, LabelColor);
-      EXPECT_FALSE(T.empty());
+      if (axistest::PlotAreaLeft(*Chart)) {
+        EXPECT_FALSE(T.empty());
+      }
+      const TRectF Legend = Chart->GetLegend()->GetRectLegend();
       for (const zeltest::TDrawnText& D : T) {
         EXPECT_GE(D.Box.Left, 0) << D.Text;
         EXPECT_LE(D.Box.Right, Width) << D.Text;
+        EXPECT_FALSE(D.Box.IntersectsWith(Legend)) << D.Text << " over the legend";
       }
       EXPECT_EQ(zeltest::FirstCollision(T), "");
       EXPECT_EQ(L->GetItems()->GetCount(), static_cast<std::int32_t>(T.size()));

@@ -140,10 +140,13 @@ std::vector<TBreak> CheckTurned(const TTurnedCase& T, TPainted& P) {
   if (!P.Error.empty() || !P.Axis) return Found;
   TChartAxis* A = P.Axis;
   const bool Horizontal = A->GetHorizontal();
-  const float Length = static_cast<float>(Horizontal ? T.Case.Width : T.Case.Height);
+  // The room the chart leaves its axes' labels: its bounds less the strips its title, foot and
+  // legend took (up to their boxes).
+  const TRectF& Room = P.Chart->IAxesArea;
+  const float Lo = Horizontal ? Room.Left : Room.Top, Hi = Horizontal ? Room.Right : Room.Bottom;
   const std::vector<TLabel> Labels = LabelsDrawn(P);
   // Centred on the tick: the tick of the item that lists the label (the nearest of those with
-  // its text). A label moved inside the chart at its edge (it keeps a pixel in, and what it
+  // its text). A label moved inside that room at its edge (it keeps a pixel in, and what it
   // covers is measured on whole pixels: its text lies up to a few pixels in) still covers its
   // tick.
   TAxisItems* Items = A->GetItems();
@@ -157,7 +160,7 @@ std::vector<TBreak> CheckTurned(const TTurnedCase& T, TPainted& P) {
       Listed = true;
     }
     if (!Listed) continue;  // (the items' rule finds it)
-    const bool AtEdge = L.A0 <= 4 || L.A1 >= Length - 4;
+    const bool AtEdge = L.A0 <= Lo + 4 || L.A1 >= Hi - 4;
     const bool Centred = std::fabs(L.Centre() - Tick) <= 1;
     const bool Covers = Tick >= L.A0 - 1 && Tick <= L.A1 + 1;
     if (!Centred && !(AtEdge && Covers)) {

@@ -238,15 +238,14 @@ constexpr TOpenFamily Open[] = {
      "build/test/tests/test_axis --gtest_filter=ChartStateLabels.Untrue"},
     {"too few",
      "logarithmic axes in 3D views that show them short draw one label or none (chart 159), a "
-     "turned base e axis whose even steps' labels do not fit draws a power alone, and in 3D views "
+     "turned base e axis whose even steps' labels do not fit draws a power alone, in 3D views "
      "number and date-time axes drawn partly outside the chart or under its other parts keep one "
-     "label, replay: ZEL_STATE_REPLAY='159:' (logarithmic, 3D), "
-     "ZEL_STATE_REPLAY='63:pan(0.246,0.505,0.26,0.378)' (base e), ZEL_STATE_REPLAY='300:' (3D) "
-     "build/test/tests/test_axis --gtest_filter=ChartStateLabels.TooFew"},
-    {"over other parts",
-     "labels lie over other axes' labels and titles (custom axes of panes, turned labels, "
-     "a top axis' date over its title), replay: ZEL_STATE_REPLAY='3:' build/test/tests/test_axis "
-     "--gtest_filter=ChartStateLabels.OverOtherParts"},};
+     "label, and the step is chosen blind to the other parts a label is then left out for lying "
+     "over (a left axis' last label over the bottom axis' first), replay: "
+     "ZEL_STATE_REPLAY='159:' (logarithmic, 3D), ZEL_STATE_REPLAY='63:pan(0.246,0.505,0.26,0.378)' "
+     "(base e), ZEL_STATE_REPLAY='300:' (3D), ZEL_STATE_REPLAY='420:dbl;axis(0,-0.224);"
+     "rect(0.384,0.489,0.869,0.98)' (other parts) "
+     "build/test/tests/test_axis --gtest_filter=ChartStateLabels.TooFew"},};
 
 // Charts of the fixed seed in states that once showed a family's fault, each driven through its
 // steps and checked by the same rules: the family must not show.
@@ -282,7 +281,9 @@ TEST(ChartStateLabels, NamedStates) {
   for (const TNamedState& N : NamedStates) {
     std::vector<TStep> Steps;
     ASSERT_TRUE(ReadSteps(N.Steps, Steps)) << N.Name;
-    const TChartSpec Spec = MakeChart(DefaultSeed, N.Chart);
+    // (As the chart was when its state was named: its titles at their sides' own angles.)
+    TChartSpec Spec = MakeChart(DefaultSeed, N.Chart);
+    for (TAxisSpec& A : Spec.Axes) A.TitleAngle = -1;
     DriveChart(Spec, Steps, Make, [&](int, const TStep* Done, const TFound& F) {
       EXPECT_NE(F.Family, N.Family) << N.Name << " (chart " << N.Chart << ", after "
                                     << (Done ? Done->Text() : String("the first paint")) << "): " << F.Detail;
@@ -304,7 +305,109 @@ TEST(ChartStateLabels, StepInBaseTwoOrE) { CheckFamily(OtherBaseStep); }
 TEST(ChartStateLabels, Items) { CheckFamily(axistest::FaultName(axistest::TFault::Items)); }
 TEST(ChartStateLabels, Exception) { CheckFamily(axistest::FaultName(axistest::TFault::Exception)); }
 TEST(ChartStateLabels, OverOtherParts) { CheckFamily(Others); }
+
+// A lone series of 40 values on a chart of 220 x 160 whose legend lists every value: the legend
+// leaves the plot next to no width, and the bottom axis' labels (numbers of eight digits in a
+// large font) more than it.
+TChartSpec LegendOfEveryValue() {
+  TChartSpec C;
+  C.Width = 220;
+  C.Height = 160;
+  C.Legend = true;
+  C.LegendSide = TLegendAlignment::laRight;
+  for (int I = 0; I < 4; ++I) {
+    TAxisSpec A;
+    A.Side = StandardSide(I);
+    A.Lo = 0;
+    A.Hi = 100;
+    C.Axes.push_back(A);
+  }
+  C.Axes[1].Lo = 1000000;
+  C.Axes[1].Hi = 1000003.5;
+  C.Axes[1].FontSize = 14;
+  C.Series.push_back({TSeriesKind::Line, 1, 0, 40});
+  return C;
+}
+
+// Charts whose labels lay over other parts, named, each checked by the same rule through the
+// steps that showed it: a chart of the seed's (Chart) or one described here (Make).
+struct TNamedChart {
+  const char* Name;
+  int Chart;
+  const char* Steps;
+  TChartSpec (*Make)();
+};
+constexpr TNamedChart NamedCharts[] = {
+    {"a bottom axis' end label over a right axis' labels turned 135", 40, "", nullptr},
+    {"a left axis' end label turned 45 over a top axis' labels", 122, "", nullptr},
+    {"a right axis' label turned 30 over the chart's title, after a pan", 76,
+     "undo;back(0.539,0.815,0.202,0.295);pan(0.466,0.233,0.584,0.527);axis(4,-0.019);undo;"
+     "rect(0.63,0.559,0.98,0.98);back(0.543,0.559,0.149,0.287);pan(0.695,0.382,0.54,0.467)",
+     nullptr},
+    {"a left axis' label turned 270 over the chart's title", 235, "", nullptr},
+    {"a bottom axis' label turned 135 over the left axis' title", 243, "", nullptr},
+    {"a top axis' label over the legend, after a zoom", 433,
+     "axis(1,0.105);pan(0.467,0.636,0.767,0.42);box(0.393,0.554,0.71,0.818);axis(0,-0.165);undo;"
+     "rect(0.065,0.585,0.38,0.806)",
+     nullptr},
+    {"no plot area: a pane's labels turned 60 over a right axis' labels", 346, "", nullptr},
+    {"no plot area: a bottom axis' labels over a top axis' labels", 2, "", nullptr},
+    {"no plot area: a left axis' labels over a right axis' labels", 9, "", nullptr},
+    {"no plot area: a top axis' date over the legend", 84, "", nullptr},
+    {"no plot area: a legend of 40 values on 220 x 160", -1, "", LegendOfEveryValue},
+};
+
+TEST(ChartStateLabels, NamedOverOtherParts) {
+  const TMakeCheck Make = [] { return std::unique_ptr<TStateCheck>(std::make_unique<TLabelCheck>()); };
+  for (const TNamedChart& Row : NamedCharts) {
+    const TChartSpec Spec = Row.Make ? Row.Make() : MakeChart(DefaultSeed, Row.Chart);
+    std::vector<TStep> Steps;
+    ASSERT_TRUE(ReadSteps(Row.Steps, Steps)) << Row.Name;
+    DriveChart(Spec, Steps, Make, [&Row](int, const TStep* Done, const TFound& F) {
+      if (F.Family == Others)
+        ADD_FAILURE() << Row.Name << ", after " << (Done ? Done->Text() : String("the first paint")) << ": "
+                      << F.Detail;
+      return true;
+    });
+  }
+}
 TEST(ChartStateLabels, InsideItsPane) { CheckFamily(Pane); }
+
+// An axis title at any angle lies in the room the layout took for it: beyond the line its room
+// starts at (on the side away from the plot) and inside the chart, on every side.
+TEST(ChartStateLabels, TitlesAtAnyAngleLieInTheirRoom) {
+  for (const int Angle : {0, 30, 45, 60, 90, 135, 270, 315}) {
+    TChartSpec Spec;
+    Spec.Width = 640;
+    Spec.Height = 480;
+    for (int I = 0; I < 4; ++I) {
+      TAxisSpec A;
+      A.Side = StandardSide(I);
+      A.Lo = 0;
+      A.Hi = 1000;
+      A.Title = "Samples per second";
+      A.TitleAngle = Angle;
+      Spec.Axes.push_back(A);
+    }
+    Spec.Series = {{TSeriesKind::Line, 1, 0, 20}, {TSeriesKind::Line, 3, 2, 20}};
+    TStateChart S(Spec);
+    S.Paint();
+    ASSERT_TRUE(S.Painted().Error.empty()) << S.Painted().Error;
+    for (std::size_t I = 0; I < 4; ++I) {
+      TChartAxis* A = S.Axes()[I];
+      const std::vector<TDrawnText> Title = FontMeasuredTexts(*S.Painted().Canvas, TitleColorOf(I));
+      ASSERT_EQ(Title.size(), 1u) << "axis " << I << " at " << Angle;
+      const TRectF& B = Title[0].Box;
+      const auto At = static_cast<float>(A->GetPosTitle());
+      const bool Beyond = A->GetHorizontal() ? (A->GetOtherSide() ? B.Bottom <= At + 1 : B.Top >= At - 1)
+                                             : (A->GetOtherSide() ? B.Left >= At - 1 : B.Right <= At + 1);
+      EXPECT_TRUE(Beyond) << "the title of axis " << I << " at " << Angle << " lies at " << BoxText(B)
+                          << ", inside its room's line " << At;
+      EXPECT_TRUE(B.Left >= -1 && B.Top >= -1 && B.Right <= Spec.Width + 1 && B.Bottom <= Spec.Height + 1)
+          << "the title of axis " << I << " at " << Angle << " lies at " << BoxText(B) << ", off the chart";
+    }
+  }
+}
 
 }  // namespace
 }  // namespace zeltest::state

@@ -1,8 +1,8 @@
 // Charts in the states a user brings them to, for property tests. MakeChart builds a random
 // chart description from (seed, index) the way a program sets a chart up: line, fast line,
 // point and area series on every side and on stacked panes of custom axes, ranges from their
-// data (now and then up to the ends of the doubles, or a single value), axis titles, labels turned
-// at right and other angles in other fonts, inverted and logarithmic axes (bases 10, 2 and e),
+// data (now and then up to the ends of the doubles, or a single value), axis titles (some at
+// angles of their own), labels turned at right and other angles in other fonts, inverted and logarithmic axes (bases 10, 2 and e),
 // value and date-time formats, date-time values, 3D, a legend on any side, the chart's title and
 // foot, 120 to 2,000 pixels each way on screens of ratio 1, 1.25 and 2. TStateChart builds the
 // chart with the viewer's mouse settings (zoom with the right button and the wheel, pan with the
@@ -95,6 +95,7 @@ struct TAxisSpec {
   int FontSize = 10;
   bool Bold = false;
   String Title;
+  int TitleAngle = -1;  // the title's angle (-1: the side's own)
   String Format;  // ValueFormat or DateTimeFormat ("" for the default)
   // The data's range on the axis (equal ends: one value).
   double Lo = 0, Hi = 1;
@@ -114,6 +115,7 @@ struct TAxisSpec {
     if (Angle) R += " angle " + std::to_string(Angle);
     R += " " + Font + " " + std::to_string(FontSize) + (Bold ? " bold" : "");
     if (!Title.empty()) R += " titled";
+    if (TitleAngle >= 0) R += " at " + std::to_string(TitleAngle);
     if (!Format.empty()) R += " format \"" + Format + "\"";
     return R;
   }
@@ -251,6 +253,10 @@ inline TChartSpec MakeChart(std::uint64_t Seed, int Index) {
   static const char* Fonts[] = {"DejaVu Sans", "DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono"};
   static const int OtherAngles[] = {30, 45, 60, 135, 315};
   static const char* Titles[] = {"Volts", "Pressure (kPa)", "Time", "Samples per second", "T"};
+  // Titles at angles of their own come from a stream of their own, so that the charts are
+  // otherwise those the seed always made.
+  TSeededRandom TitleR(Seed ^ 0x7171E0ull ^ (static_cast<std::uint64_t>(Index) + 1) * 0xA24BAED4963EE407ull);
+  static const int TitleAngles[] = {0, 90, 270, 30, 45, 60, 135, 315};
   static const char* ValueFormats[] = {"#,##0.00", "0.0", "#,##0", "0.###"};
   static const char* DateFormats[] = {"yyyy-mm-dd", "hh:nn", "yyyy-mm-dd hh:nn"};
   auto RandomAxis = [&](TAxisSpec& A) {
@@ -267,6 +273,7 @@ inline TChartSpec MakeChart(std::uint64_t Seed, int Index) {
     A.FontSize = R.Int(7, 16);
     A.Bold = R.Chance(0.2);
     if (R.Chance(0.5)) A.Title = R.Pick(Titles);
+    if (!A.Title.empty() && TitleR.Chance(0.3)) A.TitleAngle = TitleR.Pick(TitleAngles);
     if (R.Chance(0.25))
       A.Format = A.Scale == TScale::DateTime ? R.Pick(DateFormats)
                  : A.Log()                   ? ""
@@ -438,6 +445,7 @@ class TStateChart {
       if (!S.Title.empty()) {
         A->GetTitle()->SetCaption(S.Title);
         A->GetTitle()->GetFont()->SetColor(TitleColorOf(I));
+        if (S.TitleAngle >= 0) A->GetTitle()->SetAngle(S.TitleAngle);
       }
       if (!S.Format.empty()) {
         if (S.Scale == TScale::DateTime)

@@ -298,6 +298,9 @@ class TChartAxis : public TCollectionItem {
                           double& Value, String& Text);
   void DrawAxisLabel(std::int32_t X, std::int32_t Y, std::int32_t Angle, const String& St,
                      TCustomTextShape* Format = nullptr, std::int32_t Z = 0);
+  // The layout of the one label DrawAxisLabel draws (its only label, placed).
+  TAxisLabelLayout PlaceAxisLabel(std::int32_t X, std::int32_t Y, std::int32_t Angle, const String& St,
+                                  TCustomTextShape* Format = nullptr, std::int32_t Z = 0);
   std::int32_t DepthAxisAlign() const { return FOtherSide ? 0 : 2; }
   std::int32_t DepthAxisPos();
 
@@ -357,9 +360,14 @@ class TChartAxis : public TCollectionItem {
   // After CalcRect took the axis' room from the outer edge of a lane: its labels move Inward
   // towards the chart, and its axis line lies at the lane's inner edge Inner of R.
   void PlaceInLane(std::int32_t Inward, std::int32_t Inner, const TRectF& R);
-  // Where the axis' labels are drawn whole (the layout's panel): the chart's bounds, along an
-  // axis over a stretch of its side only that stretch.
+  // Where the axis' labels are drawn whole (the layout's panel): the chart's bounds less the
+  // strips its titles and legend took, up to those parts (TCustomAxisPanel::IAxesArea), along an axis over a
+  // stretch of its side only that stretch.
   TRectF LabelsArea() const;
+  // While a paint draws the axes: the boxes, where they are seen, that the labels this axis draws
+  // keep clear of (the chart's titles and legend, every axis' title, and the labels the axes
+  // drawn before it drew). Else none.
+  std::vector<TRectF> LabelsKeepOff() const;
   // How much deeper than their ticks the depth axis' labels lie: half a line of the labels' font
   // in an orthogonal view, else none.
   std::int32_t DepthLabelShift() const;
@@ -393,6 +401,14 @@ class TChartAxis : public TCollectionItem {
   // --- drawing ---
   void Draw(bool CalcPosAxis);
   void DrawTitle(std::int32_t X, std::int32_t Y);
+  // Whether the title is drawn (visible, with a caption); the point Draw draws it at (along the
+  // axis at its place, across at its line); the box of its shape drawn there (its bounds
+  // calculated); and what its text covers there, turned by its angle (a title a 3D view turns:
+  // where it is seen, drawn as a label; on the depth axis none).
+  bool TitleShown() const;
+  TPoint TitleAnchor();
+  TRectF TitleBounds(std::int32_t X, std::int32_t Y) const;
+  TRectF TitleCover();
   void DrawGrids(std::int32_t NumTicks);
   void DrawGridLine(std::int32_t Pos);
   void DrawLineSegment(std::int32_t Start, std::int32_t End);

@@ -18,7 +18,23 @@ namespace zel {
 
 namespace {
 constexpr TAlphaColor DefaultGridColor = 0xFF808080;
-}
+
+// While the title a 3D view turns is laid out or drawn as one of the axis' labels: its exponent
+// is not raised.
+class TTitleAsLabel {
+ public:
+  explicit TTitleAsLabel(TChartAxis* Axis) : FLabels(Axis->GetLabelsObject()), FOld(FLabels->GetExponent()) {
+    FLabels->SetExponentPlain(false);
+  }
+  ~TTitleAsLabel() { FLabels->SetExponentPlain(FOld); }
+  TTitleAsLabel(const TTitleAsLabel&) = delete;
+  TTitleAsLabel& operator=(const TTitleAsLabel&) = delete;
+
+ private:
+  TAxisLabels* FLabels;
+  bool FOld;
+};
+}  // namespace
 
 void TChartAxis::Draw(bool CalcPosAxis) {
   TCanvas3D* C = ChartCanvas();
@@ -53,22 +69,9 @@ void TChartAxis::Draw(bool CalcPosAxis) {
   }
 
   // Title.
-  if (FAxisTitle && FAxisTitle->GetVisible() && !FAxisTitle->GetCaption().empty()) {
-    std::int32_t Pos = ICenterPos;
-    TAxisTitlePosition TP = FAxisTitle->GetPosition();
-    if (TP != TAxisTitlePosition::tpCenter) {
-      FAxisTitle->CalcBounds(FParentChart);
-      const std::int32_t W = Round(FAxisTitle->GetWidth());
-      const bool Swap = FHorizontal ? FInverted : !FInverted;
-      if (Swap) TP = TP == TAxisTitlePosition::tpStart ? TAxisTitlePosition::tpEnd : TAxisTitlePosition::tpStart;
-      Pos = TP == TAxisTitlePosition::tpStart ? IStartPos + W / 2 : IEndPos - W / 2;
-    }
-    if (IDepthAxis)
-      DrawTitle(DepthAxisPos(), FPosTitle);
-    else if (FHorizontal)
-      DrawTitle(Pos, FPosTitle);
-    else
-      DrawTitle(FPosTitle, Pos);
+  if (TitleShown()) {
+    const TPoint At = TitleAnchor();
+    DrawTitle(At.X, At.Y);
   }
 
   const bool Again = LaidInThisPaint();
@@ -117,6 +120,64 @@ bool TChartAxis::LaidInThisPaint() const {
          ILaid.Maximum == IMaximum;
 }
 
+bool TChartAxis::TitleShown() const {
+  return FAxisTitle && FAxisTitle->GetVisible() && !FAxisTitle->GetCaption().empty();
+}
+
+TPoint TChartAxis::TitleAnchor() {
+  std::int32_t Pos = ICenterPos;
+  TAxisTitlePosition TP = FAxisTitle->GetPosition();
+  if (TP != TAxisTitlePosition::tpCenter) {
+    FAxisTitle->CalcBounds(FParentChart);
+    const std::int32_t W = Round(FAxisTitle->GetWidth());
+    const bool Swap = FHorizontal ? FInverted : !FInverted;
+    if (Swap) TP = TP == TAxisTitlePosition::tpStart ? TAxisTitlePosition::tpEnd : TAxisTitlePosition::tpStart;
+    Pos = TP == TAxisTitlePosition::tpStart ? IStartPos + W / 2 : IEndPos - W / 2;
+  }
+  if (IDepthAxis) return TPoint(DepthAxisPos(), FPosTitle);
+  return FHorizontal ? TPoint(Pos, FPosTitle) : TPoint(FPosTitle, Pos);
+}
+
+TRectF TChartAxis::TitleBounds(std::int32_t X, std::int32_t Y) const {
+  // The title's text turns about its box' centre: what it covers turned (LabelCover, as the
+  // room CalcRect took for it) lies outward from the title's line, along the axis centred on
+  // its place. (A shadow below and to the right moves a title on the top or left out by it.)
+  const std::int32_t W = Round(FAxisTitle->GetWidth());
+  const std::int32_t H = Round(FAxisTitle->GetHeight());
+  TZelShadow* Sh = FAxisTitle->GetShadow();
+  const std::int32_t ShadowV = (Sh && Sh->GetVisible()) ? Sh->GetVertSize() : 0;
+  const TPointF Cover = LabelCover(static_cast<float>(W), static_cast<float>(H), FAxisTitle->GetAngle());
+  const auto Across = static_cast<std::int32_t>(std::ceil(FHorizontal ? Cover.Y : Cover.X));
+  float Left, Top;
+  if (FHorizontal) {
+    Left = static_cast<float>(X - W / 2);
+    Top = FOtherSide ? static_cast<float>(Y - ShadowV) - (Across + H) / 2.0f : static_cast<float>(Y) + (Across - H) / 2.0f;
+  } else {
+    Left = static_cast<float>((FOtherSide ? X + Across / 2 : X - Across / 2 - ShadowV) - Round(W * 0.5));
+    Top = static_cast<float>(Y - H / 2);
+  }
+  return TRectF(Left, Top, Left + static_cast<float>(W), Top + static_cast<float>(H));
+}
+
+TRectF TChartAxis::TitleCover() {
+  TCanvas3D* C = ChartCanvas();
+  if (!C || !TitleShown() || IDepthAxis) return TRectF(0, 0, 0, 0);
+  const TPoint At = TitleAnchor();
+  if (ChartView3D() && !ChartOrthogonal()) {
+    // (Drawn as a label, where it is seen.)
+    TTitleAsLabel Plain(this);
+    return PlaceAxisLabel(At.X, At.Y, FAxisTitle->GetAngle(), FAxisTitle->GetCaption(), FAxisTitle)
+        .GetLabels()
+        .front()
+        .Covered;
+  }
+  FAxisTitle->CalcBounds(FParentChart);
+  const TRectF B = TitleBounds(At.X, At.Y);
+  const TPointF Cover = LabelCover(B.Width(), B.Height(), FAxisTitle->GetAngle());
+  const float CX = (B.Left + B.Right) / 2, CY = (B.Top + B.Bottom) / 2;
+  return TRectF(CX - Cover.X / 2, CY - Cover.Y / 2, CX + Cover.X / 2, CY + Cover.Y / 2);
+}
+
 void TChartAxis::DrawTitle(std::int32_t X, std::int32_t Y) {
   TCanvas3D* C = ChartCanvas();
   if (!C || !FAxisTitle) return;
@@ -130,28 +191,11 @@ void TChartAxis::DrawTitle(std::int32_t X, std::int32_t Y) {
     C->RotateLabel3D(X, Y, ChartWidth3D() / 2, Caption, Angle, FAxisTitle->GetTextFormat() == TTextFormat::ttfHtml);
   } else if (!ChartView3D() || ChartOrthogonal()) {
     FAxisTitle->CalcBounds(FParentChart);
-    const std::int32_t W = Round(FAxisTitle->GetWidth());
-    const std::int32_t H = Round(FAxisTitle->GetHeight());
-    TZelShadow* Sh = FAxisTitle->GetShadow();
-    const std::int32_t ShadowV = (Sh && Sh->GetVisible()) ? Sh->GetVertSize() : 0;
-    float Left, Top;
-    if (FHorizontal) {
-      Left = static_cast<float>(X - W / 2);
-      Top = static_cast<float>(Y);
-      if (Angle == 90) Top += FOtherSide ? -H : H;
-      if (FOtherSide) Top -= static_cast<float>(H + ShadowV);
-    } else {
-      const double Sin = std::fabs(std::sin(Angle * M_PI / 180.0));
-      const double S = FOtherSide ? Sin : 2 - Sin;
-      Left = static_cast<float>(X - Round(S * W * 0.5) + (FOtherSide ? H / 2 : -(H / 2) - ShadowV));
-      Top = static_cast<float>(Y - H / 2);
-    }
-    FAxisTitle->MoveTo(Left, Top);
+    const TRectF B = TitleBounds(X, Y);
+    FAxisTitle->MoveTo(B.Left, B.Top);
     FAxisTitle->Draw(FParentChart, FAxisTitle->ShapeBounds, Angle, IZPos);
   } else {
-    const bool OldExponent = GetLabelsExponent();
-    FLabels->SetExponentPlain(false);
-    TRestoreOnExit RestoreExponent([&] { FLabels->SetExponentPlain(OldExponent); });
+    TTitleAsLabel Plain(this);
     DrawAxisLabel(X, Y, Angle, Caption, FAxisTitle);
   }
 }

@@ -255,16 +255,22 @@ void TAxisLabelLayout::Place(TAxisLabel& L, bool Outer) const {
   // draws the axis shorter (or longer) than its scale: the box moves by the move seen over how
   // far its move along the axis is seen, until it lies inside.
   L.Moved = false;
+  L.OffTick = false;
+  // Moved along the axis by Move (where seen), it no longer covers its tick (half a pixel for
+  // where the move lands).
+  auto OffItsTick = [Half](float Move) { return std::fabs(Move) > Half + 0.5f; };
   if (!G.Project) {
     const float Shift = ShiftInside(CentreOf(R), Half);
     MoveAlong(Shift);
     L.Moved = Shift != 0;
+    L.OffTick = OffItsTick(Shift);
     Carry();
   } else {
     Carry();
     // Where the label is to be seen: moved inside once from where its tick carries it, and so
     // never more than its half off its tick however the steps along the axis are seen.
-    const float Target = CentreOf(Covered) + ShiftInside(CentreOf(Covered), Half);
+    const float Start = CentreOf(Covered);
+    const float Target = Start + ShiftInside(Start, Half);
     for (int K = 0; K < 4; ++K) {
       const float Seen = Target - CentreOf(Covered);
       if (std::fabs(Seen) < 0.5f) break;
@@ -276,6 +282,8 @@ void TAxisLabelLayout::Place(TAxisLabel& L, bool Outer) const {
       Carry();
       L.Moved = true;
     }
+    // (A view whose steps along the axis are seen unevenly may still carry it past its tick.)
+    L.OffTick = OffItsTick(CentreOf(Covered) - Start);
   }
   L.Box = R;
   L.Covered = Covered;
@@ -305,9 +313,12 @@ bool TAxisLabelLayout::Keeps(const TAxisLabel& L) const {
   // Drawn whole, by what it covers turned and where it is seen: inside the opaque back of the
   // band (whose clip is not projected), and inside the panel.
   if (G.ClipToBack && !RectangleContains(G.Clip, G.Project ? L.Box : L.Covered)) return false;
-  if (G.KeepWhole && !RectangleContains(G.Panel, L.Covered)) return false;
-  for (const TRectF& Part : G.Avoid)
-    if (InflatedBy(L.Covered, 1).IntersectsWith(Part)) return false;
+  // A label drawn reads at its tick: one moved off it to lie whole is not drawn.
+  if (G.KeepWhole && (L.OffTick || !RectangleContains(G.Panel, L.Covered))) return false;
+  // Clear of the other parts, where seen: in 3D a pixel apart (the text is drawn on whole pixels
+  // of a box that lies between them).
+  for (const TRectF& Part : G.KeepOff)
+    if ((G.Project ? InflatedBy(L.Covered, 1) : L.Covered).IntersectsWith(Part)) return false;
   // (Along the axis where they are seen; across it by their rows: a rotated view draws an axis
   // aslant, and neighbours a row's height apart across it still lie over each other.)
   auto Seen = [&G](const TAxisLabel& A) {

@@ -63,10 +63,14 @@ struct TAxisLabelGeometry {
   std::int32_t Space = 0;
   // The panel: a label at an end of the axis moves along the axis until its box, where it is
   // seen, lies whole inside it (ShiftInside), and a label whose box, where it is seen, does not lie
-  // whole inside it is not drawn (KeepWhole).
+  // whole inside it, or that moved so far that it no longer covers its tick, is not drawn
+  // (KeepWhole).
   TRectF Panel{0, 0, 0, 0};
   bool ShiftInside = false;
   bool KeepWhole = false;
+  // The boxes of other parts of the chart a label drawn keeps clear of (where they are seen; in
+  // 3D a pixel apart): a label that lies over one is not drawn.
+  std::vector<TRectF> KeepOff;
   // Labels are drawn only inside Clip (the opaque back of the labels' band), when ClipToBack.
   bool ClipToBack = false;
   TRectF Clip{0, 0, 0, 0};
@@ -74,8 +78,6 @@ struct TAxisLabelGeometry {
   // point (Covered is the box where it is seen); empty in 2D.
   std::int32_t Z = 0;
   TLabelProjection Project;
-  // Where other parts were drawn (as they are seen): a label drawn over one of them is not kept.
-  std::vector<TRectF> Avoid;
   // The depth axis' labels: the line and height their boxes start from, and the shift of their
   // depth (half a line in an orthogonal view).
   std::int32_t DepthX = 0;
@@ -102,6 +104,7 @@ struct TAxisLabel {
   TRectF Covered{0, 0, 0, 0};        // what it covers of the panel, turned by the angle (LabelCover)
   bool Outer = false;                // on the second row
   bool Moved = false;                // moved inside the panel at an end of the axis
+  bool OffTick = false;              // moved so far that it no longer covers its tick
   bool Kept = false;                 // drawn
   bool Decided = false;              // placed and kept or not
 };

@@ -375,6 +375,8 @@ void TChartAxis::DoSeriesLabels(TLabelWalk& W, std::vector<TDrawnLabel>* Drawn) 
     // The positions in Tick, to tell a new one without a walk over the list for every point.
     std::unordered_set<std::int32_t> Ticked;
     if (!Drawn) Ticked.insert(Tick.begin(), Tick.end());
+    // The positions a label was laid out at (by any series): a label there is the one drawn.
+    std::unordered_set<std::int32_t> Labelled;
     for (TChartSeries* S : ISeriesList) {
       TLabelFit Fit(GetLabelsSeparation());
       // One point: its tick and, when it fits, its label. False when it has no label on the axis.
@@ -396,7 +398,10 @@ void TChartAxis::DoSeriesLabels(TLabelWalk& W, std::vector<TDrawnLabel>* Drawn) 
         // (those of the other series too) when it is drawn.
         auto Fits = [&]() {
           if (Text.empty() || !Fit.Fits(Pos, LabelSizeAlongAxis(Text), Half)) return false;
-          return Drawn || HadTick || W.Layout.Add(Value, Pos, Text);
+          if (Drawn || Labelled.count(Pos) != 0) return true;
+          if (!W.Layout.Add(Value, Pos, Text)) return false;
+          Labelled.insert(Pos);
+          return true;
         };
         bool Ok = Fits();
         if (!Ok && Trim) {
@@ -597,11 +602,9 @@ TAxisLabelGeometry TChartAxis::LabelGeometry(bool Drawing) {
     if (G.Alternate && Turned) G.AlternateRoom = SizeLabels() / 2;
     else if (G.Alternate && !FHorizontal) G.AlternateRoom = MaxLabelsWidth();
     G.KeepWhole = true;
-    // In 3D the labels keep off what the panel drew around the plot (its titles and legend), the
-    // labels and titles the other axes drew before them, and the axis' own title.
-    if (View3D)
-      for (const TCustomAxisPanel::TDrawnAxisText& T : FParentChart->IAxisTexts)
-        if (T.Axis != this || T.Title) G.Avoid.push_back(T.Box);
+    // The labels keep off what the panel gathers while it draws the axes: the titles, the parts
+    // around the plot, and the labels the other axes drew before them.
+    G.KeepOff = LabelsKeepOff();
     if (FShape && FShape->GetVisible() && !FShape->GetTransparent() && !View3D) {
       G.ClipToBack = true;
       G.Clip = FShape->ShapeBounds;
@@ -687,7 +690,8 @@ bool TChartAxis::DrawThisLabel(const TAxisLabelLayout& Layout, const TAxisLabel&
     F->ShapeBounds = R;
     F->Draw(FParentChart, R, Angle, L.Z);
   }
-  if (ChartView3D()) FParentChart->IAxisTexts.push_back({this, F == FAxisTitle, Covered});
+  // (The titles are there from the start of the paint.)
+  if (FParentChart->IAxisParts && F != FAxisTitle) FParentChart->IAxisParts->push_back({this, false, Covered});
   return true;
 }
 
@@ -718,6 +722,12 @@ bool TChartAxis::LabelsClear(const TRectF& A, const TRectF& B) const {
 void TChartAxis::DrawAxisLabel(std::int32_t X, std::int32_t Y, std::int32_t Angle, const String& St,
                                TCustomTextShape* Format, std::int32_t Z) {
   if (!ChartCanvas() || !FParentChart) return;
+  const TAxisLabelLayout Layout = PlaceAxisLabel(X, Y, Angle, St, Format, Z);
+  DrawThisLabel(Layout, Layout.GetLabels().front());
+}
+
+TAxisLabelLayout TChartAxis::PlaceAxisLabel(std::int32_t X, std::int32_t Y, std::int32_t Angle, const String& St,
+                                            TCustomTextShape* Format, std::int32_t Z) {
   // One label placed from (X, Y) (at depth Z on the depth axis) as a walk's label is placed from
   // its tick and line.
   TAxisLabelGeometry G = LabelGeometry(false);
@@ -740,7 +750,7 @@ void TChartAxis::DrawAxisLabel(std::int32_t X, std::int32_t Y, std::int32_t Angl
   TAxisLabel& L = Layout.GetLabels().front();
   Layout.Place(L, false);
   L.Item = -1;
-  DrawThisLabel(Layout, L);
+  return Layout;
 }
 
 

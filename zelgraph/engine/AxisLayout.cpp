@@ -223,6 +223,13 @@ std::int32_t TChartAxis::InternalCalcSize(TCustomTextShape* Shape, std::int32_t 
     }
     const TPointF Turned = LabelCover(static_cast<float>(Widest), static_cast<float>(Line), Angle);
     Result = static_cast<std::int32_t>(std::ceil(FHorizontal ? Turned.Y : Turned.X));
+  } else if (Angle % 90 != 0) {
+    // A title turned by other than a right angle: as far as its box, turned, covers across the
+    // axis (as TitleBounds lays it out).
+    Shape->CalcBounds(FParentChart);
+    const TPointF Turned = LabelCover(static_cast<float>(Round(Shape->GetWidth())),
+                                      static_cast<float>(Round(Shape->GetHeight())), Angle);
+    Result = static_cast<std::int32_t>(std::ceil(FHorizontal ? Turned.Y : Turned.X));
   } else if (Across) {
     Result = C->TextHeight("W");
   } else if (Shape->GetTextFormat() != TTextFormat::ttfNormal) {
@@ -402,8 +409,12 @@ void TChartAxis::PlaceInLane(std::int32_t Inward, std::int32_t Inner, const TRec
 }
 
 TRectF TChartAxis::LabelsArea() const {
-  TRectF Area = FParentChart->GetChartBounds();
-  if (IDepthAxis) return Area;
+  // (Before a paint laid the chart out: its bounds.)
+  const TRectF& Free = FParentChart->IAxesArea;
+  // (The depth axis' labels lie in depth, beside the titles' and legend's strips: they keep off
+  // those parts' own boxes, LabelsKeepOff.)
+  if (IDepthAxis) return FParentChart->GetChartBounds();
+  TRectF Area = Free.Width() > 0 && Free.Height() > 0 ? Free : FParentChart->GetChartBounds();
   float Lo = static_cast<float>(std::min(IStartPos, IEndPos));
   float Hi = static_cast<float>(std::max(IStartPos, IEndPos));
   if (FStartPosition != 0 || FEndPosition != 100) {
@@ -425,6 +436,14 @@ TRectF TChartAxis::LabelsArea() const {
     }
   }
   return Area;
+}
+
+std::vector<TRectF> TChartAxis::LabelsKeepOff() const {
+  std::vector<TRectF> Boxes;
+  if (!FParentChart || !FParentChart->IAxisParts) return Boxes;
+  for (const TCustomAxisPanel::TAxisPart& P : *FParentChart->IAxisParts)
+    if (P.Title || P.Axis != this) Boxes.push_back(P.Box);
+  return Boxes;
 }
 
 // --- hit area ---

@@ -45,6 +45,20 @@ void RecalcAxisMarginsOf(TSeries* S, TChartAxis* Axis, TRectF& M) {
   if constexpr (requires { S->RecalcAxisMargins(Axis, M); }) S->RecalcAxisMargins(Axis, M);
 }
 
+// Bounds less the parts drawn in the strips taken from the sides of Free, which are now those of
+// Taken: a side that moved in ends at the parts that lie beyond it (Parts), on the pixel they
+// reach into (labels are drawn on whole pixels, and may touch them).
+TRectF LessPartsTaken(const TRectF& Bounds, const TRectF& Free, const TRectF& Taken, const std::vector<TRectF>& Parts) {
+  TRectF R = Bounds;
+  for (const TRectF& P : Parts) {
+    if (Taken.Left != Free.Left && P.Right <= Taken.Left) R.Left = std::max(R.Left, std::floor(P.Right));
+    if (Taken.Top != Free.Top && P.Bottom <= Taken.Top) R.Top = std::max(R.Top, std::floor(P.Bottom));
+    if (Taken.Right != Free.Right && P.Left >= Taken.Right) R.Right = std::min(R.Right, std::ceil(P.Left));
+    if (Taken.Bottom != Free.Bottom && P.Top >= Taken.Bottom) R.Bottom = std::min(R.Bottom, std::ceil(P.Top));
+  }
+  return R;
+}
+
 bool IsAutoMin(TChartAxis* A) { return A->GetAutomatic() || A->GetAutomaticMinimum(); }
 bool IsAutoMax(TChartAxis* A) { return A->GetAutomatic() || A->GetAutomaticMaximum(); }
 
@@ -261,7 +275,11 @@ void TCustomAxisPanel::InternalDraw(const TRectF& UserRectangle) {
       C->Projection(FWidth3D, GetChartBounds(), ChartRect);
       PanelPaint(UserRectangle);
     }
+    const TRectF Free = ChartRect;
     DrawTitlesAndLegend(true);
+    IAxesArea = LessPartsTaken(GetChartBounds(), Free, ChartRect, PartsAroundPlot());
+  } else {
+    IAxesArea = GetChartBounds();
   }
   if (!FullRotation) {
     SetSeriesZOrder();
@@ -290,7 +308,18 @@ void TCustomAxisPanel::InternalDraw(const TRectF& UserRectangle) {
     }
   }
   if (!IsEmbedded && !FullRotation) C->Projection(FWidth3D, GetChartBounds(), ChartRect);
-  DrawAxesSeries();
+  {
+    // Every axis' labels keep clear of the chart's titles and legend, of the axes' titles, which
+    // lie where the layout put them before any axis draws, and of the labels of the axes drawn
+    // before it.
+    IAxisParts.emplace();
+    TRestoreOnExit EndParts([this] { IAxisParts.reset(); });
+    for (const TRectF& R : PartsAroundPlot()) IAxisParts->push_back({nullptr, false, R});
+    for (TChartAxis* A : FAxes->GetList())
+      if (A->IsVisible)
+        if (const TRectF T = A->TitleCover(); T.Width() > 0 && T.Height() > 0) IAxisParts->push_back({A, true, T});
+    DrawAxesSeries();
+  }
   DrawTitlesAndLegend(false);
   if (GetZoom()->GetActive()) DrawZoomRectangle();
   BroadcastToolEvent(TChartToolEvent::tdePaintDone);
@@ -524,9 +553,6 @@ void TCustomAxisPanel::CalcSeriesRect() {
 void TCustomAxisPanel::DrawAxesSeries() {
   CalcVisibleRanges(FSeriesList);  // now on the final layout
   ++IPaintNumber;
-  IAxisTexts.clear();
-  if (GetView3D())
-    for (const TRectF& R : PartsAroundPlot()) IAxisTexts.push_back({nullptr, false, R});
   DrawWalls();
   if (FAxisBehind) {
     BroadcastToolEvent(TChartToolEvent::tdeAxesStart);

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/Classes.h"
@@ -350,17 +351,24 @@ class TCustomAxisPanel : public TCustomZelPanelExtended {
 
   bool InvertedRotation = false;
   bool DoNotBroadcast = false;
-  // What the axes drew in this paint (from DrawAxesSeries on): the paint's number, and in a 3D
-  // view the boxes, where they are seen, of each axis' labels and of its title drawn as a label.
-  // The axes drawn later keep their labels off them (one axis' labels over another's, or over a
-  // title, read as neither), and an axis drawn again in the paint draws the labels it laid out.
-  struct TDrawnAxisText {
+  // The chart's bounds less the strips its titles and legend took in the last paint, each up to
+  // the box of the part drawn in it: the axes' labels lie inside it (TChartAxis::LabelsArea).
+  // Empty before the first paint.
+  TRectF IAxesArea{0, 0, 0, 0};
+  // The paint's number (counted up as it draws the axes): an axis drawn again in the paint draws
+  // the labels it laid out.
+  std::uint64_t IPaintNumber = 0;
+  // While a paint draws the axes: the parts the axes' labels keep clear of, each box where it is
+  // seen, with its axis (none for a part around the plot): from the start the chart's titles and
+  // legend and every axis' title, then the labels of each axis drawn. The labels an axis draws
+  // keep clear of all but its own labels (TChartAxis::LabelsKeepOff): one axis' labels over
+  // another's, or over a title, read as neither.
+  struct TAxisPart {
     const TChartAxis* Axis = nullptr;
     bool Title = false;
-    TRectF Box;
+    TRectF Box{0, 0, 0, 0};
   };
-  std::uint64_t IPaintNumber = 0;
-  std::vector<TDrawnAxisText> IAxisTexts;
+  std::optional<std::vector<TAxisPart>> IAxisParts;
   TAlphaColor LegendColor = 0;
   TZelPen* LegendPen = nullptr;
   std::int32_t ParallelThreads = 0;
