@@ -247,51 +247,6 @@ constexpr TOpenFamily Open[] = {
      "rect(0.384,0.489,0.869,0.98)' (other parts) "
      "build/test/tests/test_axis --gtest_filter=ChartStateLabels.TooFew"},};
 
-// Charts of the fixed seed in states that once showed a family's fault, each driven through its
-// steps and checked by the same rules: the family must not show.
-struct TNamedState {
-  const char* Name;
-  int Chart;
-  const char* Steps;
-  const char* Family;
-};
-constexpr TNamedState NamedStates[] = {
-    // A 3D view drew every other label of its step (odd multiples of 5E-7): the drawing's layout
-    // left out labels between two it kept.
-    {"a 3D view's drawing thinning greedily", 300,
-     "rect(0.273,0.527,0.98,0.947);box(0.335,0.568,0.98,0.98);box(0.472,0.258,0.98,0.388);"
-     "rect(0.294,0.559,0.685,0.98)",
-     "step"},
-    // The drawing leaves out the bottom labels of a 3D view's perspective: the others step as
-    // they did, not thinned to two.
-    {"a 3D view's labels left out at an end", 323, "box(0.15,0.52,0.686,0.928)", "too few"},
-    // A 3D view turned by 60 degrees draws the bottom axis at half its scale's length, its
-    // labels' text at its size: fewer labels fit than the scale's pixels hold.
-    {"a 3D view drawing the axis shorter than its scale", 133, "wheel(1);box(0.145,0.374,0.98,0.864)", "too few"},
-    // Years at an angle of 315: every other year (1997, 1999) where a year's labels do not fit.
-    {"a stride of years off the even years", 490, "pct(80)", "too few"},
-    // Labels of a step carry its digits (0.1955), wider than the ends' texts (0.195): one label.
-    {"labels as wide as their step's digits", 152, "box(0.495,0.296,0.637,0.628)", "too few"},
-    // Values of 1e-83 read 5E-83, never 0: one label on 63 px.
-    {"tiny values in the exponent form", 199, "", "too few"},
-};
-
-TEST(ChartStateLabels, NamedStates) {
-  const TMakeCheck Make = [] { return std::unique_ptr<TStateCheck>(std::make_unique<TLabelCheck>()); };
-  for (const TNamedState& N : NamedStates) {
-    std::vector<TStep> Steps;
-    ASSERT_TRUE(ReadSteps(N.Steps, Steps)) << N.Name;
-    // (As the chart was when its state was named: its titles at their sides' own angles.)
-    TChartSpec Spec = MakeChart(DefaultSeed, N.Chart);
-    for (TAxisSpec& A : Spec.Axes) A.TitleAngle = -1;
-    DriveChart(Spec, Steps, Make, [&](int, const TStep* Done, const TFound& F) {
-      EXPECT_NE(F.Family, N.Family) << N.Name << " (chart " << N.Chart << ", after "
-                                    << (Done ? Done->Text() : String("the first paint")) << "): " << F.Detail;
-      return true;
-    });
-  }
-}
-
 void CheckFamily(const String& Family) {
   CheckStateFamily<TLabelCheck>(Family, Open, Charts, Steps, "build/test/tests/test_axis");
 }
@@ -329,13 +284,16 @@ TChartSpec LegendOfEveryValue() {
   return C;
 }
 
-// Charts whose labels lay over other parts, named, each checked by the same rule through the
-// steps that showed it: a chart of the seed's (Chart) or one described here (Make).
+// Charts in states that once showed a family's fault (labels over other parts unless named),
+// each checked by the same rules through the steps that showed it: a chart of the seed's
+// (Chart) or one described here (Make).
 struct TNamedChart {
   const char* Name;
   int Chart;
   const char* Steps;
   TChartSpec (*Make)();
+  const char* Family = Others;  // the family the state must not show
+  bool SideTitles = false;      // titles at their sides' own angles, as when the state was named
 };
 constexpr TNamedChart NamedCharts[] = {
     {"a bottom axis' end label over a right axis' labels turned 135", 40, "", nullptr},
@@ -355,16 +313,36 @@ constexpr TNamedChart NamedCharts[] = {
     {"no plot area: a left axis' labels over a right axis' labels", 9, "", nullptr},
     {"no plot area: a top axis' date over the legend", 84, "", nullptr},
     {"no plot area: a legend of 40 values on 220 x 160", -1, "", LegendOfEveryValue},
+    // A 3D view drew every other label of its step (odd multiples of 5E-7): the drawing's layout
+    // left out labels between two it kept.
+    {"a 3D view's drawing thinning greedily", 300,
+     "rect(0.273,0.527,0.98,0.947);box(0.335,0.568,0.98,0.98);box(0.472,0.258,0.98,0.388);"
+     "rect(0.294,0.559,0.685,0.98)",
+     nullptr, "step", true},
+    // The drawing leaves out the bottom labels of a 3D view's perspective: the others step as
+    // they did, not thinned to two.
+    {"a 3D view's labels left out at an end", 323, "box(0.15,0.52,0.686,0.928)", nullptr, "too few", true},
+    // A 3D view turned by 60 degrees draws the bottom axis at half its scale's length, its
+    // labels' text at its size: fewer labels fit than the scale's pixels hold.
+    {"a 3D view drawing the axis shorter than its scale", 133, "wheel(1);box(0.145,0.374,0.98,0.864)", nullptr, "too few", true},
+    // Years at an angle of 315: every other year (1997, 1999) where a year's labels do not fit.
+    {"a stride of years off the even years", 490, "pct(80)", nullptr, "too few", true},
+    // Labels of a step carry its digits (0.1955), wider than the ends' texts (0.195): one label.
+    {"labels as wide as their step's digits", 152, "box(0.495,0.296,0.637,0.628)", nullptr, "too few", true},
+    // Values of 1e-83 read 5E-83, never 0: one label on 63 px.
+    {"tiny values in the exponent form", 199, "", nullptr, "too few", true},
 };
 
-TEST(ChartStateLabels, NamedOverOtherParts) {
+TEST(ChartStateLabels, NamedStates) {
   const TMakeCheck Make = [] { return std::unique_ptr<TStateCheck>(std::make_unique<TLabelCheck>()); };
   for (const TNamedChart& Row : NamedCharts) {
-    const TChartSpec Spec = Row.Make ? Row.Make() : MakeChart(DefaultSeed, Row.Chart);
+    TChartSpec Spec = Row.Make ? Row.Make() : MakeChart(DefaultSeed, Row.Chart);
+    if (Row.SideTitles)
+      for (TAxisSpec& A : Spec.Axes) A.TitleAngle = -1;
     std::vector<TStep> Steps;
     ASSERT_TRUE(ReadSteps(Row.Steps, Steps)) << Row.Name;
     DriveChart(Spec, Steps, Make, [&Row](int, const TStep* Done, const TFound& F) {
-      if (F.Family == Others)
+      if (F.Family == Row.Family)
         ADD_FAILURE() << Row.Name << ", after " << (Done ? Done->Text() : String("the first paint")) << ": "
                       << F.Detail;
       return true;
