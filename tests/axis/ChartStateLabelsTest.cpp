@@ -229,13 +229,6 @@ class TLabelCheck : public TStateCheck {
 
 // Families whose faults are still open: each skips with what is wrong and a line replaying it.
 constexpr TOpenFamily Open[] = {
-    {"untrue",
-     "an end label moved inside a pane's span or a 3D axis stands a pixel or two off its tick "
-     "(\"1E28\" at 9.4E24 after a zoom, turned 315), and labels of plot areas a pixel wide stand "
-     "at no tick, replay: ZEL_STATE_REPLAY='257:pan(0.593,0.236,0.98,0.625);pan(0.463,0.471,0.175,"
-     "0.582);wheel(-1);back(0.896,0.555,0.226,0.393);rect(0.1,0.507,0.917,0.98);box(0.422,0.588,"
-     "0.646,0.968);wheel(-1);pan(0.29,0.551,0.02,0.557);rect(0.476,0.242,0.98,0.854)' "
-     "build/test/tests/test_axis --gtest_filter=ChartStateLabels.Untrue"},
     {"too few",
      "logarithmic axes in 3D views that show them short draw one label or none (chart 159), a "
      "turned base e axis whose even steps' labels do not fit draws a power alone, in 3D views "
