@@ -256,14 +256,10 @@ void TAxisLabelLayout::Place(TAxisLabel& L, bool Outer) const {
   // far its move along the axis is seen, until it lies inside.
   L.Moved = false;
   L.OffTick = false;
-  // Moved along the axis by Move (where seen), it no longer covers its tick (half a pixel for
-  // where the move lands).
-  auto OffItsTick = [Half](float Move) { return std::fabs(Move) > Half + 0.5f; };
   if (!G.Project) {
     const float Shift = ShiftInside(CentreOf(R), Half);
     MoveAlong(Shift);
-    L.Moved = Shift != 0;
-    L.OffTick = OffItsTick(Shift);
+    L.Moved = Shift != 0;  // (never more than its half: it covers its tick)
     Carry();
   } else {
     Carry();
@@ -282,8 +278,9 @@ void TAxisLabelLayout::Place(TAxisLabel& L, bool Outer) const {
       Carry();
       L.Moved = true;
     }
-    // (A view whose steps along the axis are seen unevenly may still carry it past its tick.)
-    L.OffTick = OffItsTick(CentreOf(Covered) - Start);
+    // (A view whose steps along the axis are seen unevenly may still carry it past its tick: half
+    // a pixel allowed for where the move lands.)
+    L.OffTick = std::fabs(CentreOf(Covered) - Start) > Half + 0.5f;
   }
   L.Box = R;
   L.Covered = Covered;
