@@ -56,6 +56,13 @@ String BoxText(const TRectF& R) {
          "," + Num(std::round(R.Bottom));
 }
 
+// A box to a hundredth of a pixel.
+String ExactBox(const TRectF& R) {
+  char Text[96];
+  std::snprintf(Text, sizeof Text, "%.2f,%.2f..%.2f,%.2f", R.Left, R.Top, R.Right, R.Bottom);
+  return Text;
+}
+
 class TLabelCheck : public TStateCheck {
  public:
   // ZEL_STATE_LABELS=1 lists each axis' labels as drawn after every step.
@@ -344,10 +351,15 @@ TEST(ChartStateLabels, NamedStates) {
 }
 TEST(ChartStateLabels, InsideItsPane) { CheckFamily(Pane); }
 
-// An axis title at any angle lies in the room the layout took for it: beyond the line its room
-// starts at (on the side away from the plot) and inside the chart, on every side.
+// An axis title at any angle, in two sizes, lies in the room the layout took for it: beyond the
+// line its room starts at (on the side away from the plot) and inside the chart, on every side;
+// and inside the box the other axes' labels keep off (TitleCover). Within half a pixel: its text
+// is measured on whole pixels (a level title's text is drawn on whole pixels too, its centre
+// rounded: inside its cover within a pixel).
 TEST(ChartStateLabels, TitlesAtAnyAngleLieInTheirRoom) {
-  for (const int Angle : {0, 30, 45, 60, 90, 135, 270, 315}) {
+  constexpr float Slack = 0.5f;
+  for (const int Angle : {0, 30, 45, 60, 90, 135, 270, 315})
+  for (const float Size : {8.0f, 17.0f}) {
     TChartSpec Spec;
     Spec.Width = 640;
     Spec.Height = 480;
@@ -362,20 +374,28 @@ TEST(ChartStateLabels, TitlesAtAnyAngleLieInTheirRoom) {
     }
     Spec.Series = {{TSeriesKind::Line, 1, 0, 20}, {TSeriesKind::Line, 3, 2, 20}};
     TStateChart S(Spec);
+    for (TChartAxis* A : S.Axes()) A->GetTitle()->GetFont()->SetSize(Size);
     S.Paint();
     ASSERT_TRUE(S.Painted().Error.empty()) << S.Painted().Error;
     for (std::size_t I = 0; I < 4; ++I) {
       TChartAxis* A = S.Axes()[I];
       const std::vector<TDrawnText> Title = FontMeasuredTexts(*S.Painted().Canvas, TitleColorOf(I));
-      ASSERT_EQ(Title.size(), 1u) << "axis " << I << " at " << Angle;
+      const String What = "the title of axis " + std::to_string(I) + " at " + std::to_string(Angle) + " in " +
+                          Num(Size) + " pt";
+      ASSERT_EQ(Title.size(), 1u) << What;
       const TRectF& B = Title[0].Box;
       const auto At = static_cast<float>(A->GetPosTitle());
-      const bool Beyond = A->GetHorizontal() ? (A->GetOtherSide() ? B.Bottom <= At + 1 : B.Top >= At - 1)
-                                             : (A->GetOtherSide() ? B.Left >= At - 1 : B.Right <= At + 1);
-      EXPECT_TRUE(Beyond) << "the title of axis " << I << " at " << Angle << " lies at " << BoxText(B)
-                          << ", inside its room's line " << At;
-      EXPECT_TRUE(B.Left >= -1 && B.Top >= -1 && B.Right <= Spec.Width + 1 && B.Bottom <= Spec.Height + 1)
-          << "the title of axis " << I << " at " << Angle << " lies at " << BoxText(B) << ", off the chart";
+      const bool Beyond = A->GetHorizontal() ? (A->GetOtherSide() ? B.Bottom <= At + Slack : B.Top >= At - Slack)
+                                             : (A->GetOtherSide() ? B.Left >= At - Slack : B.Right <= At + Slack);
+      EXPECT_TRUE(Beyond) << What << " lies at " << ExactBox(B) << ", inside its room's line " << At;
+      EXPECT_TRUE(B.Left >= -Slack && B.Top >= -Slack && B.Right <= Spec.Width + Slack &&
+                  B.Bottom <= Spec.Height + Slack)
+          << What << " lies at " << ExactBox(B) << ", off the chart";
+      const TRectF Cover = A->TitleCover();
+      const float In = Angle % 180 == 0 ? 1.0f : Slack;
+      EXPECT_TRUE(B.Left >= Cover.Left - In && B.Top >= Cover.Top - In && B.Right <= Cover.Right + In &&
+                  B.Bottom <= Cover.Bottom + In)
+          << What << " lies at " << ExactBox(B) << ", outside the box labels keep off, " << ExactBox(Cover);
     }
   }
 }
