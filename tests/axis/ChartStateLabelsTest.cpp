@@ -331,6 +331,24 @@ constexpr TNamedChart NamedCharts[] = {
     {"labels as wide as their step's digits", 152, "box(0.495,0.296,0.637,0.628)", nullptr, "too few", true},
     // Values of 1e-83 read 5E-83, never 0: one label on 63 px.
     {"tiny values in the exponent form", 199, "", nullptr, "too few", true},
+    // A title turned 90 was drawn up to a pixel off the box the other labels keep off: a bottom
+    // axis' label over it.
+    {"a bottom axis' label over its title turned 90", 843, "", nullptr},
+    {"a bottom axis' label over its title turned 90, after a zoom", 891,
+     "box(0.19,0.082,0.84,0.386);pan(0.451,0.318,0.321,0.353);rect(0.524,0.326,0.98,0.98)", nullptr},
+    {"a bottom date-time axis' label over its title turned 90", 1860, "", nullptr},
+    {"an inverted bottom axis' label over its title turned 90, after a zoom", 1671, "box(0.15,0.231,0.74,0.98)",
+     nullptr},
+    // Turned labels were drawn up to a pixel or more off their layout's boxes: closer than their
+    // separation, or off their ticks and the items that list them.
+    {"bottom labels turned 60 closer than their separation", 896, "rect(0.456,0.498,0.98,0.881)", nullptr, "overlap"},
+    {"a pane's labels turned 60 off their ticks", 849, "", nullptr, "untrue"},
+    {"a pane's labels turned 60 off their ticks, on a left axis", 940, "", nullptr, "untrue"},
+    {"a pane's labels turned 30 off their ticks, after a zoom", 786, "box(0.4,0.163,0.715,0.84);wheel(1);pct(90)",
+     nullptr, "untrue"},
+    {"a pane's labels turned 45 off their ticks, after zooms", 914,
+     "pct(140);box(0.586,0.539,0.957,0.769);pct(140);box(0.427,0.572,0.82,0.98);box(0.331,0.316,0.641,0.496)", nullptr,
+     "untrue"},
 };
 
 TEST(ChartStateLabels, NamedStates) {
