@@ -654,6 +654,24 @@ TSetup DateTimeOperation(bool Labelled, bool Repaint, int N) {
   };
 }
 
+// Turned labels: the date-time axis of plain points with its labels turned by 45 degrees and the
+// left axis' by 90, repainted (the labels' layout and their turned text on every paint).
+TSetup TurnedLabelsOperation(int N) {
+  return [N]() -> TStep {
+    auto S = std::make_shared<TScene>(TFastLineSeries::StaticClass(), false);
+    S->Series->GetXValues()->SetDateTime(true);
+    const TPoints& P = Points(N);
+    const double Day0 = 46023.0;  // 2026-01-01
+    S->Series->BeginUpdate();
+    for (int I = 0; I < N; ++I) S->Series->AddXY(Day0 + I / 86400.0, P.Y[static_cast<std::size_t>(I)]);
+    S->Series->EndUpdate();
+    S->Chart->GetBottomAxis()->SetLabelsAngle(45);
+    S->Chart->GetLeftAxis()->SetLabelsAngle(90);
+    S->Paint();
+    return [S] { S->Paint(); };
+  };
+}
+
 void RegisterDateTime() {
   for (const bool Labelled : {true, false})
     for (const bool Repaint : {false, true})
@@ -666,6 +684,13 @@ void RegisterDateTime() {
         C.Setup = DateTimeOperation(Labelled, Repaint, N);
         Register(C);
       }
+  for (int N : {10000, 100000}) {
+    TCase C;
+    C.Family = "TurnedLabels/Repaint";
+    C.N = N;
+    C.Setup = TurnedLabelsOperation(N);
+    Register(C);
+  }
 }
 
 }  // namespace

@@ -108,6 +108,31 @@ TEST(AxisLabelLayout, EndLabelsMoveInsideThePanelAndGiveWayToTheOthers) {
   }
 }
 
+// A turned label at an end of the axis moves along it just far enough to lie whole, a pixel in
+// from the panel's edge (what it covers turned: LabelCover), to the fraction of a pixel: its text
+// is drawn where its box lies.
+TEST(AxisLabelLayout, ATurnedEndLabelMovesJustInsideThePanel) {
+  for (const std::int32_t Angle : {30, 45, 60, 90, 135, 200, 315}) {
+    for (const bool High : {true, false}) {
+      SCOPED_TRACE(std::to_string(Angle) + " degrees, at the " + (High ? "right" : "left") + " end");
+      TAxisLabelGeometry G = BottomAxis();
+      G.Angle = Angle;
+      TAxisLabelLayout L(G, FixedMetrics);
+      L.Offer(1, High ? 995 : 5, "30000");  // 35 x 12 pixels
+      L.Arrange();
+      const TAxisLabel& Label = L.GetLabels()[0];
+      const float Half = LabelCover(35, 12, Angle).X / 2;
+      ASSERT_GT(Half, 5.0f);
+      EXPECT_TRUE(Label.Moved);
+      if (High)
+        EXPECT_NEAR(Label.Covered.Right, 999, 1e-3);
+      else
+        EXPECT_NEAR(Label.Covered.Left, 1, 1e-3);
+      EXPECT_NEAR(Label.Covered.Right - Label.Covered.Left, 2 * Half, 1e-3);
+    }
+  }
+}
+
 // A label that would cross the panel's edge across the axis is not drawn where the layout keeps
 // its labels whole.
 TEST(AxisLabelLayout, ALabelCutByThePanelIsNotDrawn) {

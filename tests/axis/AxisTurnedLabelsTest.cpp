@@ -4,7 +4,8 @@
 // by the axis' items where it is drawn, and none under the axis' title. Random axes from a fixed
 // seed (sides, angles 0, 90, 180, 270, 30, 45, 60, 135, 315 and any other, fonts, ranges of
 // numbers, dates and powers, inverted or not, charts 120 to 2,000 pixels each way) and the axes a
-// review found wrong, one named row each.
+// review found wrong, one named row each. The same random axes, turned, on screens of ratio 1,
+// 1.25 and 2: each label's text drawn where the layout placed its box.
 //
 // Each failing random case prints one line: what broke, the case, and how to replay it:
 //   ZEL_TURNED_CASE=17   runs case 17 alone and lists its labels;
@@ -215,6 +216,84 @@ TEST(AxisTurnedLabels, RandomAxesAtAnyAngle) {
   std::fflush(stdout);
   EXPECT_EQ(Failed, 0) << Failed << " of " << (End - First)
                        << " axes with turned labels break a rule; each is listed above with its replay";
+}
+
+// --- drawn where laid out ---
+
+// A turned label's text is drawn where the layout placed its box, to the fraction of a pixel: the
+// box the text covers as drawn (measured by the font engine, turned as drawn) has the centre of
+// the box the layout took for it (the axis' item lists it) and lies inside it. The layout measures
+// texts in whole pixels: a text is up to half a pixel narrower or wider than its box and its line
+// up to half a pixel lower or higher, drawn from the box' top (its centre a quarter of a pixel
+// off, and an edge at a right angle a quarter of a pixel out besides).
+constexpr float CentreSlack = 0.3f;
+constexpr float EdgeSlack = 0.5f;
+
+// The cases of RandomAxesAtAnyAngle turned (a level label is drawn on whole pixels, as the layout
+// places it up to a pixel), on screens of ratio 1, 1.25 and 2.
+TTurnedCase MakePlacedCase(int Index) {
+  TTurnedCase T = MakeCase(Index);
+  TRandom R(Seed ^ 0xA5A5F00Dull ^ (static_cast<std::uint64_t>(Index) * 0xC2B2AE3D27D4EB4Full));
+  const float Ratios[] = {1.0f, 1.25f, 2.0f};
+  T.Case.Ratio = R.Pick(Ratios);
+  if (T.Angle == 0) T.Angle = R.Int(1, 359);
+  return T;
+}
+
+// Where the labels of a painted case are drawn off their layout's boxes ("" when none is), and
+// how many were compared.
+String DrawnOffLayout(const TPainted& P, int& Compared) {
+  Compared = 0;
+  if (!P.Error.empty()) return "painting raised " + P.Error;
+  if (!P.Axis || !P.Canvas) return String();
+  TAxisItems* Items = P.Axis->GetItems();
+  for (const zeltest::TDrawnText& D : zeltest::FontMeasuredTexts(*P.Canvas, LabelColor)) {
+    const float DX = (D.Box.Left + D.Box.Right) / 2, DY = (D.Box.Top + D.Box.Bottom) / 2;
+    // Its item: the nearest of those with its text and a box.
+    const TRectF* Laid = nullptr;
+    float Best = 0;
+    for (std::int32_t I = 0; I < Items->GetCount(); ++I) {
+      const TRectF& B = Items->Get(I)->GetLabelRect();
+      if (Items->Get(I)->GetText() != D.Text || !(B.Width() > 0)) continue;
+      const float Distance = std::hypot((B.Left + B.Right) / 2 - DX, (B.Top + B.Bottom) / 2 - DY);
+      if (!Laid || Distance < Best) Laid = &B, Best = Distance;
+    }
+    if (!Laid) return "\"" + D.Text + "\" drawn at " + BoxText(D.Box) + " without an item's box";
+    ++Compared;
+    const TRectF& B = *Laid;
+    const float Off = std::max(std::fabs((B.Left + B.Right) / 2 - DX), std::fabs((B.Top + B.Bottom) / 2 - DY));
+    const float Out = std::max({B.Left - D.Box.Left, B.Top - D.Box.Top, D.Box.Right - B.Right, D.Box.Bottom - B.Bottom});
+    if (Off > CentreSlack || Out > EdgeSlack) {
+      char Text[80];
+      std::snprintf(Text, sizeof Text, " (its centre %.2f px off, an edge %.2f px out)", Off, Out);
+      return "\"" + D.Text + "\" drawn at " + BoxText(D.Box) + ", laid out at " + BoxText(B) + Text;
+    }
+  }
+  return String();
+}
+
+TEST(AxisTurnedLabels, LabelsAreDrawnWhereTheirLayoutPlacesThem) {
+  const int Only = EnvInt("ZEL_TURNED_CASE", -1);
+  int First = 0, End = EnvInt("ZEL_TURNED_CASES", 300);
+  if (Only >= 0) First = Only, End = Only + 1;
+  int Failed = 0, Compared = 0;
+  for (int I = First; I < End; ++I) {
+    const TTurnedCase T = MakePlacedCase(I);
+    const TPainted P = PaintTurned(T);
+    int N = 0;
+    const String Off = DrawnOffLayout(P, N);
+    Compared += N;
+    if (Only >= 0) std::printf("case %d: %s: %d labels compared\n", I, T.Describe().c_str(), N);
+    if (Off.empty()) continue;
+    ++Failed;
+    std::printf("[off its layout] case %d: %s: %s | replay: ZEL_TURNED_CASE=%d build/test/tests/test_axis "
+                "--gtest_filter=AxisTurnedLabels.LabelsAreDrawnWhereTheirLayoutPlacesThem\n",
+                I, T.Describe().c_str(), Off.c_str(), I);
+  }
+  std::fflush(stdout);
+  if (Compared == 0) GTEST_SKIP() << "no label was drawn with an item's box: nothing compared";
+  EXPECT_EQ(Failed, 0) << Failed << " of " << (End - First)
+                       << " axes draw a turned label off its layout's box; each is listed above with its replay";
 }
 
 // --- named rows ---

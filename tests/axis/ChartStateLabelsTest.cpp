@@ -56,6 +56,13 @@ String BoxText(const TRectF& R) {
          "," + Num(std::round(R.Bottom));
 }
 
+// A box to a hundredth of a pixel.
+String ExactBox(const TRectF& R) {
+  char Text[96];
+  std::snprintf(Text, sizeof Text, "%.2f,%.2f..%.2f,%.2f", R.Left, R.Top, R.Right, R.Bottom);
+  return Text;
+}
+
 class TLabelCheck : public TStateCheck {
  public:
   // ZEL_STATE_LABELS=1 lists each axis' labels as drawn after every step.
@@ -324,6 +331,24 @@ constexpr TNamedChart NamedCharts[] = {
     {"labels as wide as their step's digits", 152, "box(0.495,0.296,0.637,0.628)", nullptr, "too few", true},
     // Values of 1e-83 read 5E-83, never 0: one label on 63 px.
     {"tiny values in the exponent form", 199, "", nullptr, "too few", true},
+    // A title turned 90 was drawn up to a pixel off the box the other labels keep off: a bottom
+    // axis' label over it.
+    {"a bottom axis' label over its title turned 90", 843, "", nullptr},
+    {"a bottom axis' label over its title turned 90, after a zoom", 891,
+     "box(0.19,0.082,0.84,0.386);pan(0.451,0.318,0.321,0.353);rect(0.524,0.326,0.98,0.98)", nullptr},
+    {"a bottom date-time axis' label over its title turned 90", 1860, "", nullptr},
+    {"an inverted bottom axis' label over its title turned 90, after a zoom", 1671, "box(0.15,0.231,0.74,0.98)",
+     nullptr},
+    // Turned labels were drawn up to a pixel or more off their layout's boxes: closer than their
+    // separation, or off their ticks and the items that list them.
+    {"bottom labels turned 60 closer than their separation", 896, "rect(0.456,0.498,0.98,0.881)", nullptr, "overlap"},
+    {"a pane's labels turned 60 off their ticks", 849, "", nullptr, "untrue"},
+    {"a pane's labels turned 60 off their ticks, on a left axis", 940, "", nullptr, "untrue"},
+    {"a pane's labels turned 30 off their ticks, after a zoom", 786, "box(0.4,0.163,0.715,0.84);wheel(1);pct(90)",
+     nullptr, "untrue"},
+    {"a pane's labels turned 45 off their ticks, after zooms", 914,
+     "pct(140);box(0.586,0.539,0.957,0.769);pct(140);box(0.427,0.572,0.82,0.98);box(0.331,0.316,0.641,0.496)", nullptr,
+     "untrue"},
 };
 
 TEST(ChartStateLabels, NamedStates) {
@@ -344,10 +369,15 @@ TEST(ChartStateLabels, NamedStates) {
 }
 TEST(ChartStateLabels, InsideItsPane) { CheckFamily(Pane); }
 
-// An axis title at any angle lies in the room the layout took for it: beyond the line its room
-// starts at (on the side away from the plot) and inside the chart, on every side.
+// An axis title at any angle, in two sizes, lies in the room the layout took for it: beyond the
+// line its room starts at (on the side away from the plot) and inside the chart, on every side;
+// and inside the box the other axes' labels keep off (TitleCover). Within half a pixel: its text
+// is measured on whole pixels (a level title's text is drawn on whole pixels too, its centre
+// rounded: inside its cover within a pixel).
 TEST(ChartStateLabels, TitlesAtAnyAngleLieInTheirRoom) {
-  for (const int Angle : {0, 30, 45, 60, 90, 135, 270, 315}) {
+  constexpr float Slack = 0.5f;
+  for (const int Angle : {0, 30, 45, 60, 90, 135, 270, 315})
+  for (const float Size : {8.0f, 17.0f}) {
     TChartSpec Spec;
     Spec.Width = 640;
     Spec.Height = 480;
@@ -362,20 +392,28 @@ TEST(ChartStateLabels, TitlesAtAnyAngleLieInTheirRoom) {
     }
     Spec.Series = {{TSeriesKind::Line, 1, 0, 20}, {TSeriesKind::Line, 3, 2, 20}};
     TStateChart S(Spec);
+    for (TChartAxis* A : S.Axes()) A->GetTitle()->GetFont()->SetSize(Size);
     S.Paint();
     ASSERT_TRUE(S.Painted().Error.empty()) << S.Painted().Error;
     for (std::size_t I = 0; I < 4; ++I) {
       TChartAxis* A = S.Axes()[I];
       const std::vector<TDrawnText> Title = FontMeasuredTexts(*S.Painted().Canvas, TitleColorOf(I));
-      ASSERT_EQ(Title.size(), 1u) << "axis " << I << " at " << Angle;
+      const String What = "the title of axis " + std::to_string(I) + " at " + std::to_string(Angle) + " in " +
+                          Num(Size) + " pt";
+      ASSERT_EQ(Title.size(), 1u) << What;
       const TRectF& B = Title[0].Box;
       const auto At = static_cast<float>(A->GetPosTitle());
-      const bool Beyond = A->GetHorizontal() ? (A->GetOtherSide() ? B.Bottom <= At + 1 : B.Top >= At - 1)
-                                             : (A->GetOtherSide() ? B.Left >= At - 1 : B.Right <= At + 1);
-      EXPECT_TRUE(Beyond) << "the title of axis " << I << " at " << Angle << " lies at " << BoxText(B)
-                          << ", inside its room's line " << At;
-      EXPECT_TRUE(B.Left >= -1 && B.Top >= -1 && B.Right <= Spec.Width + 1 && B.Bottom <= Spec.Height + 1)
-          << "the title of axis " << I << " at " << Angle << " lies at " << BoxText(B) << ", off the chart";
+      const bool Beyond = A->GetHorizontal() ? (A->GetOtherSide() ? B.Bottom <= At + Slack : B.Top >= At - Slack)
+                                             : (A->GetOtherSide() ? B.Left >= At - Slack : B.Right <= At + Slack);
+      EXPECT_TRUE(Beyond) << What << " lies at " << ExactBox(B) << ", inside its room's line " << At;
+      EXPECT_TRUE(B.Left >= -Slack && B.Top >= -Slack && B.Right <= Spec.Width + Slack &&
+                  B.Bottom <= Spec.Height + Slack)
+          << What << " lies at " << ExactBox(B) << ", off the chart";
+      const TRectF Cover = A->TitleCover();
+      const float In = Angle % 180 == 0 ? 1.0f : Slack;
+      EXPECT_TRUE(B.Left >= Cover.Left - In && B.Top >= Cover.Top - In && B.Right <= Cover.Right + In &&
+                  B.Bottom <= Cover.Bottom + In)
+          << What << " lies at " << ExactBox(B) << ", outside the box labels keep off, " << ExactBox(Cover);
     }
   }
 }

@@ -821,6 +821,7 @@ struct TStateRun {
 // Runs the charts of the seed (ZEL_STATE_SEED, a number in any base strtoull reads) through
 // their steps with a new check from Make for each, and gathers what the checks found by family:
 //   ZEL_STATE_CHARTS=N, ZEL_STATE_STEPS=N  more (or fewer) charts and steps than the defaults;
+//   ZEL_STATE_FIRST=I                      starts at chart I (a long run split over processes);
 //   ZEL_STATE_CHART=I                      chart I alone, with its own random steps;
 //   ZEL_STATE_REPLAY='I:steps'             chart I through the steps listed (as a failing case
 //                                          prints them);
@@ -831,7 +832,7 @@ struct TStateRun {
 inline TStateRun RunCharts(const TMakeCheck& Make, int Charts, int Steps) {
   TStateRun Run;
   const std::uint64_t Seed = StateSeed();
-  int First = 0, End = EnvInt("ZEL_STATE_CHARTS", Charts);
+  int First = std::max(0, EnvInt("ZEL_STATE_FIRST", 0)), End = EnvInt("ZEL_STATE_CHARTS", Charts);
   const int StepCount = EnvInt("ZEL_STATE_STEPS", Steps);
   const int Only = EnvInt("ZEL_STATE_CHART", -1);
   if (Only >= 0) First = Only, End = Only + 1;

@@ -171,7 +171,9 @@ class TZelCanvas : public TObject {
   virtual bool MergesColumnStrokes() const { return false; }
   virtual void Polygon(const TPointF* P, int High) = 0;
   virtual void PolygonConcave(const TPointF* P, int High);
-  virtual void RotateLabel(int X, int Y, const String& Text, double Angle, bool AllowHtml) = 0;
+  // Text turned by Angle degrees, placed at (X, Y) to the fraction of a pixel (level text: on the
+  // whole pixel nearest).
+  virtual void RotateLabel(float X, float Y, const String& Text, double Angle, bool AllowHtml) = 0;
   virtual void UnClipRectangle() = 0;
 
   // --- non-virtual operations ---

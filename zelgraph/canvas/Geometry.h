@@ -32,6 +32,11 @@ inline std::int32_t ZelClampPixel(double P) {
   if (!(P == P)) return 0;
   return static_cast<std::int32_t>(std::clamp(P, -double(ZelPixelLimit), double(ZelPixelLimit)));
 }
+// A place on the canvas, its fraction of a pixel kept, held within +/-ZelPixelLimit (NaN gives 0).
+inline float ZelClampPlace(double P) {
+  if (!(P == P)) return 0;
+  return static_cast<float>(std::clamp(P, -double(ZelPixelLimit), double(ZelPixelLimit)));
+}
 
 // The empty or missing rectangle and the origin.
 inline constexpr TRect ZelZeroRect{0, 0, 0, 0};

@@ -329,20 +329,20 @@ void TZelCanvas3D::TextOut(float X, float Y, const String& Text) {
   DirectTextOut(float(Round(X)), float(Round(Y)), Text);
 }
 
-void TZelCanvas3D::DirectTextOut(float X, float Y, const String& Text) {
+void TZelCanvas3D::DirectTextOut(float X, float Y, const String& Text, bool Exact) {
   if (!FCanvas) return;
   TZelBrush* FontBrush = FFont->GetBrush();
   FCanvas->GetFill()->TBrush::Assign(FontBrush);
-  if (TZelShadow* S = FFont->ExistingShadow()) DoFontShadow(S, 1, X, Y, Text);
-  if (TZelEmboss* E = FFont->ExistingEmboss()) DoFontShadow(E, -1, X, Y, Text);
+  if (TZelShadow* S = FFont->ExistingShadow()) DoFontShadow(S, 1, X, Y, Text, Exact);
+  if (TZelEmboss* E = FFont->ExistingEmboss()) DoFontShadow(E, -1, X, Y, Text, Exact);
   if (FontBrush->HasGradient()) {
     PrepareGradient(FontBrush->GetGradient(), *FCanvas->GetFill()->GetGradient());
     FCanvas->GetFill()->SetKind(TBrushKind::Gradient);
   }
-  InternalTextOut(X, Y, Text, true);
+  InternalTextOut(X, Y, Text, true, Exact);
 }
 
-void TZelCanvas3D::DoFontShadow(TZelShadow* S, int F, float& X, float& Y, const String& Text) {
+void TZelCanvas3D::DoFontShadow(TZelShadow* S, int F, float& X, float& Y, const String& Text, bool Exact) {
   if (!S || !S->GetVisible()) return;
   int H = S->GetHorizSize(), V = S->GetVertSize();
   if (H == 0 && V == 0) return;
@@ -368,19 +368,22 @@ void TZelCanvas3D::DoFontShadow(TZelShadow* S, int F, float& X, float& Y, const 
   });
   Fill->SetKind(TBrushKind::Solid);
   Fill->SetColor(S->GetColor());
-  InternalTextOut(CX, CY, Text, false);
+  InternalTextOut(CX, CY, Text, false, Exact);
 }
 
-void TZelCanvas3D::InternalTextOut(float X, float Y, const String& Text, bool WithOutline) {
+void TZelCanvas3D::InternalTextOut(float X, float Y, const String& Text, bool WithOutline, bool Exact) {
+  // Level text keeps to whole pixels: X and Y come whole, and so are its measures (centred, its
+  // left edge is floor(X - w / 2 + 0.5)). Exact text (turned) lies where its measure puts it, to
+  // the fraction of a pixel.
   int A = GetTextAlign();
   if (A > 7) {
-    Y -= float(TextHeight(Text));
+    Y -= Exact ? TextSize(Text).Y : float(TextHeight(Text));
     A -= 8;
   }
   if (A == ZelTextAlignCenter)
-    X -= float(TextWidth(Text) / 2);
+    X = Exact ? X - TextSize(Text).X / 2 : std::floor(X - float(TextWidth(Text)) / 2 + 0.5f);
   else if (A == ZelTextAlignRight)
-    X -= float(TextWidth(Text));
+    X -= Exact ? TextSize(Text).X : float(TextWidth(Text));
   std::unique_ptr<TPathData> Path;
   TZelHiddenPen* OutLine = FFont->ExistingOutLine();
   bool OutLineVisible = OutLine && OutLine->GetVisible();
@@ -398,12 +401,12 @@ void TZelCanvas3D::InternalTextOut(float X, float Y, const String& Text, bool Wi
   }
 }
 
-void TZelCanvas3D::RotateLabel(int X, int Y, const String& Text, double Angle, bool) {
+void TZelCanvas3D::RotateLabel(float X, float Y, const String& Text, double Angle, bool) {
   if (Angle == 0 || !FCanvas || !std::isfinite(Angle)) {
-    DirectTextOut(float(X), float(Y), Text);
+    TextOut(X, Y, Text);
     return;
   }
-  TPointF C = IUseTextCenter ? ITextCenter : TPointF(float(X), float(Y));
+  TPointF C = IUseTextCenter ? ITextCenter : TPointF(X, Y);
   TMatrix M0 = FCanvas->GetMatrix();
   TMatrix M = TMatrix::CreateTranslation(-C.X, -C.Y) *
               TMatrix::CreateRotation(float(-Angle * PiStep)) *
@@ -411,7 +414,7 @@ void TZelCanvas3D::RotateLabel(int X, int Y, const String& Text, double Angle, b
   TCanvas* Canvas = FCanvas;
   Canvas->SetMatrix(M);
   TRestoreOnExit RestoreMatrix([Canvas, M0] { Canvas->SetMatrix(M0); });
-  DirectTextOut(float(X), float(Y), Text);
+  DirectTextOut(X, Y, Text, true);
 }
 
 void TZelCanvas3D::SmoothShadow(TZelShadow* Shadow, const TRectF& R, bool IsEllipse,

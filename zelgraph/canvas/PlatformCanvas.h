@@ -102,8 +102,8 @@ class TZelCanvas3D : public TCanvas3D {
   void SetPixel(int X, int Y, TAlphaColor Color) override;
   void TextOut(float X, float Y, const String& Text) override;
   // Text turned by Angle degrees counter-clockwise about ITextCenter when IUseTextCenter is set,
-  // else about (X, Y).
-  void RotateLabel(int X, int Y, const String& Text, double Angle, bool AllowHtml) override;
+  // else about (X, Y). Turned text lies where (X, Y) puts it, to the fraction of a pixel.
+  void RotateLabel(float X, float Y, const String& Text, double Angle, bool AllowHtml) override;
   void SmoothShadow(TZelShadow* Shadow, const TRectF& R, bool IsEllipse, int RoundSize,
                     const TPointF* Points, int High, int Hole, double StartAngle,
                     double EndAngle) override;
@@ -196,10 +196,11 @@ class TZelCanvas3D : public TCanvas3D {
  protected:
   // Fill and stroke of a shape with the current brush and pen (fill kind back to Solid).
   void FillAndStroke(const TPathData& Path);
-  // Text with the font's shadow and emboss; (X, Y) is the alignment point.
-  void DirectTextOut(float X, float Y, const String& Text);
-  void DoFontShadow(TZelShadow* S, int F, float& X, float& Y, const String& Text);
-  void InternalTextOut(float X, float Y, const String& Text, bool WithOutline);
+  // Text with the font's shadow and emboss; (X, Y) is the alignment point. Exact aligns the text
+  // by its measure to the fraction of a pixel (turned text); otherwise by its whole pixels.
+  void DirectTextOut(float X, float Y, const String& Text, bool Exact = false);
+  void DoFontShadow(TZelShadow* S, int F, float& X, float& Y, const String& Text, bool Exact);
+  void InternalTextOut(float X, float Y, const String& Text, bool WithOutline, bool Exact);
   bool PenVisible();
 
   bool FWas3D = false;

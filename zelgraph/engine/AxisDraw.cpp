@@ -140,20 +140,24 @@ TPoint TChartAxis::TitleAnchor() {
 
 TRectF TChartAxis::TitleBounds(std::int32_t X, std::int32_t Y) const {
   // The title's text turns about its box' centre: what it covers turned (LabelCover, as the
-  // room CalcRect took for it) lies outward from the title's line, along the axis centred on
-  // its place. (A shadow below and to the right moves a title on the top or left out by it.)
+  // room CalcRect took for it) lies outward from the title's line, centred in that room to the
+  // fraction of a pixel (turned text is drawn there), and along the axis centred on its place.
+  // (A shadow below and to the right moves a title on the top or left out by it.)
   const std::int32_t W = Round(FAxisTitle->GetWidth());
   const std::int32_t H = Round(FAxisTitle->GetHeight());
   TZelShadow* Sh = FAxisTitle->GetShadow();
   const std::int32_t ShadowV = (Sh && Sh->GetVisible()) ? Sh->GetVertSize() : 0;
   const TPointF Cover = LabelCover(static_cast<float>(W), static_cast<float>(H), FAxisTitle->GetAngle());
   const auto Across = static_cast<std::int32_t>(std::ceil(FHorizontal ? Cover.Y : Cover.X));
+  const float Line = static_cast<float>(FHorizontal ? Y : X);
+  const float Outward = FHorizontal != FOtherSide ? 1.0f : -1.0f;  // (bottom and right grow)
+  const float Centre = Outward > 0 ? Line + Across / 2.0f : Line - static_cast<float>(ShadowV) - Across / 2.0f;
   float Left, Top;
   if (FHorizontal) {
     Left = static_cast<float>(X - W / 2);
-    Top = FOtherSide ? static_cast<float>(Y - ShadowV) - (Across + H) / 2.0f : static_cast<float>(Y) + (Across - H) / 2.0f;
+    Top = Centre - H / 2.0f;
   } else {
-    Left = static_cast<float>((FOtherSide ? X + Across / 2 : X - Across / 2 - ShadowV) - Round(W * 0.5));
+    Left = Centre - W / 2.0f;
     Top = static_cast<float>(Y - H / 2);
   }
   return TRectF(Left, Top, Left + static_cast<float>(W), Top + static_cast<float>(H));

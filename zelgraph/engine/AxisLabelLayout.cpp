@@ -182,10 +182,9 @@ void TAxisLabelLayout::Place(TAxisLabel& L, bool Outer) const {
       Across = static_cast<float>(RowLine) + Out * (static_cast<float>(G.Band) - HalfAcross);
     else
       Across = static_cast<float>(RowLine) + Out * HalfAcross;
-    // Centred on a whole pixel (the tick's; across, the next towards the row's line, so that the
-    // label keeps inside its band): the text is drawn on whole pixels of its box and turned about
-    // the box's centre, so a centre on a half pixel would carry the text's own rounding along the
-    // axis.
+    // Centred on its tick's pixel along the axis; across it, on the whole pixel next towards the
+    // row's line. (Turned text is drawn where its box lies, to the fraction of a pixel, turned
+    // about the box's centre.)
     const float Inward = Out > 0 ? std::floor(Across) : std::ceil(Across);
     const float CX = G.Horizontal ? static_cast<float>(Round(Along)) : Inward;
     const float CY = G.Horizontal ? Inward : static_cast<float>(Round(Along));
@@ -218,8 +217,7 @@ void TAxisLabelLayout::Place(TAxisLabel& L, bool Outer) const {
   const TPointF Size = LabelCover(R.Width(), R.Height(), Angle);
   const float Half = (G.Horizontal ? Size.X : Size.Y) / 2;
   auto CentreOf = [&G](const TRectF& B) { return G.Horizontal ? (B.Left + B.Right) / 2 : (B.Top + B.Bottom) / 2; };
-  auto MoveAlong = [&G, &R, Turned](float Shift) {
-    if (Turned) Shift = Shift < 0 ? std::floor(Shift) : std::ceil(Shift);  // (by whole pixels)
+  auto MoveAlong = [&G, &R](float Shift) {
     if (G.Horizontal) {
       R.Left += Shift;
       R.Right += Shift;

@@ -210,7 +210,7 @@ void TCustomTextShape::CalcTextAlign(TCustomZelPanel* Panel, float& X, const TRe
   }
 }
 
-void TCustomTextShape::DrawString(TCustomZelPanel* Panel, float X, int Y, int Z, const String& AText,
+void TCustomTextShape::DrawString(TCustomZelPanel* Panel, float X, float Y, int Z, const String& AText,
                                   bool AllowHtml, int Angle, TPointF Center) {
   TCanvas3D* C = Panel->GetCanvas();
   const bool Flat = IDraw2D || (Z == 0 && !C->GetSupportsFullRotation());
@@ -219,13 +219,13 @@ void TCustomTextShape::DrawString(TCustomZelPanel* Panel, float X, int Y, int Z,
     C->ITextCenter = Center;
     TRestoreOnExit EndCenter([C] { C->IUseTextCenter = false; });
     if (Flat)
-      C->RotateLabel(Round(X), Y, AText, Angle, AllowHtml);
+      C->RotateLabel(X, Y, AText, Angle, AllowHtml);
     else
-      C->RotateLabel3D(Round(X), Y, Z, AText, Angle, AllowHtml);
+      C->RotateLabel3D(Round(X), Round(Y), Z, AText, Angle, AllowHtml);
   } else if (Flat) {
-    C->TextOut(X, float(Y), AText, AllowHtml);
+    C->TextOut(X, Y, AText, AllowHtml);
   } else {
-    C->TextOut3D(Round(X), Y, Z, AText);
+    C->TextOut3D(Round(X), Round(Y), Z, AText);
   }
 }
 
@@ -240,7 +240,10 @@ void TCustomTextShape::DoDraw(TCustomZelPanel* Panel, const TRectF& R, int Angle
   if (T.empty()) T = " ";
   // The line's top is summed in double and held to the pixel limit when drawn: a box far
   // off the chart (a mark of a point far off its axis) stays far off, whatever is added to it.
-  double Y = std::nearbyint(R.Top + FMargins->ILast.Top);
+  // Level text starts on a whole pixel; turned text where its box puts it, as it turns about
+  // the box' centre.
+  double Y = R.Top + FMargins->ILast.Top;
+  if (Angle == 0) Y = std::nearbyint(Y);
   if (!FTransparent && FPen->GetVisible()) Y += Round(FPen->GetWidth()) / 2 + 1;
   float X = 0;
   CalcTextAlign(Panel, X, R, T);
@@ -254,7 +257,7 @@ void TCustomTextShape::DoDraw(TCustomZelPanel* Panel, const TRectF& R, int Angle
   int PlainHeight = -1;
   for (int I = 1; I <= INumLines; ++I) {
     const String Line = ZelExtractField(T, I, String(1, ZelLineSeparator));
-    if (!Line.empty()) DrawString(Panel, X, ZelClampPixel(Y), Z, Line, Html, Angle, Center);
+    if (!Line.empty()) DrawString(Panel, X, ZelClampPlace(Y), Z, Line, Html, Angle, Center);
     if (INumLines > 1) {
       if (Html) {
         std::int32_t N = 0;

@@ -85,7 +85,9 @@ class TCustomTextShape : public TZelCustomShape {
                                std::int32_t& NumLines);
   // Called when Text changed; repaints here.
   virtual void ChangedText();
-  virtual void DrawString(TCustomZelPanel* Panel, float X, int Y, int Z, const String& AText, bool AllowHtml,
+  // A line of text at (X, Y): level text on whole pixels, turned text (about Center) where
+  // (X, Y) puts it, to the fraction of a pixel (3D: on whole pixels).
+  virtual void DrawString(TCustomZelPanel* Panel, float X, float Y, int Z, const String& AText, bool AllowHtml,
                           int Angle, TPointF Center);
 
   // TextAlign and its stored default.
