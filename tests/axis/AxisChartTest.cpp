@@ -411,6 +411,43 @@ TEST_F(AxisChartTest, NextLabelEventChoosesTheLabels) {
   EXPECT_LE(B->GetItems()->GetCount(), 2001);
 }
 
+TEST_F(AxisChartTest, ValuesOfTheWalksKeepTheirTicksAsTheLabelsAndGridSay) {
+  // Every value a walk takes on the axis has its tick, but with TickOnLabelsOnly, where its label
+  // adds it: hidden labels add none unless the grid is drawn always. The default walk over 0 ..
+  // 10 at a step of 1 takes 11 values; a label event that gives 2, 4 and 6 takes 3.
+  struct TCase {
+    bool Labels, TickOnLabelsOnly, GridAlways;
+    std::size_t Ticks;  // of the default walk; the event's walk has 3 where this has 11
+  };
+  const TCase Cases[] = {
+      {true, false, false, 11}, {true, true, false, 11},  {false, false, false, 11},
+      {false, true, false, 0},  {false, true, true, 11},
+  };
+  AddPoints({0, 10});
+  TChartAxis* B = Chart->GetBottomAxis();
+  B->SetMinMax(0, 10);
+  B->SetIncrement(1);
+  const double Values[] = {2, 4, 6};
+  for (const bool Event : {false, true}) {
+    if (Event)
+      Chart->OnGetNextAxisLabel = [&](TChartAxis*, std::int32_t Index, double& Value, bool& Stop) {
+        Stop = Index > 2;
+        if (!Stop) Value = Values[Index];
+      };
+    for (const TCase& C : Cases) {
+      B->SetLabels(C.Labels);
+      B->SetTickOnLabelsOnly(C.TickOnLabelsOnly);
+      B->GetGrid()->SetDrawAlways(C.GridAlways);
+      Paint();
+      const std::size_t Expected = Event && C.Ticks > 0 ? 3 : C.Ticks;
+      EXPECT_EQ(B->Tick.size(), Expected) << (Event ? "the event's walk" : "the default walk") << ", labels "
+                                          << C.Labels << ", ticks on labels only " << C.TickOnLabelsOnly
+                                          << ", grid always " << C.GridAlways;
+      EXPECT_EQ(B->GetItems()->GetCount(), C.Labels ? static_cast<std::int32_t>(Expected) : 0);
+    }
+  }
+}
+
 TEST_F(AxisChartTest, NextLabelEventValuesLieOnTheAxisHoweverNarrow) {
   // a value a hair past an end labels it on an ordinary axis; on an axis narrower than that hair
   // the same distance lies far off it, and ends the walk

@@ -805,6 +805,9 @@ class TChartAxis : public TCollectionItem {
   // The labels of the default walk at the label step Step, in the texts they take at its step,
   // laid out (Drawing: as the drawing lays them out, LabelLayout).
   TAxisLabelLayout DefaultLabelsLayout(const TLabelStep& Step, bool Drawing = false);
+  // The labels of the default walk at Step, in the texts under way, offered to Layout (which
+  // holds none yet) and laid out.
+  TAxisLabelLayout LayOutDefaultLabels(const TLabelStep& Step, TAxisLabelLayout Layout);
   TLabelsDrawn LabelsDrawn(const TAxisLabelLayout& Layout) const;
   // Whether the labels Values that a walk at Step draws (every Stride-th) step evenly: Stride x
   // its step a step of the ladder Next, on that step's own units: a tenth of it for numbers
@@ -819,8 +822,10 @@ class TChartAxis : public TCollectionItem {
   // (which also keeps labels whole, off the other parts of the chart and where a 3D view shows
   // them) would leave out one of its labels between two it keeps and so step unevenly; then
   // every k-th of them, at the least even stride (LabelStrides, EvenStride) and a phase whose
-  // two or more labels it keeps in one run (on whole multiples of the longer step first).
-  TLabelStep DrawnLabelStep(double Inc);
+  // two or more labels it keeps in one run (on whole multiples of the longer step first). Laid
+  // comes as the drawing's layout with nothing offered, and goes with the labels of the step
+  // returned laid out in it, in the drawing's texts: the layout the drawing draws, made once.
+  TLabelStep DrawnLabelStep(double Inc, TAxisLabelLayout& Laid);
   // Whether a label at Pos is drawn: inside the axis' ends, or anywhere with LabelsOnAxis.
   bool LabelOnAxis(std::int32_t Pos) const;
   TLabelTexts ILabelTexts;
@@ -872,6 +877,9 @@ class TChartAxis : public TCollectionItem {
   // Counts one candidate value: its tick, and its label when Labelled, when it lies on the axis
   // (LabelOnAxis). A value without its label keeps its tick.
   void InternalDrawLabel(TLabelWalk& W, double Value, bool Labelled = true);
+  // The tick of a walk's Value at Pos (false, and no tick, where it lies off the axis); Labelled:
+  // whether the walk labels it.
+  bool ValueTick(double Value, bool Labelled, std::int32_t& Pos);
   // A tick at Pos and the label of Value offered to the walk's layout (Format: a custom item's,
   // which is ItemIndex).
   void AddTickAndSaveLabel(TLabelWalk& W, double Value, std::int32_t Pos, const String& Text,

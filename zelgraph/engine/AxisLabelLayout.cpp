@@ -312,8 +312,9 @@ bool TAxisLabelLayout::Keeps(const TAxisLabel& L) const {
   if (G.KeepWhole && (L.OffTick || !RectangleContains(G.Panel, L.Covered))) return false;
   // Clear of the other parts, where seen: in 3D a pixel apart (the text is drawn on whole pixels
   // of a box that lies between them).
+  const TRectF Off = G.Project ? InflatedBy(L.Covered, 1) : L.Covered;
   for (const TRectF& Part : G.KeepOff)
-    if ((G.Project ? InflatedBy(L.Covered, 1) : L.Covered).IntersectsWith(Part)) return false;
+    if (Off.IntersectsWith(Part)) return false;
   // (Along the axis where they are seen; across it by their rows: a rotated view draws an axis
   // aslant, and neighbours a row's height apart across it still lie over each other.)
   auto Seen = [&G](const TAxisLabel& A) {
@@ -329,12 +330,12 @@ bool TAxisLabelLayout::Keeps(const TAxisLabel& L) const {
     }
     return R;
   };
+  const TRectF Mine = G.Depth ? InflatedBy(L.Covered, 1) : Seen(L);
   for (std::size_t K : FKept) {
-    const TRectF& Other = FLabels[K].Covered;
     // The depth axis' labels lie along no one direction of the panel: they only never overlap
     // nor touch (text is drawn on whole pixels, up to a pixel off its box: two pixels apart).
-    const bool Clear = G.Depth ? !InflatedBy(L.Covered, 1).IntersectsWith(InflatedBy(Other, 1))
-                               : LabelsClear(Seen(L), Seen(FLabels[K]), G.Horizontal, G.Separation);
+    const bool Clear = G.Depth ? !Mine.IntersectsWith(InflatedBy(FLabels[K].Covered, 1))
+                               : LabelsClear(Mine, Seen(FLabels[K]), G.Horizontal, G.Separation);
     if (!Clear) return false;
   }
   return true;

@@ -128,12 +128,15 @@ double TChartAxis::ValueLabelsIncrement(double Inc) {
 
 TAxisLabelLayout TChartAxis::DefaultLabelsLayout(const TLabelStep& S, bool Drawing) {
   TAxisLabelLayout L = LabelLayout(Drawing);
-  const TDateTimeStep Step = LabelDateTimeStep(S.Inc);
-  TValueScope<TLabelTexts> Texts(ILabelTexts, ReadableLabels(S.Inc, Step));
-  // The labels DoDefaultLabels offers (InternalDrawLabel).
+  TValueScope<TLabelTexts> Texts(ILabelTexts, ReadableLabels(S.Inc, LabelDateTimeStep(S.Inc)));
+  return LayOutDefaultLabels(S, std::move(L));
+}
+
+TAxisLabelLayout TChartAxis::LayOutDefaultLabels(const TLabelStep& S, TAxisLabelLayout L) {
+  // The labels of the default walk (every value it labels on the axis, in its order).
   if (IsLabelsVisible()) {
     std::int32_t N = 0;
-    ForEachDefaultLabel(S.Inc, Step, [&](double Value) {
+    ForEachDefaultLabel(S.Inc, LabelDateTimeStep(S.Inc), [&](double Value) {
       if (!S.Labelled(N++)) return true;
       const std::int32_t Pos = CalcPosValue(Value);
       if (LabelOnAxis(Pos)) L.Offer(Value, Pos, LabelValue(Value));
@@ -398,8 +401,11 @@ TChartAxis::TLabelsDrawn TChartAxis::DefaultLabelsDrawn(const TLabelStep& Step) 
   return D;
 }
 
-TChartAxis::TLabelStep TChartAxis::DrawnLabelStep(double Inc) {
+TChartAxis::TLabelStep TChartAxis::DrawnLabelStep(double Inc, TAxisLabelLayout& Laid) {
   const TLabelStep Step = DefaultLabelStep(Inc);
+  // (Each step tried is laid out in the drawing's layout as it came, with nothing offered.)
+  const TAxisLabelLayout Drawing = std::move(Laid);
+  Laid = LayOutDefaultLabels(Step, Drawing);
   if (!IsLabelsVisible() || IRangeZero || !(Inc > 0) || !ChartCanvas()) return Step;
   // Labels the drawing leaves out at the ends of the walk (beyond a panel's edge, under another
   // part) leave the others stepping as they did; one left out between two it keeps does not.
@@ -409,17 +415,19 @@ TChartAxis::TLabelStep TChartAxis::DrawnLabelStep(double Inc) {
     const auto Last = std::find_if(Labels.rbegin(), Labels.rend(), [](const TAxisLabel& L) { return L.Kept; });
     return First == Labels.end() || std::all_of(First, Last.base(), [](const TAxisLabel& L) { return L.Kept; });
   };
-  if (InOneRun(DefaultLabelsLayout(Step, true))) return Step;
+  if (InOneRun(Laid)) return Step;
   // (The ladder the step was chosen on: ValueLabelsIncrement's; date-time strides go by the
   // calendar's units.)
   const double Growth = FDesiredIncrement > 0 ? (FLogarithmic ? LogGrowth() : 2) : 0;
   const auto Next = [Growth](double S) { return Growth > 0 ? S * Growth : ZelNextStep(S); };
+  const std::int32_t Labels = Step.Stride <= 1 ? Laid.Offered() : LayOutDefaultLabels({Inc}, Drawing).Offered();
   std::optional<TLabelStep> Unaligned;
-  for (const std::int32_t K : LabelStrides(Inc, Next, DefaultLabelsLayout({Inc}, true).Offered())) {
+  TAxisLabelLayout UnalignedLaid;
+  for (const std::int32_t K : LabelStrides(Inc, Next, Labels)) {
     if (K <= Step.Stride) continue;
     for (std::int32_t Phase = 0; Phase < K; ++Phase) {
       const TLabelStep Thinned{Inc, K, Phase};
-      const TAxisLabelLayout Layout = DefaultLabelsLayout(Thinned, true);
+      TAxisLabelLayout Layout = LayOutDefaultLabels(Thinned, Drawing);
       if (Layout.KeptCount() < 2 || !InOneRun(Layout)) continue;
       TLabelsDrawn D = LabelsDrawn(Layout);
       std::vector<double> Values;
@@ -427,11 +435,19 @@ TChartAxis::TLabelStep TChartAxis::DrawnLabelStep(double Inc) {
         if (L.Kept) Values.push_back(L.Value);
       EvenStride(Values, Thinned, D);
       if (!D.Even) continue;
-      if (D.Aligned) return Thinned;
-      if (!Unaligned && (IAxisDateTime || !GetRoundFirstLabel())) Unaligned = Thinned;
+      if (D.Aligned) {
+        Laid = std::move(Layout);
+        return Thinned;
+      }
+      if (!Unaligned && (IAxisDateTime || !GetRoundFirstLabel())) {
+        Unaligned = Thinned;
+        UnalignedLaid = std::move(Layout);
+      }
     }
   }
-  return Unaligned ? *Unaligned : Step;
+  if (!Unaligned) return Step;
+  Laid = std::move(UnalignedLaid);
+  return *Unaligned;
 }
 
 }  // namespace zel

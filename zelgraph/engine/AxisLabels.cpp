@@ -215,12 +215,19 @@ bool TChartAxis::LabelOnAxis(std::int32_t Pos) const {
 
 void TChartAxis::InternalDrawLabel(TLabelWalk& W, double Value, bool Labelled) {
   const double Shown = ShownLabelValue(Value);
-  const std::int32_t Pos = CalcPosValue(Shown);
-  if (!LabelOnAxis(Pos)) return;
-  // (With TickOnLabelsOnly the label adds the tick.)
-  if (!FTickOnLabelsOnly || !Labelled) Tick.push_back(Pos);
-  if (Labelled && (IsLabelsVisible() || IsGridVisibleAlways()))
-    AddTickAndSaveLabel(W, Shown, Pos, LabelValue(Shown), nullptr);
+  std::int32_t Pos = 0;
+  if (!ValueTick(Shown, Labelled, Pos)) return;
+  if (Labelled && IsLabelsVisible() && Shown >= IMinimum && Shown <= IMaximum)
+    W.Layout.Offer(Shown, Pos, LabelValue(Shown));
+}
+
+bool TChartAxis::ValueTick(double Value, bool Labelled, std::int32_t& Pos) {
+  Pos = CalcPosValue(Value);
+  if (!LabelOnAxis(Pos)) return false;
+  // (With TickOnLabelsOnly the label adds the tick: a labelled value has none where the labels
+  // are hidden and the grid is not drawn always.)
+  if (!FTickOnLabelsOnly || !Labelled || IsLabelsVisible() || IsGridVisibleAlways()) Tick.push_back(Pos);
+  return true;
 }
 
 void TChartAxis::AddTickAndSaveLabel(TLabelWalk& W, double Value, std::int32_t Pos, const String& Text,
@@ -308,11 +315,14 @@ bool TChartAxis::CustomItemOnAxis(TAxisItem* Item) const {
 }
 
 void TChartAxis::DoDefaultLabels(TLabelWalk& W) {
-  // (Values off the stride the step was chosen with keep their ticks.)
-  const TLabelStep Step = DrawnLabelStep(W.Inc);
+  // The labels are laid out once: the drawing's layout that DrawnLabelStep chose the step drawn
+  // on is the walk's. The walk adds the ticks (values off the stride the step was chosen with
+  // keep theirs).
+  const TLabelStep Step = DrawnLabelStep(W.Inc, W.Layout);
   std::int32_t N = 0;
   ForEachDefaultLabel(W.Inc, W.Step, [&](double Value) {
-    InternalDrawLabel(W, Value, Step.Labelled(N++));
+    std::int32_t Pos = 0;
+    ValueTick(Value, Step.Labelled(N++), Pos);
     return true;
   });
 }
