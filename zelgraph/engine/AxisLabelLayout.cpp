@@ -319,8 +319,10 @@ bool TAxisLabelLayout::Keeps(const TAxisLabel& L) const {
   // aslant, and neighbours a row's height apart across it still lie over each other.)
   auto Seen = [&G](const TAxisLabel& A) {
     if (!G.Project || G.Depth) return A.Covered;
+    // (Across, the row of what it covers turned: its cover before the view carried it.)
     TRectF R = A.Covered;
-    const TRectF Row = TRectF(A.Box).Normalized();
+    TRectF Row = R;
+    Row.Offset(-A.Shift.X, -A.Shift.Y);
     if (G.Horizontal) {
       R.Top = Row.Top;
       R.Bottom = Row.Bottom;
@@ -381,7 +383,14 @@ void TAxisLabelLayout::Arrange(bool Reverse) {
 
 std::int32_t TAxisLabelLayout::KeptCount() const { return static_cast<std::int32_t>(FKept.size()); }
 
+bool TAxisLabelLayout::InOneRun() const {
+  const auto First = std::find_if(FLabels.begin(), FLabels.end(), [](const TAxisLabel& L) { return L.Kept; });
+  const auto Last = std::find_if(FLabels.rbegin(), FLabels.rend(), [](const TAxisLabel& L) { return L.Kept; });
+  return First == FLabels.end() || std::all_of(First, Last.base(), [](const TAxisLabel& L) { return L.Kept; });
+}
+
 bool TAxisLabelLayout::AllFit() const {
+  if (FGeometry.EndsLeftOut) return FLabels.empty() || (!FKept.empty() && InOneRun());
   const bool EndsGiveWay = FGeometry.EndsGiveWay;
   return std::all_of(FLabels.begin(), FLabels.end(),
                      [EndsGiveWay](const TAxisLabel& L) { return L.Kept || (EndsGiveWay && L.Moved); });
