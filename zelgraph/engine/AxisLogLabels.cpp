@@ -199,13 +199,13 @@ void TChartAxis::DoDefaultLogLabels(TLabelWalk& W) {
     for (double V : L.Ticks) InternalDrawLabel(W, V, false);
     W.Layout.Arrange(W.Reverse);
   };
-  const TAxisLabelGeometry Drawing = W.Layout.GetGeometry();
   Offer(LogLabels(Lowest, Start));
   // Where the drawing keeps fewer than two of them, or leaves out one between two it keeps (it
   // leaves out labels the choice took to fit), the labels are chosen again with every choice laid
   // out as drawn, and taken where the drawing keeps two or more of them in one run (as
   // DrawnLabelStep chooses a step again).
   if ((W.Layout.KeptCount() < 2 || !W.Layout.InOneRun()) && IsLabelsVisible() && ChartCanvas()) {
+    const TAxisLabelGeometry Drawing = W.Layout.GetGeometry();
     TValueScope<const TAxisLabelGeometry*> AsDrawn(IStepsAsDrawn, &Drawing);
     const TLogLabels Again = LogLabels(Lowest, Start);
     if (const TAxisLabelLayout Laid = LogLabelsLayout(Again); Laid.KeptCount() >= 2 && FitApart(Laid, LogGrowth())) {
