@@ -928,8 +928,8 @@ class TChartAxis : public TCollectionItem {
   // than ByPowers; else ByPowers.
   TLogLabels EvenLogLabels(double Lowest, TLogLabels ByPowers);
   // The powers' labels Powers, or where they do not all fit, every k-th power's (k of 2, 3, 5,
-  // 10, 20 ...: the least whose two labels or more fit, on multiples of k first), the others
-  // ticks alone; where none does, the highest power's alone.
+  // 10, 20 ...: the least whose two labels or more fit, k powers apart from the highest), the
+  // others ticks alone; where none does, the highest power's alone.
   TLogLabels PowerStrideLabels(TLogLabels Powers);
   // The powers of Powers whose exponent lies Phase on from a multiple of Stride labelled, the
   // others ticks alone: an even stride of powers.

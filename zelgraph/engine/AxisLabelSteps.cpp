@@ -241,7 +241,8 @@ std::int64_t MonthsOfStep(TDateTimeStep Step, double Inc) {
     case dsMonths3: return 3;
     case dsMonths4: return 4;
     case dsMonths6: return 6;
-    case dsYear: return 12 * std::max<std::int64_t>(1, std::llround(Inc / DateTimeStep[dsYear]));
+    // (Years past any calendar's are held where their months, times a stride, still count.)
+    case dsYear: return 12 * std::max<std::int64_t>(1, std::llround(std::min(Inc / DateTimeStep[dsYear], 1e15)));
     default: return 0;
   }
 }

@@ -607,22 +607,19 @@ TChartAxis::TLogLabels TChartAxis::EvenlyKept(const TLogLabels& Powers, double S
 
 TChartAxis::TLogLabels TChartAxis::PowerStrideLabels(TLogLabels Powers) {
   // Where not every power's label fits, every k-th power is labelled (k of 2, 3, 5, 10, 20 ...),
-  // the others keep their ticks: the least k whose two labels or more all fit, on multiples of k
-  // first (EvenlyKept); where none does, one power's label alone. (Never the powers kept greedily,
+  // the others keep their ticks: the least k whose two labels or more all fit, each a multiple of
+  // k powers from the highest (EvenlyKept); where none does, the highest power's label alone. (Never the powers kept greedily,
   // which the layout would thin at uneven strides.)
   if (Powers.Values.size() < 2 || FitApart(LogLabelsLayout(Powers), LogGrowth())) return Powers;
   const auto Count = static_cast<double>(Powers.Values.size());
-  std::optional<TLogLabels> One;
+  const double Top = PowerExponent(LogGrowth(), Powers.Values.back());
   for (double K = 2; K < Count; K = NextPowerStride(K)) {
-    for (double Phase = 0; Phase < K; ++Phase) {
-      TLogLabels L = EvenlyKept(Powers, K, Phase);
-      if (L.Values.size() < 2) continue;
-      const TAxisLabelLayout Layout = LogLabelsLayout(L);
-      if (FitApart(Layout, LogGrowth())) return L;
-    }
+    // (From the top end's power: the labels are decided from it down, and it stays.)
+    TLogLabels L = EvenlyKept(Powers, K, Top);
+    if (L.Values.size() >= 2 && FitApart(LogLabelsLayout(L), LogGrowth())) return L;
   }
   // (One label: the highest power's, where it fits alone.)
-  TLogLabels L = EvenlyKept(Powers, std::numeric_limits<double>::infinity(), PowerExponent(LogGrowth(), Powers.Values.back()));
+  TLogLabels L = EvenlyKept(Powers, std::numeric_limits<double>::infinity(), Top);
   return FitApart(LogLabelsLayout(L), LogGrowth()) ? L : Powers;
 }
 
