@@ -360,6 +360,18 @@ constexpr TNamedChart NamedCharts[] = {
     {"a pane's labels turned 45 off their ticks, after zooms", 914,
      "pct(140);box(0.586,0.539,0.957,0.769);pct(140);box(0.427,0.572,0.82,0.98);box(0.331,0.316,0.641,0.496)", nullptr,
      "untrue"},
+    // Labels turned in 3D were kept apart across the axis by their unturned boxes: two of
+    // different lengths on one row drawn over each other.
+    {"a 3D view's labels turned 90 on an axis of a pixel", 77, "rect(0.304,0.64,0.98,0.864);pct(140)", nullptr,
+     "overlap"},
+    {"a 3D view's labels turned 30 on a plot of 61 x 28", 1509, "wheel(1);pan(0.584,0.402,0.824,0.691)", nullptr,
+     "overlap"},
+    // A rotated view whose perspective sees part of a left axis' line at infinity: the labels
+    // on either side of it stand at their ticks as seen, read through the view's perspective.
+    {"a left axis to 1.8E308 seen through infinity", 884, "", nullptr, "untrue"},
+    {"a left axis to 1.8E308 seen through infinity, its items", 884, "", nullptr, "items"},
+    {"a base 2 axis seen through infinity", 1183, "", nullptr, "untrue"},
+    {"a base 2 axis seen through infinity, its items", 1183, "", nullptr, "items"},
 };
 
 TEST(ChartStateLabels, NamedStates) {
