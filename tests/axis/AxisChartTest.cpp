@@ -232,7 +232,8 @@ TEST_F(AxisChartTest, LogarithmicLabels) {
       // a minimum of 0 starts at 0.1
       {0, 100, "0.1", "100", 4},
       // values whose last digit the default format does not write: more decimals, or exponents
-      {1e-6, 0.01, "0.000001", "0.01", 5},
+      // (throughout, where a value lies below a thousandth)
+      {1e-6, 0.01, "1E-6", "1E-2", 5},
       {1e-12, 1e-9, "1E-12", "1E-9", 4},
       {1e-12, 1000, "1E-12", "1E3", 16},
       {0.0011, 0.0019, "0.0011", "0.0019", 9},

@@ -248,15 +248,10 @@ class TLabelCheck : public TStateCheck {
 // Families whose faults are still open: each skips with what is wrong and a line replaying it.
 constexpr TOpenFamily Open[] = {
     {"too few",
-     "logarithmic axes in 3D views that show them short draw one label or none (chart 159), a "
-     "turned base e axis whose even steps' labels do not fit draws a power alone, in 3D views "
-     "number and date-time axes drawn partly outside the chart or under its other parts keep one "
-     "label, and the step is chosen blind to the other parts a label is then left out for lying "
-     "over (a left axis' last label over the bottom axis' first), replay: "
-     "ZEL_STATE_REPLAY='159:' (logarithmic, 3D), ZEL_STATE_REPLAY='63:pan(0.246,0.505,0.26,0.378)' "
-     "(base e), ZEL_STATE_REPLAY='300:' (3D), ZEL_STATE_REPLAY='420:dbl;axis(0,-0.224);"
-     "rect(0.384,0.489,0.869,0.98)' (other parts) "
-     "build/test/tests/test_axis --gtest_filter=ChartStateLabels.TooFew"},};
+     "logarithmic axes in 3D views that show them short draw one label or none (chart 159), and "
+     "in 3D views number and date-time axes drawn partly outside the chart or under its other "
+     "parts keep one label, replay: ZEL_STATE_REPLAY='159:' (logarithmic, 3D), "
+     "ZEL_STATE_REPLAY='300:' (3D) build/test/tests/test_axis --gtest_filter=ChartStateLabels.TooFew"},};
 
 void CheckFamily(const String& Family) {
   CheckStateFamily<TLabelCheck>(Family, Open, Charts, Steps, "build/test/tests/test_axis");
@@ -342,6 +337,25 @@ constexpr TNamedChart NamedCharts[] = {
     {"labels as wide as their step's digits", 152, "box(0.495,0.296,0.637,0.628)", nullptr, "too few", true},
     // Values of 1e-83 read 5E-83, never 0: one label on 63 px.
     {"tiny values in the exponent form", 199, "", nullptr, "too few", true},
+    // The drawing kept one label of the step chosen (it leaves out labels the choice took to fit):
+    // the step chosen again as drawn.
+    {"a left axis' step chosen again as drawn", 139,
+     "box(0.096,0.228,0.223,0.362);box(0.294,0.271,0.514,0.582)", nullptr, "too few"},
+    {"a turned base e axis' labels chosen again as drawn, on a pane", 63, "pan(0.246,0.505,0.26,0.378)", nullptr,
+     "too few"},
+    // Labels of a logarithmic axis that did not all fit were thinned by the drawing at uneven
+    // gaps (0.12, 0.32, 0.99; 130,000, 320,000, 740,000), and a power left out between two kept
+    // left the powers of 2 at uneven strides: one label alone, or an even stride of powers.
+    {"a logarithmic axis' labels thinned unevenly", 287, "box(0.435,0.477,0.98,0.872)", nullptr, "step"},
+    {"a logarithmic axis' labels turned 315 thinned unevenly", 129, "pct(120);pan(0.56,0.675,0.395,0.423)", nullptr,
+     "step"},
+    {"powers of 2 with one left out between two kept", 450, "", nullptr, "step in base 2 or e"},
+    // Chosen again as drawn: labels left out at the ends of the drawing's run leave a step that
+    // fits, and a logarithmic climb whose lowest labels are left out no longer steps evenly.
+    {"a 3D view's step chosen again with its end labels left out", 325, "rect(0.488,0.318,0.98,0.936)", nullptr,
+     "too few"},
+    {"a 3D view's logarithmic labels chosen again as drawn", 133, "wheel(1);box(0.145,0.374,0.98,0.864)", nullptr,
+     "step", true},
     // A title turned 90 was drawn up to a pixel off the box the other labels keep off: a bottom
     // axis' label over it.
     {"a bottom axis' label over its title turned 90", 843, "", nullptr},

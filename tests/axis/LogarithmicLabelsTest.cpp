@@ -89,7 +89,7 @@ TEST_F(LogarithmicLabels, LabelsOverManyDecadesKeepTheirSeparationAndEveryDecade
   };
   const TCase Cases[] = {
       {1, 1e7, "10,000,000"},
-      {1e-6, 0.1, "0.1"},
+      {1e-6, 0.1, "1E-1"},  // (the exponent form throughout, where one lies below a thousandth)
       {1e-12, 1, "1E0"},
       {1, 1000, "1,000"},
   };

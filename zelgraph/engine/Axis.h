@@ -859,6 +859,9 @@ class TChartAxis : public TCollectionItem {
   // band's opaque back; the layouts that try a step need neither.
   TAxisLabelGeometry LabelGeometry(bool Drawing);
   TAxisLabelLayout LabelLayout(bool Drawing);
+  // While a step is chosen again as drawn (DrawnLabelStep, DoDefaultLogLabels): the drawing's
+  // geometry, in which LabelLayout then lays out every step tried (nullptr: none).
+  const TAxisLabelGeometry* IStepsAsDrawn = nullptr;
   TLabelExtent MeasureLabel(const String& Text, TCustomTextShape* Format);
   // A label's size along the axis, as the series walk's fit test measures it with the canvas'
   // current font: what its text covers turned by the labels' angle (its width on a horizontal
@@ -924,9 +927,13 @@ class TChartAxis : public TCollectionItem {
   // 2: a power of 2; else 1-2-5 times a power of ten), where they fit and label the axis better
   // than ByPowers; else ByPowers.
   TLogLabels EvenLogLabels(double Lowest, TLogLabels ByPowers);
-  // The powers' labels Powers, or where they do not all fit, every k-th power's from the highest
-  // down (k on the 1-2-5 ladder), the others ticks alone.
+  // The powers' labels Powers, or where they do not all fit, every k-th power's (k of 2, 3, 5,
+  // 10, 20 ...: the least whose two labels or more fit, k powers apart from the highest), the
+  // others ticks alone; where none does, the highest power's alone.
   TLogLabels PowerStrideLabels(TLogLabels Powers);
+  // The powers of Powers whose exponent lies Phase on from a multiple of Stride labelled, the
+  // others ticks alone: an even stride of powers.
+  TLogLabels EvenlyKept(const TLogLabels& Powers, double Stride, double Phase) const;
   // Base 10 within two decades: the lowest decade's labels at the finest step of 1-2-5 times a
   // tenth of its power, or of its power, whose labels fit, each decade above at the finest step
   // of its own that is a whole number of the step below and whose labels fit; all of them fit

@@ -383,7 +383,14 @@ void TAxisLabelLayout::Arrange(bool Reverse) {
 
 std::int32_t TAxisLabelLayout::KeptCount() const { return static_cast<std::int32_t>(FKept.size()); }
 
+bool TAxisLabelLayout::InOneRun() const {
+  const auto First = std::find_if(FLabels.begin(), FLabels.end(), [](const TAxisLabel& L) { return L.Kept; });
+  const auto Last = std::find_if(FLabels.rbegin(), FLabels.rend(), [](const TAxisLabel& L) { return L.Kept; });
+  return First == FLabels.end() || std::all_of(First, Last.base(), [](const TAxisLabel& L) { return L.Kept; });
+}
+
 bool TAxisLabelLayout::AllFit() const {
+  if (FGeometry.EndsLeftOut) return FLabels.empty() || (!FKept.empty() && InOneRun());
   const bool EndsGiveWay = FGeometry.EndsGiveWay;
   return std::all_of(FLabels.begin(), FLabels.end(),
                      [EndsGiveWay](const TAxisLabel& L) { return L.Kept || (EndsGiveWay && L.Moved); });

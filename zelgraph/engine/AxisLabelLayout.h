@@ -53,6 +53,10 @@ struct TAxisLabelGeometry {
   // after them, and the labels fit without them. Otherwise the labels are decided in the order
   // offered (the first stays) and fit when every one is drawn.
   bool EndsGiveWay = true;
+  // The drawing's layout: labels left out at the ends of the run it keeps (off the panel, under
+  // another part) leave the others stepping as they did, and do not keep them from fitting; one
+  // left out between two it keeps does (AllFit).
+  bool EndsLeftOut = false;
   // The line the labels' band starts from, across the axis (FPosLabels), and the band's size
   // (SizeLabels: centred and opposite labels lie in it).
   std::int32_t Line = 0;
@@ -136,8 +140,10 @@ class TAxisLabelLayout {
   std::int32_t Offered() const { return static_cast<std::int32_t>(FLabels.size()); }
   std::int32_t KeptCount() const;
   // The labels fit: every one drawn, but those moved inside the panel at an end where they give
-  // way (EndsGiveWay).
+  // way (EndsGiveWay); in the drawing's layout (EndsLeftOut), one or more drawn in one run.
   bool AllFit() const;
+  // The labels kept lie in one run of those offered: none left out between two kept.
+  bool InOneRun() const;
   // The widest text kept (0: none).
   std::int32_t WidestKept() const;
 

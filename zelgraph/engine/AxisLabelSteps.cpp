@@ -241,7 +241,8 @@ std::int64_t MonthsOfStep(TDateTimeStep Step, double Inc) {
     case dsMonths3: return 3;
     case dsMonths4: return 4;
     case dsMonths6: return 6;
-    case dsYear: return 12 * std::max<std::int64_t>(1, std::llround(Inc / DateTimeStep[dsYear]));
+    // (Years past any calendar's are held where their months, times a stride, still count.)
+    case dsYear: return 12 * std::max<std::int64_t>(1, std::llround(std::min(Inc / DateTimeStep[dsYear], 1e15)));
     default: return 0;
   }
 }
@@ -407,15 +408,32 @@ TChartAxis::TLabelStep TChartAxis::DrawnLabelStep(double Inc, TAxisLabelLayout& 
   const TAxisLabelLayout Drawing = std::move(Laid);
   Laid = LayOutDefaultLabels(Step, Drawing);
   if (!IsLabelsVisible() || IRangeZero || !(Inc > 0) || !ChartCanvas()) return Step;
+  // Where the drawing keeps fewer than two labels of the step (it left out labels the choice took
+  // to fit, under other parts of the chart, off the panel or as their turned covers lie), the
+  // step is chosen again with every step tried laid out as drawn (IStepsAsDrawn): the first whose
+  // drawing keeps its labels in one run, and where that is fewer than two, a shorter step or
+  // stride of it that keeps two or more. Taken where it keeps two or more in one run.
+  if (Laid.KeptCount() < 2) {
+    TLabelStep Again;
+    TAxisLabelLayout AgainLaid;
+    {
+      TValueScope<const TAxisLabelGeometry*> AsDrawn(IStepsAsDrawn, &Drawing.GetGeometry());
+      TValueScope<TLabelStep> Chosen(IDefaultLabelStep, IDefaultLabelStep);
+      {
+        // (Measured with the texts each step's labels take, as CalcIncrement measures.)
+        TValueScope<TLabelTexts> Texts(ILabelTexts, TLabelTexts());
+        Again = DefaultLabelStep(MeasureIncrement());
+      }
+      TValueScope<TLabelTexts> Texts(ILabelTexts, ReadableLabels(Again.Inc, LabelDateTimeStep(Again.Inc)));
+      AgainLaid = LayOutDefaultLabels(Again, Drawing);
+    }
+    if (AgainLaid.KeptCount() < 2 || !AgainLaid.InOneRun()) return Step;
+    Laid = std::move(AgainLaid);
+    return Again;
+  }
   // Labels the drawing leaves out at the ends of the walk (beyond a panel's edge, under another
   // part) leave the others stepping as they did; one left out between two it keeps does not.
-  const auto InOneRun = [](const TAxisLabelLayout& Layout) {
-    const std::vector<TAxisLabel>& Labels = Layout.GetLabels();
-    const auto First = std::find_if(Labels.begin(), Labels.end(), [](const TAxisLabel& L) { return L.Kept; });
-    const auto Last = std::find_if(Labels.rbegin(), Labels.rend(), [](const TAxisLabel& L) { return L.Kept; });
-    return First == Labels.end() || std::all_of(First, Last.base(), [](const TAxisLabel& L) { return L.Kept; });
-  };
-  if (InOneRun(Laid)) return Step;
+  if (Laid.InOneRun()) return Step;
   // (The ladder the step was chosen on: ValueLabelsIncrement's; date-time strides go by the
   // calendar's units.)
   const double Growth = FDesiredIncrement > 0 ? (FLogarithmic ? LogGrowth() : 2) : 0;
@@ -428,7 +446,7 @@ TChartAxis::TLabelStep TChartAxis::DrawnLabelStep(double Inc, TAxisLabelLayout& 
     for (std::int32_t Phase = 0; Phase < K; ++Phase) {
       const TLabelStep Thinned{Inc, K, Phase};
       TAxisLabelLayout Layout = LayOutDefaultLabels(Thinned, Drawing);
-      if (Layout.KeptCount() < 2 || !InOneRun(Layout)) continue;
+      if (Layout.KeptCount() < 2 || !Layout.InOneRun()) continue;
       TLabelsDrawn D = LabelsDrawn(Layout);
       std::vector<double> Values;
       for (const TAxisLabel& L : Layout.GetLabels())

@@ -337,10 +337,11 @@ TChartAxis::TLabelTexts TChartAxis::LogLabelTexts(const std::vector<double>& Val
   const std::int32_t Decimals = std::max(0, -Trunc(std::floor(std::log10(Quantum) + 1e-9)));
   if (Decimals <= 3) return T;
   T.Active = true;
-  // Very small values read better as exponents than as a run of zeros; powers keep their own
-  // leading digit (no common quantum), multiples of a step the step's last digit. A fine step
-  // over values of a thousandth or more takes more decimals, as linear labels do (ReadableLabels).
-  if (Decimals > 6 && (Step == 0 || Largest < 1e-3)) {
+  // Values below a thousandth read as exponents, as those of the other bases do, not as a run
+  // of zeros that grows as wide as their digits; powers keep their own leading digit (no common
+  // quantum), multiples of a step the step's last digit. A fine step over values of a thousandth
+  // or more takes more decimals, as linear labels do (ReadableLabels).
+  if (*std::min_element(Values.begin(), Values.end()) < 1e-3) {
     T.Exponent = true;
     if (Step > 0) T.Quantum = Quantum;
   } else {

@@ -319,6 +319,11 @@ void TChartAxis::DoDefaultLabels(TLabelWalk& W) {
   // on is the walk's. The walk adds the ticks (values off the stride the step was chosen with
   // keep theirs).
   const TLabelStep Step = DrawnLabelStep(W.Inc, W.Layout);
+  // (A step chosen again as drawn has its own ticks.)
+  if (Step.Inc != W.Inc) {
+    W.Inc = Step.Inc;
+    W.Step = LabelDateTimeStep(W.Inc);
+  }
   std::int32_t N = 0;
   ForEachDefaultLabel(W.Inc, W.Step, [&](double Value) {
     std::int32_t Pos = 0;
@@ -588,6 +593,7 @@ TAxisLabelGeometry TChartAxis::LabelGeometry(bool Drawing) {
   // end label drawn follow it). Elsewhere (custom items and the depth axis' labels too) a label
   // moved inside the panel at an end gives way to the others.
   G.EndsGiveWay = !(DateTimeValueLabels() && GetLabelsAlternate()) && !LogValueWalk();
+  G.EndsLeftOut = Drawing;
   TCanvas3D* C = ChartCanvas();
   if (!C || !FParentChart) return G;
   const bool View3D = ChartView3D();
@@ -624,7 +630,8 @@ TAxisLabelGeometry TChartAxis::LabelGeometry(bool Drawing) {
 }
 
 TAxisLabelLayout TChartAxis::LabelLayout(bool Drawing) {
-  return TAxisLabelLayout(LabelGeometry(Drawing),
+  // (Steps chosen again as drawn are laid out in the drawing's own geometry.)
+  return TAxisLabelLayout(IStepsAsDrawn ? *IStepsAsDrawn : LabelGeometry(Drawing),
                           [this](const String& Text, TCustomTextShape* Format) { return MeasureLabel(Text, Format); });
 }
 

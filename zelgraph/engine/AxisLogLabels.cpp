@@ -44,25 +44,65 @@ namespace {
 double PowerAt(double Growth, double Exponent) { return std::pow(Growth, Exponent); }
 double PowerExponent(double Growth, double Power) { return std::nearbyint(std::log(Power) / std::log(Growth)); }
 
+// Whether ascending Values step evenly in the numbers of a logarithmic axis of Growth: their
+// least gap a step even in the base (a power of 2 for base 2, else 1, 2 or 5 times a power of
+// ten), every gap a whole number of it, every value on its multiples (base 10: on a tenth of it,
+// where a decade's own steps crowd towards its top).
+bool EvenSteps(const std::vector<double>& Values, double Growth = 10) {
+  if (Values.size() < 2) return true;
+  double Least = std::numeric_limits<double>::infinity();
+  for (std::size_t I = 1; I < Values.size(); ++I) Least = std::min(Least, Values[I] - Values[I - 1]);
+  if (!(Least > 0) || !std::isfinite(Least)) return false;
+  const double Even = Growth == 2 ? std::exp2(std::nearbyint(std::log2(Least))) : LadderStepAtLeast(Least);
+  if (std::fabs(Even - Least) > 1e-6 * Least) return false;
+  auto Whole = [](double Ratio) { return std::fabs(Ratio - std::nearbyint(Ratio)) <= 1e-6 * std::max(1.0, std::fabs(Ratio)); };
+  for (std::size_t I = 1; I < Values.size(); ++I)
+    if (!Whole((Values[I] - Values[I - 1]) / Least)) return false;
+  const double On = Growth == 10 ? Least / 10 : Least;
+  for (double V : Values)
+    if (!Whole(V / On)) return false;
+  return true;
+}
+
+// Whether ascending Values are powers of Growth at one stride (every k-th power).
+bool EvenPowers(const std::vector<double>& Values, double Growth) {
+  double Stride = 0;
+  for (std::size_t I = 0; I < Values.size(); ++I) {
+    const double E = PowerExponent(Growth, Values[I]);
+    if (std::fabs(Values[I] - PowerAt(Growth, E)) > 1e-9 * Values[I]) return false;
+    if (I == 0) continue;
+    const double Gap = E - PowerExponent(Growth, Values[I - 1]);
+    if (I > 1 && Gap != Stride) return false;
+    Stride = Gap;
+  }
+  return true;
+}
+
 // Whether the labels a layout offers all fit and those it keeps read apart: neighbours that read
 // the same (in a format the program sets, which may show fewer digits than the labels' step or
-// the powers need, or where a double's digits run out) cannot be told apart.
-bool FitApart(const TAxisLabelLayout& Layout) {
+// the powers need, or where a double's digits run out) cannot be told apart. In the drawing's
+// layout, where labels left out at the ends may leave the others (EndsLeftOut), those kept still
+// step evenly in the numbers of an axis of Growth (a climb's, whose steps grow, may not).
+bool FitApart(const TAxisLabelLayout& Layout, double Growth) {
   if (!Layout.AllFit()) return false;
   const String* Previous = nullptr;
+  std::vector<double> Kept;
   for (const TAxisLabel& A : Layout.GetLabels()) {
     if (!A.Kept) continue;
     if (Previous && *Previous == A.Text) return false;
     Previous = &A.Text;
+    Kept.push_back(A.Value);
   }
-  return true;
+  if (!Layout.GetGeometry().EndsLeftOut || Kept.size() == Layout.GetLabels().size()) return true;
+  std::sort(Kept.begin(), Kept.end());
+  return EvenPowers(Kept, Growth) || EvenSteps(Kept, Growth);
 }
 
 // The labels of a layout counted for LabelStepThatFits, where only labels that all fit and read
 // apart fit, and labels giving way (which would step unevenly) count as more than one only then.
 template <class TDrawn>
-TDrawn EvenLogLabelsDrawn(TDrawn D, const TAxisLabelLayout& Layout) {
-  D.Fit = FitApart(Layout);
+TDrawn EvenLogLabelsDrawn(TDrawn D, const TAxisLabelLayout& Layout, double Growth) {
+  D.Fit = FitApart(Layout, Growth);
   D.Even = D.Fit || D.Drawn <= 1;
   return D;
 }
@@ -149,13 +189,31 @@ void TChartAxis::DoDefaultLogLabels(TLabelWalk& W) {
     const double Below = Start >= IMinimum ? std::pow(Base, std::log(IMinimum) / std::log(Base) - 1) : Start;
     if (Below < IMinimum) Tick.push_back(CalcPosValue(Below));
   }
-  const TLogLabels L = LogLabels(Lowest, Start);
-  TValueScope<TLabelTexts> Texts(ILabelTexts, LogLabelTexts(L.Values, L.Step));
-  // (A value a set format rounds keeps its tick without a label.)
-  for (double V : L.Values) InternalDrawLabel(W, V, LogLabelWritten(V));
-  for (double V : L.Ticks) InternalDrawLabel(W, V, false);
   // The top end is read first: the labels are decided from it down.
   W.Reverse = true;
+  const std::size_t Ticks = Tick.size();
+  const auto Offer = [&](const TLogLabels& L) {
+    TValueScope<TLabelTexts> Texts(ILabelTexts, LogLabelTexts(L.Values, L.Step));
+    // (A value a set format rounds keeps its tick without a label.)
+    for (double V : L.Values) InternalDrawLabel(W, V, LogLabelWritten(V));
+    for (double V : L.Ticks) InternalDrawLabel(W, V, false);
+    W.Layout.Arrange(W.Reverse);
+  };
+  Offer(LogLabels(Lowest, Start));
+  // Where the drawing keeps fewer than two of them, or leaves out one between two it keeps (it
+  // leaves out labels the choice took to fit), the labels are chosen again with every choice laid
+  // out as drawn, and taken where the drawing keeps two or more of them in one run (as
+  // DrawnLabelStep chooses a step again).
+  if ((W.Layout.KeptCount() < 2 || !W.Layout.InOneRun()) && IsLabelsVisible() && ChartCanvas()) {
+    const TAxisLabelGeometry Drawing = W.Layout.GetGeometry();
+    TValueScope<const TAxisLabelGeometry*> AsDrawn(IStepsAsDrawn, &Drawing);
+    const TLogLabels Again = LogLabels(Lowest, Start);
+    if (const TAxisLabelLayout Laid = LogLabelsLayout(Again); Laid.KeptCount() >= 2 && FitApart(Laid, LogGrowth())) {
+      Tick.resize(Ticks);
+      W.Layout = LabelLayout(true);
+      Offer(Again);
+    }
+  }
   if (Minor && Start > IMaximum) Tick.push_back(CalcPosValue(Start));
 }
 
@@ -169,29 +227,6 @@ TChartAxis::TLogLabels TChartAxis::LogLabelValues(double Lowest, double Start, d
   return Result;
 }
 
-namespace {
-
-// Whether ascending Values step evenly in the numbers of a logarithmic axis of Growth: their
-// least gap a step even in the base (a power of 2 for base 2, else 1, 2 or 5 times a power of
-// ten), every gap a whole number of it, every value on its multiples (base 10: on a tenth of it,
-// where a decade's own steps crowd towards its top).
-bool EvenSteps(const std::vector<double>& Values, double Growth = 10) {
-  if (Values.size() < 2) return true;
-  double Least = std::numeric_limits<double>::infinity();
-  for (std::size_t I = 1; I < Values.size(); ++I) Least = std::min(Least, Values[I] - Values[I - 1]);
-  if (!(Least > 0) || !std::isfinite(Least)) return false;
-  const double Even = Growth == 2 ? std::exp2(std::nearbyint(std::log2(Least))) : LadderStepAtLeast(Least);
-  if (std::fabs(Even - Least) > 1e-6 * Least) return false;
-  auto Whole = [](double Ratio) { return std::fabs(Ratio - std::nearbyint(Ratio)) <= 1e-6 * std::max(1.0, std::fabs(Ratio)); };
-  for (std::size_t I = 1; I < Values.size(); ++I)
-    if (!Whole((Values[I] - Values[I - 1]) / Least)) return false;
-  const double On = Growth == 10 ? Least / 10 : Least;
-  for (double V : Values)
-    if (!Whole(V / On)) return false;
-  return true;
-}
-
-}  // namespace
 
 TChartAxis::TLogLabels TChartAxis::DecadeStepLabels(double Lowest, double Start) {
   // The multiples of a decade's power a step of it takes: 1-2-5 times a tenth of it, of it.
@@ -216,7 +251,7 @@ TChartAxis::TLogLabels TChartAxis::DecadeStepLabels(double Lowest, double Start)
     TLogLabels L;
     L.Values = Values;
     L.Step = Step;
-    return FitApart(LogLabelsLayout(L));
+    return FitApart(LogLabelsLayout(L), LogGrowth());
   };
   for (double First : Multiples) {
     // The lowest decade at First times a tenth of its power; each decade above at the least
@@ -317,7 +352,7 @@ TChartAxis::TLogLabels TChartAxis::StridedLogLabels(double Lowest) {
       if (L.Values.size() < 2) continue;
       std::reverse(L.Values.begin(), L.Values.end());
       const TAxisLabelLayout Layout = LogLabelsLayout(L);
-      if (!(FitApart(Layout) && Layout.KeptCount() >= 2)) continue;
+      if (!(FitApart(Layout, LogGrowth()) && Layout.KeptCount() >= 2)) continue;
       if (Aligned) return L;
       // (Within a decade the labels of one step crowd towards its top: two that fit may lie off
       // the multiples of their step, each still on a tenth of it.)
@@ -359,7 +394,7 @@ TChartAxis::TLogLabels TChartAxis::LogLabels(double Lowest, double Start) {
       Least, Least, [Growth](double K) { return K >= 1 ? Growth : std::min(ZelNextStep(K), Growth); },
       [&](const TLabelStep& K) {
         const TAxisLabelLayout Layout = LogLabelsLayout(LogLabelValues(Lowest, Start, K.Inc));
-        return EvenLogLabelsDrawn(LabelsDrawn(Layout), Layout);
+        return EvenLogLabelsDrawn(LabelsDrawn(Layout), Layout, LogGrowth());
       },
       false).Inc;
   // (A step of a whole decade is the powers alone, each read by its own leading digit.)
@@ -369,7 +404,7 @@ TChartAxis::TLogLabels TChartAxis::LogLabels(double Lowest, double Start) {
   // each decade at a step of its own.
   const TAxisLabelLayout Layout = LogLabelsLayout(Uniform);
   // (The powers alone step evenly, a decade apart.)
-  if (FitApart(Layout) && Layout.KeptCount() >= 2 && (Between >= Growth || EvenSteps(Uniform.Values))) {
+  if (FitApart(Layout, LogGrowth()) && Layout.KeptCount() >= 2 && (Between >= Growth || EvenSteps(Uniform.Values))) {
     // Where they leave over a third of the axis without a label (a decade above whose step
     // is too long for the part of it the axis shows), each decade at a step of its own, where
     // that leaves less.
@@ -396,7 +431,21 @@ TChartAxis::TLogLabels TChartAxis::LogLabels(double Lowest, double Start) {
 
 TChartAxis::TLogLabels TChartAxis::ClimbWhereBetter(double Lowest, TLogLabels Chosen, std::int32_t Fewer,
                                                      bool Stretches) {
-  const TAxisLabelLayout Layout = LogLabelsLayout(Chosen);
+  TAxisLabelLayout Layout = LogLabelsLayout(Chosen);
+  if (!FitApart(Layout, LogGrowth())) {
+    // Labels that do not all fit would be thinned unevenly: the first the layout keeps (the
+    // top's) stands alone, the others keep their ticks.
+    const auto First = std::find_if(Layout.GetLabels().begin(), Layout.GetLabels().end(),
+                                    [](const TAxisLabel& L) { return L.Decided && L.Kept; });
+    TLogLabels Alone;
+    Alone.Between = Chosen.Between;
+    Alone.Step = Chosen.Step;
+    Alone.Ticks = std::move(Chosen.Ticks);
+    for (double V : Chosen.Values)
+      (First != Layout.GetLabels().end() && std::fabs(V - First->Value) <= 1e-12 * V ? Alone.Values : Alone.Ticks).push_back(V);
+    Chosen = std::move(Alone);
+    Layout = LogLabelsLayout(Chosen);
+  }
   const std::int32_t Kept = Layout.KeptCount();
   const std::int32_t Stretch = LongestUnlabelled(Layout);
   if (Kept >= Fewer && !(Stretches && 3 * Stretch > std::abs(IEndPos - IStartPos))) return Chosen;
@@ -485,7 +534,7 @@ TChartAxis::TLogLabels TChartAxis::ClimbingLogLabels(double Lowest) {
       if (L.Values.size() < 2 || !EvenSteps(L.Values, Growth)) continue;
       const TAxisLabelLayout Layout = LogLabelsLayout(L);
       const std::int32_t Kept = Layout.KeptCount();
-      if (!FitApart(Layout) || Kept < 2) continue;
+      if (!FitApart(Layout, LogGrowth()) || Kept < 2) continue;
       if (Phase) {
         // (Of the labels off their step's multiples, those of the longest first step: the
         // roundest values.)
@@ -517,7 +566,7 @@ TChartAxis::TLogLabels TChartAxis::EvenLogLabels(double Lowest, TLogLabels ByPow
                           Shortest, Shortest, Next,
                           [&](const TLabelStep& S) {
                             const TAxisLabelLayout Layout = EvenLayout(S.Inc);
-                            return EvenLogLabelsDrawn(LabelsDrawn(Layout), Layout);
+                            return EvenLogLabelsDrawn(LabelsDrawn(Layout), Layout, LogGrowth());
                           },
                           false)
                           .Inc;
@@ -525,35 +574,53 @@ TChartAxis::TLogLabels TChartAxis::EvenLogLabels(double Lowest, TLogLabels ByPow
   // fewer than two or the even ones leave no stretch of the axis as long without a label.
   const TAxisLabelLayout Even = EvenLayout(Step), Powers = LogLabelsLayout(ByPowers);
   const std::int32_t Kept = Powers.KeptCount();
-  if (FitApart(Even) && Even.KeptCount() > Kept &&
+  if (FitApart(Even, LogGrowth()) && Even.KeptCount() > Kept &&
       (Kept < 2 || LongestUnlabelled(Even) < LongestUnlabelled(Powers)))
     return LogEvenLabelValues(Lowest, Step);
   return ByPowers;
 }
 
-TChartAxis::TLogLabels TChartAxis::PowerStrideLabels(TLogLabels Powers) {
-  // Where not every power's label fits, every k-th power from the highest down (k of 2, 5, 10,
-  // 20 ...) is labelled, the others keep their ticks: the least k whose two labels or more all
-  // fit; where none does, the top power's label alone.
-  if (Powers.Values.size() < 2 || FitApart(LogLabelsLayout(Powers))) return Powers;
+namespace {
+
+// The strides of powers an axis may keep evenly: 1, 2, 3 and 5 times a power of ten.
+double NextPowerStride(double K) {
+  const double Power = std::pow(10.0, std::floor(std::log10(K) + 1e-9));
+  const double Lead = std::nearbyint(K / Power);
+  return (Lead < 2 ? 2 : Lead < 3 ? 3 : Lead < 5 ? 5 : 10) * Power;
+}
+
+}  // namespace
+
+TChartAxis::TLogLabels TChartAxis::EvenlyKept(const TLogLabels& Powers, double Stride, double Phase) const {
+  // (Each power's exponent counted from a multiple of the stride: the labels on multiples of it
+  // at phase 0.)
   const double Growth = LogGrowth();
-  const double Top = PowerExponent(Growth, Powers.Values.back());
-  std::optional<TLogLabels> One;
-  for (double K = 2; K < 2 * static_cast<double>(MaxWalkSteps); K = ZelNextStep(K)) {
-    TLogLabels L;
-    L.Between = Powers.Between;
-    L.Ticks = Powers.Ticks;
-    for (double V : Powers.Values) {
-      const double E = PowerExponent(Growth, V);
-      (std::fmod(Top - E, K) == 0 ? L.Values : L.Ticks).push_back(V);
-    }
-    if (L.Values.empty()) break;
-    const TAxisLabelLayout Layout = LogLabelsLayout(L);
-    if (!FitApart(Layout)) continue;
-    if (L.Values.size() >= 2) return L;
-    if (!One) One = std::move(L);
+  TLogLabels L;
+  L.Between = Powers.Between;
+  L.Ticks = Powers.Ticks;
+  for (double V : Powers.Values) {
+    const double Off = std::fmod(PowerExponent(Growth, V) - Phase, Stride);
+    (Off == 0 ? L.Values : L.Ticks).push_back(V);
   }
-  return One ? *One : Powers;
+  return L;
+}
+
+TChartAxis::TLogLabels TChartAxis::PowerStrideLabels(TLogLabels Powers) {
+  // Where not every power's label fits, every k-th power is labelled (k of 2, 3, 5, 10, 20 ...),
+  // the others keep their ticks: the least k whose two labels or more all fit, each a multiple of
+  // k powers from the highest (EvenlyKept); where none does, the highest power's label alone. (Never the powers kept greedily,
+  // which the layout would thin at uneven strides.)
+  if (Powers.Values.size() < 2 || FitApart(LogLabelsLayout(Powers), LogGrowth())) return Powers;
+  const auto Count = static_cast<double>(Powers.Values.size());
+  const double Top = PowerExponent(LogGrowth(), Powers.Values.back());
+  for (double K = 2; K < Count; K = NextPowerStride(K)) {
+    // (From the top end's power: the labels are decided from it down, and it stays.)
+    TLogLabels L = EvenlyKept(Powers, K, Top);
+    if (L.Values.size() >= 2 && FitApart(LogLabelsLayout(L), LogGrowth())) return L;
+  }
+  // (One label: the highest power's, where it fits alone.)
+  TLogLabels L = EvenlyKept(Powers, std::numeric_limits<double>::infinity(), Top);
+  return FitApart(LogLabelsLayout(L), LogGrowth()) ? L : Powers;
 }
 
 TChartAxis::TLogLabels TChartAxis::LogEvenLabelValues(double Lowest, double Step) const {

@@ -135,7 +135,8 @@ void TChartAxis::CalcRoundScales() {
 }
 
 TChartAxis::TStepMemo* TChartAxis::FindStepMemo() {
-  if (!IStepMemoOn) return nullptr;
+  // (Steps chosen as drawn are chosen on another layout: never kept.)
+  if (!IStepMemoOn || IStepsAsDrawn) return nullptr;
   // (Ends compared bit for bit: a NaN end is never the same, and is measured each time.)
   for (TStepMemo& M : IStepMemo)
     if (M.Minimum == IMinimum && M.Maximum == IMaximum && M.StartPos == IStartPos && M.EndPos == IEndPos &&
@@ -150,7 +151,7 @@ double TChartAxis::CalcIncrement() {
     return M->Inc;
   }
   const double Inc = MeasureIncrement();
-  if (IStepMemoOn) {
+  if (IStepMemoOn && !IStepsAsDrawn) {
     // (A paint measures a few sets at most; a hook that moves the ends at every call does not
     // grow the list without end.)
     if (IStepMemo.size() >= 8) IStepMemo.erase(IStepMemo.begin());
