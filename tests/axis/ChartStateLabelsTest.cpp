@@ -418,5 +418,58 @@ TEST(ChartStateLabels, TitlesAtAnyAngleLieInTheirRoom) {
   }
 }
 
+// The depth axis' title, in every view, lies whole inside the chart and inside the box the other
+// labels keep off (TitleCover, within a pixel: its text is drawn on whole pixels), and no depth
+// label lies over it.
+TEST(ChartStateLabels, DepthAxisTitleLiesInsideTheChart) {
+  constexpr TAlphaColor DepthTitleColor = 0xFF5A1E02u;
+  struct TView {
+    bool Orthogonal;
+    int Angle, Rotation, Elevation;
+  };
+  constexpr TView Views[] = {{true, 45, 0, 0}, {true, 135, 0, 0}, {false, 0, 345, 345}, {false, 0, 30, 20}};
+  for (const TView& V : Views)
+  for (const int Width : {640, 1200}) {
+    TChartSpec Spec;
+    Spec.Width = Width;
+    Spec.Height = 400;
+    Spec.View3D = true;
+    Spec.Orthogonal = V.Orthogonal;
+    Spec.OrthoAngle = V.Angle;
+    Spec.Rotation = V.Rotation;
+    Spec.Elevation = V.Elevation;
+    Spec.Depth = 30;
+    Spec.DepthAxis = true;
+    for (int I = 0; I < 4; ++I) {
+      TAxisSpec A;
+      A.Side = StandardSide(I);
+      A.Lo = 0;
+      A.Hi = 100;
+      Spec.Axes.push_back(A);
+    }
+    Spec.Series = {{TSeriesKind::Line, 1, 0, 20}, {TSeriesKind::Line, 1, 0, 20}};
+    TStateChart S(Spec);
+    TChartAxis* D = S.Chart()->GetDepthAxis();
+    D->GetTitle()->SetCaption("Depth of the series");
+    D->GetTitle()->GetFont()->SetColor(DepthTitleColor);
+    S.Paint();
+    ASSERT_TRUE(S.Painted().Error.empty()) << S.Painted().Error;
+    const String What = Spec.View() + " at " + std::to_string(Width) + " px";
+    const std::vector<TDrawnText> Title = FontMeasuredTexts(*S.Painted().Canvas, DepthTitleColor);
+    ASSERT_EQ(Title.size(), 1u) << What;
+    const TRectF& B = Title[0].Box;
+    EXPECT_TRUE(B.Left >= -1 && B.Top >= -1 && B.Right <= Spec.Width + 1 && B.Bottom <= Spec.Height + 1)
+        << "the depth axis' title lies at " << ExactBox(B) << ", off the chart, " << What;
+    const TRectF Cover = D->TitleCover();
+    EXPECT_TRUE(B.Left >= Cover.Left - 1 && B.Top >= Cover.Top - 1 && B.Right <= Cover.Right + 1 &&
+                B.Bottom <= Cover.Bottom + 1)
+        << "the depth axis' title lies at " << ExactBox(B) << ", outside the box labels keep off, "
+        << ExactBox(Cover) << ", " << What;
+    for (const TDrawnText& L : FontMeasuredTexts(*S.Painted().Canvas, DepthLabelColor))
+      EXPECT_FALSE(Overlap(L.Box, B)) << "\"" << L.Text << "\" at " << BoxText(L.Box)
+                                      << " lies over the depth axis' title at " << BoxText(B) << ", " << What;
+  }
+}
+
 }  // namespace
 }  // namespace zeltest::state

@@ -404,9 +404,12 @@ class TChartAxis : public TCollectionItem {
   // Whether the title is drawn (visible, with a caption); the point Draw draws it at (along the
   // axis at its place, across at its line); the box of its shape drawn there (its bounds
   // calculated); and what its text covers there, turned by its angle (a title a 3D view turns:
-  // where it is seen, drawn as a label; on the depth axis none).
+  // where it is seen, drawn as a label; the depth axis' title, drawn as one of its labels at
+  // TitleDepth, likewise).
   bool TitleShown() const;
   TPoint TitleAnchor();
+  // The depth the depth axis' title lies at: the middle of the chart's depth.
+  std::int32_t TitleDepth() const { return ChartWidth3D() / 2; }
   TRectF TitleBounds(std::int32_t X, std::int32_t Y) const;
   TRectF TitleCover();
   void DrawGrids(std::int32_t NumTicks);
