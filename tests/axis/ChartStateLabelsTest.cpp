@@ -418,7 +418,7 @@ TEST(ChartStateLabels, TitlesAtAnyAngleLieInTheirRoom) {
   }
 }
 
-// The depth axis' title, in every view, lies whole inside the chart and inside the box the other
+// The depth axis' title, in every view, lies whole inside the chart beside the plot, and inside the box the other
 // labels keep off (TitleCover, within a pixel: its text is drawn on whole pixels), and no depth
 // label lies over it.
 TEST(ChartStateLabels, DepthAxisTitleLiesInsideTheChart) {
@@ -460,6 +460,10 @@ TEST(ChartStateLabels, DepthAxisTitleLiesInsideTheChart) {
     const TRectF& B = Title[0].Box;
     EXPECT_TRUE(B.Left >= -1 && B.Top >= -1 && B.Right <= Spec.Width + 1 && B.Bottom <= Spec.Height + 1)
         << "the depth axis' title lies at " << ExactBox(B) << ", off the chart, " << What;
+    // (Beside the depth axis: right of the plot where it is seen at the middle of the depth.)
+    const float PlotRight = S.Chart()->GetCanvas()->Calculate3DPosition(
+        S.Chart()->GetChartRect().Right, (B.Top + B.Bottom) / 2, S.Chart()->GetWidth3D() / 2.0f).X;
+    EXPECT_GE(B.Left, PlotRight - 1) << "the depth axis' title lies at " << ExactBox(B) << ", over the plot, " << What;
     const TRectF Cover = D->TitleCover();
     EXPECT_TRUE(B.Left >= Cover.Left - 1 && B.Top >= Cover.Top - 1 && B.Right <= Cover.Right + 1 &&
                 B.Bottom <= Cover.Bottom + 1)
