@@ -346,6 +346,19 @@ constexpr TNamedChart NamedCharts[] = {
     {"a pane's labels turned 60 off their ticks, on a left axis", 940, "", nullptr, "untrue"},
     {"a pane's labels turned 30 off their ticks, after a zoom", 786, "box(0.4,0.163,0.715,0.84);wheel(1);pct(90)",
      nullptr, "untrue"},
+    // A 3D view draws part of an axis outside the chart: its labels there are not drawn, and the
+    // step was chosen by them (too few drawn), or the checker counted on the whole axis.
+    {"a 3D view's logarithmic axis running out of the chart: the step chosen by labels not drawn", 414, "", nullptr,
+     "too few"},
+    {"a 3D view's top axis partly out of the chart, after zooms", 325,
+     "box(0.366,0.603,0.98,0.98);wheel(1);pan(0.74,0.77,0.581,0.782);pan(0.633,0.207,0.649,0.155);"
+     "rect(0.488,0.318,0.98,0.936)",
+     nullptr, "too few"},
+    {"a 3D view's right axis on a plot of 7 x 34 px, seen partly outside the chart", 302, "", nullptr, "too few"},
+    {"a 3D view's right axis partly out of the chart, after zooms", 135,
+     "undo;pct(140);pan(0.435,0.563,0.545,0.864);axis(0,-0.023);pan(0.248,0.217,0.427,0.02);dbl;"
+     "box(0.442,0.667,0.98,0.98)",
+     nullptr, "too few"},
     {"a pane's labels turned 45 off their ticks, after zooms", 914,
      "pct(140);box(0.586,0.539,0.957,0.769);pct(140);box(0.427,0.572,0.82,0.98);box(0.331,0.316,0.641,0.496)", nullptr,
      "untrue"},
@@ -415,6 +428,55 @@ TEST(ChartStateLabels, TitlesAtAnyAngleLieInTheirRoom) {
                   B.Bottom <= Cover.Bottom + In)
           << What << " lies at " << ExactBox(B) << ", outside the box labels keep off, " << ExactBox(Cover);
     }
+  }
+}
+
+// In 3D the count of labels (rule (d)) is told on the stretch of an axis seen whole inside the
+// chart: an axis the view shows whole keeps the whole rule. A bottom axis seen whole that draws
+// one label (the label event refuses the others) is too few, in every view; drawing its own
+// labels, it is not.
+TEST(ChartStateLabels, AnAxisSeenWholeIn3DKeepsTheWholeCount) {
+  struct TView {
+    bool Orthogonal;
+    int Angle, Rotation, Elevation;
+  };
+  constexpr TView Views[] = {{true, 45, 0, 0}, {true, 135, 0, 0}, {false, 0, 345, 345}, {false, 0, 20, 340}};
+  for (const TView& V : Views)
+  for (const bool One : {false, true}) {
+    TChartSpec Spec;
+    Spec.Width = 800;
+    Spec.Height = 500;
+    Spec.View3D = true;
+    Spec.Orthogonal = V.Orthogonal;
+    Spec.OrthoAngle = V.Angle;
+    Spec.Rotation = V.Rotation;
+    Spec.Elevation = V.Elevation;
+    Spec.Depth = 15;
+    for (int I = 0; I < 4; ++I) {
+      TAxisSpec A;
+      A.Side = StandardSide(I);
+      A.Lo = 0;
+      A.Hi = 1000;
+      Spec.Axes.push_back(A);
+    }
+    Spec.Series = {{TSeriesKind::Line, 1, 0, 20}};
+    TStateChart S(Spec);
+    String First;
+    if (One)
+      S.Axes()[1]->OnDrawLabel = [&First](TChartAxis*, std::int32_t&, std::int32_t&, std::int32_t&, String& Text,
+                                          bool& Draw) {
+        if (First.empty()) First = Text;
+        Draw = Text == First;
+      };
+    S.Paint();
+    TLabelCheck Check;
+    std::vector<TFound> Found;
+    Check.After(S, 0, nullptr, Found);
+    String TooFew;
+    for (const TFound& F : Found)
+      if (F.Family == axistest::FaultName(axistest::TFault::TooFew) && F.Detail.rfind("axis 1 ", 0) == 0) TooFew = F.Detail;
+    const String What = Spec.View() + (One ? ", one label drawn" : ", its own labels");
+    EXPECT_EQ(!TooFew.empty(), One) << What << (TooFew.empty() ? String(": no finding") : ": " + TooFew);
   }
 }
 

@@ -836,15 +836,16 @@ class TChartAxis : public TCollectionItem {
   double MeasureIncrement();
   // The label steps measured in the paint under way (CalcIncrement), by what each was measured
   // on: the layouts that choose a step run once per paint for each set of ends, pixels and
-  // texts, however often the room of the labels and their drawing ask. Kept only while
-  // IStepMemoOn (the panel's paint, KeepLabelSteps).
+  // texts, however often the room of the labels and their drawing ask (in 3D once more when the
+  // axes draw, UnseenGiveWay). Kept only while IStepMemoOn (the panel's paint, KeepLabelSteps).
   struct TStepMemo {
     double Minimum = 0, Maximum = 0;
     std::int32_t StartPos = 0, EndPos = 0, AxisSize = 0;
     TLabelTexts Texts;
     double Inc = 0;
-    TLabelStep Step;           // the stride the default walk labels Inc at
-    std::int32_t Widest = -1;  // the widest label drawn at Inc (MaxLabelsWidth); -1: not measured
+    TLabelStep Step;             // the stride the default walk labels Inc at
+    bool UnseenGiveWay = false;  // measured with labels seen outside the panel giving way
+    std::int32_t Widest = -1;    // the widest label drawn at Inc (MaxLabelsWidth); -1: not measured
   };
   std::vector<TStepMemo> IStepMemo;
   bool IStepMemoOn = false;
@@ -1076,6 +1077,9 @@ class TChartAxis : public TCollectionItem {
   std::int32_t ChartWidth3D() const;
   std::int32_t ChartHeight3D() const;
   bool ChartView3D() const;
+  // A 3D view whose axes draw (their lines and the view laid out): labels seen outside the panel
+  // give way (TAxisLabelGeometry::UnseenGiveWay), and the steps are measured again for it.
+  bool UnseenGiveWay() const;
   bool ChartOrthogonal() const;
   bool ChartReading() const;
   bool ChartFastCalc() const;
