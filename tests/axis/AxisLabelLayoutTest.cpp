@@ -57,25 +57,39 @@ TAxisLabelGeometry BottomAxis(std::int32_t Separation = 10) {
 // Two labels of four characters (28 pixels) Distance apart: whether the second is kept. Each takes
 // half its size and Separation percent of it from the other (with 10 %: 14 + 2 = 16 each side, 32
 // in all; with 50 %, 56), and they never come within two pixels of touching (with none, 30).
+// Turned by 90 degrees they cover 12 pixels along the axis (7 + 7 apart, 14) and lie from the
+// line outward as deep as they are long: "1000" and "100000000" on one row overlap across the
+// axis, in a 3D view too (where the view carries them from the unturned boxes' rows, 508 .. 520
+// and 525 .. 537, apart).
 TEST(AxisLabelLayout, ALabelIsKeptWhereItKeepsTheSeparationFromThoseKeptBefore) {
   struct TCase {
     std::int32_t Separation, Distance;
     bool Alternate, Kept;
+    std::int32_t Angle = 0;
+    bool View3D = false;
+    const char* Second = "2000";
   };
   const TCase Cases[] = {
       {10, 32, false, true}, {10, 31, false, false}, {10, -32, false, true}, {10, -31, false, false},
       {0, 30, false, true},  {0, 29, false, false},  {50, 56, false, true},  {50, 55, false, false},
       // on the second row, apart across the axis
       {10, 8, true, true},
+      // turned
+      {10, 0, false, false, 90, false, "100000000"}, {10, 13, false, false, 90, false, "100000000"},
+      {10, 14, false, true, 90, false, "100000000"}, {10, 0, false, false, 90, true, "100000000"},
+      {10, 13, false, false, 90, true, "100000000"}, {10, 14, false, true, 90, true, "100000000"},
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(std::to_string(C.Separation) + " % at " + std::to_string(C.Distance) + " px" +
-                 (C.Alternate ? ", alternating" : ""));
+                 (C.Alternate ? ", alternating" : "") + ", turned " + std::to_string(C.Angle) +
+                 (C.View3D ? ", in 3D" : "") + ", " + C.Second);
     TAxisLabelGeometry G = BottomAxis(C.Separation);
     G.Alternate = C.Alternate;
+    G.Angle = C.Angle;
+    if (C.View3D) G.Project = [](float X, float Y, std::int32_t) { return TPointF(X, Y); };
     TAxisLabelLayout L(G, FixedMetrics);
     L.Offer(1, 500, "1000");
-    L.Offer(2, 500 + C.Distance, "2000");
+    L.Offer(2, 500 + C.Distance, C.Second);
     L.Arrange();
     ASSERT_TRUE(L.GetLabels()[0].Kept);
     EXPECT_EQ(L.GetLabels()[1].Kept, C.Kept);

@@ -165,15 +165,26 @@ class TLabelCheck : public TStateCheck {
         const float Hi = static_cast<float>(std::max(A->IStartPos, A->IEndPos));
         SeenAt = Seen;
         P.SeenLength = std::fabs(Seen(Hi) - Seen(Lo));
-        const bool Rising = Seen(Hi) >= Seen(Lo);
-        // (Near the axis: further out a view's perspective may fold the line back.)
-        P.AlongScale = [Seen, Lo, Hi, Rising](float At) {
-          float From = Lo - (Hi - Lo) / 2 - 50, To = Hi + (Hi - Lo) / 2 + 50;
-          for (int K = 0; K < 60; ++K) {
-            const float Mid = (From + To) / 2;
-            ((Seen(Mid) < At) == Rising ? From : To) = Mid;
-          }
-          return (From + To) / 2;
+        // The view sees a line's points at a ratio of two linear functions of where they lie (its
+        // perspective divides by their depth), which any three points fix: the place on the scale
+        // seen at At is read back exactly, also where the eye lies beside the axis' line and the
+        // view sends a point of it off to infinity, seeing the scale on either side of it in
+        // order but the whole out of order. The three points are those of the axis seen nearest
+        // the chart's middle (away from such a point).
+        const float Step = std::max((Hi - Lo) / 4, 1.0f);
+        const float Middle = (H ? Spec.Width : Spec.Height) / 2.0f;
+        std::vector<std::pair<double, double>> Fix;  // (place on the scale, where seen)
+        for (int K = 0; K <= 4; ++K) Fix.emplace_back(Lo + K * Step, Seen(Lo + K * Step));
+        std::sort(Fix.begin(), Fix.end(), [Middle](const auto& X, const auto& Y) {
+          return std::fabs(X.second - Middle) < std::fabs(Y.second - Middle);
+        });
+        P.AlongScale = [T0 = Fix[0].first, S0 = Fix[0].second, T1 = Fix[1].first, S1 = Fix[1].second,
+                        T2 = Fix[2].first, S2 = Fix[2].second](float At) {
+          // (The cross ratio of the place and the three is that of where they are seen.)
+          const double N = (At - S1) * (S0 - S2), D = (At - S2) * (S0 - S1);
+          const double Below = (T0 - T2) * D - (T0 - T1) * N;
+          const double T = (T1 * (T0 - T2) * D - T2 * (T0 - T1) * N) / Below;
+          return static_cast<float>(std::isfinite(T) ? std::clamp(T, -1e9, 1e9) : 1e9);
         };
       }
       // A rotated view draws its perspective by the plot's width: where the axes leave the plot
@@ -362,6 +373,18 @@ constexpr TNamedChart NamedCharts[] = {
     {"a pane's labels turned 45 off their ticks, after zooms", 914,
      "pct(140);box(0.586,0.539,0.957,0.769);pct(140);box(0.427,0.572,0.82,0.98);box(0.331,0.316,0.641,0.496)", nullptr,
      "untrue"},
+    // Labels turned in 3D were kept apart across the axis by their unturned boxes: two of
+    // different lengths on one row drawn over each other.
+    {"a 3D view's labels turned 90 on an axis of a pixel", 77, "rect(0.304,0.64,0.98,0.864);pct(140)", nullptr,
+     "overlap"},
+    {"a 3D view's labels turned 30 on a plot of 61 x 28", 1509, "wheel(1);pan(0.584,0.402,0.824,0.691)", nullptr,
+     "overlap"},
+    // A rotated view whose perspective sees part of a left axis' line at infinity: the labels
+    // on either side of it stand at their ticks as seen, read through the view's perspective.
+    {"a left axis to 1.8E308 seen through infinity", 884, "", nullptr, "untrue"},
+    {"a left axis to 1.8E308 seen through infinity, its items", 884, "", nullptr, "items"},
+    {"a base 2 axis seen through infinity", 1183, "", nullptr, "untrue"},
+    {"a base 2 axis seen through infinity, its items", 1183, "", nullptr, "items"},
 };
 
 TEST(ChartStateLabels, NamedStates) {

@@ -331,12 +331,14 @@ bool TAxisLabelLayout::Keeps(const TAxisLabel& L) const {
   const TRectF Off = G.Project ? InflatedBy(L.Covered, 1) : L.Covered;
   for (const TRectF& Part : G.KeepOff)
     if (Off.IntersectsWith(Part)) return false;
-  // (Along the axis where they are seen; across it by their rows: a rotated view draws an axis
-  // aslant, and neighbours a row's height apart across it still lie over each other.)
+  // (Along the axis where they are seen; across it by their rows, what they cover before the view
+  // carries them: a rotated view draws an axis aslant, and neighbours a row's height apart across
+  // it still lie over each other. A turned label's row is its cover, not its unturned box.)
   auto Seen = [&G](const TAxisLabel& A) {
     if (!G.Project || G.Depth) return A.Covered;
     TRectF R = A.Covered;
-    const TRectF Row = TRectF(A.Box).Normalized();
+    TRectF Row = A.Covered.Normalized();
+    Row.Offset(-A.Shift.X, -A.Shift.Y);
     if (G.Horizontal) {
       R.Top = Row.Top;
       R.Bottom = Row.Bottom;
