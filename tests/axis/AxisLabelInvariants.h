@@ -562,25 +562,20 @@ inline std::vector<TLabel> LabelsDrawn(const TPainted& P) {
   return Labels;
 }
 
-// What a label's text covers along Axis, turned by its labels' angle, in its labels' font.
-inline float TextAlong(TChart& Chart, TChartAxis& Axis, const String& Text) {
+// What a label's text covers along Axis (Along) or across it (from its labels' line outward),
+// turned by its labels' angle, in its labels' font.
+inline float TextCovers(TChart& Chart, TChartAxis& Axis, const String& Text, bool Along) {
   TCanvas3D* C3 = Chart.GetCanvas();
   C3->AssignFont(Axis.GetLabelsFont());
   const double Turn = Axis.GetLabelsAngle() * M_PI / 180;
   const double W = C3->TextWidth(Text), H = C3->TextHeight(Text);
-  return static_cast<float>(Axis.GetHorizontal() ? std::fabs(W * std::cos(Turn)) + std::fabs(H * std::sin(Turn))
-                                                 : std::fabs(W * std::sin(Turn)) + std::fabs(H * std::cos(Turn)));
+  // (Measured along the chart's x: a horizontal axis' length, a vertical one's breadth.)
+  return static_cast<float>(Axis.GetHorizontal() == Along ? std::fabs(W * std::cos(Turn)) + std::fabs(H * std::sin(Turn))
+                                                          : std::fabs(W * std::sin(Turn)) + std::fabs(H * std::cos(Turn)));
 }
-
-// What a label's text covers across Axis (from its labels' line outward), turned by its labels'
-// angle, in its labels' font.
+inline float TextAlong(TChart& Chart, TChartAxis& Axis, const String& Text) { return TextCovers(Chart, Axis, Text, true); }
 inline float TextAcross(TChart& Chart, TChartAxis& Axis, const String& Text) {
-  TCanvas3D* C3 = Chart.GetCanvas();
-  C3->AssignFont(Axis.GetLabelsFont());
-  const double Turn = Axis.GetLabelsAngle() * M_PI / 180;
-  const double W = C3->TextWidth(Text), H = C3->TextHeight(Text);
-  return static_cast<float>(Axis.GetHorizontal() ? std::fabs(W * std::sin(Turn)) + std::fabs(H * std::cos(Turn))
-                                                 : std::fabs(W * std::cos(Turn)) + std::fabs(H * std::sin(Turn)));
+  return TextCovers(Chart, Axis, Text, false);
 }
 
 // The box a label covers where a 3D view shows it: Along x Across (along and across the axis),

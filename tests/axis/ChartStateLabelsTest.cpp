@@ -248,14 +248,16 @@ class TLabelCheck : public TStateCheck {
 // Families whose faults are still open: each skips with what is wrong and a line replaying it.
 constexpr TOpenFamily Open[] = {
     {"too few",
-     "logarithmic axes in 3D views that show them short draw one label or none (chart 159), a "
-     "turned base e axis whose even steps' labels do not fit draws a power alone, in 3D views "
-     "number and date-time axes drawn partly outside the chart or under its other parts keep one "
-     "label, and the step is chosen blind to the other parts a label is then left out for lying "
-     "over (a left axis' last label over the bottom axis' first), replay: "
-     "ZEL_STATE_REPLAY='159:' (logarithmic, 3D), ZEL_STATE_REPLAY='63:pan(0.246,0.505,0.26,0.378)' "
-     "(base e), ZEL_STATE_REPLAY='300:' (3D), ZEL_STATE_REPLAY='420:dbl;axis(0,-0.224);"
-     "rect(0.384,0.489,0.869,0.98)' (other parts) "
+     "in 3D views, axes seen whole inside the chart still draw one label or none: a logarithmic "
+     "axis turned 135 in a raised view (chart 159), a date-time axis in a view turned by 78 "
+     "(300), number axes in a set format whose grain the step keeps (309, 64; 232 and 485 in "
+     "dates and on panes), and after zooms stretches of a third of the axis keep no label "
+     "(92, 313, 491, 72; a base 2 axis turned 90, 450); in 2D a turned base e axis whose even "
+     "steps' labels do not fit draws a power alone (63), and a step chosen blind to the other "
+     "parts a label is then left out for lying over (139), replay: "
+     "ZEL_STATE_REPLAY='159:' (logarithmic, 3D), ZEL_STATE_REPLAY='300:' (date-time, 3D), "
+     "ZEL_STATE_REPLAY='309:' (set format, 3D), ZEL_STATE_REPLAY='63:pan(0.246,0.505,0.26,0.378)' "
+     "(base e) "
      "build/test/tests/test_axis --gtest_filter=ChartStateLabels.TooFew"},};
 
 void CheckFamily(const String& Family) {
@@ -454,34 +456,42 @@ TEST(ChartStateLabels, TitlesAtAnyAngleLieInTheirRoom) {
   }
 }
 
+// A 3D chart of Width x Height, its four axes over 0 .. Hi, in an orthogonal view at Angle or a
+// rotated one (Rotation, Elevation), Depth percent deep, the depth axis shown where asked.
+struct TView3D {
+  bool Orthogonal;
+  int Angle, Rotation, Elevation;
+};
+constexpr TView3D Views3D[] = {{true, 45, 0, 0}, {true, 135, 0, 0}, {false, 0, 345, 345}, {false, 0, 20, 340}};
+TChartSpec ThreeDChart(const TView3D& V, int Width, int Height, double Hi, int Depth, bool DepthAxis) {
+  TChartSpec Spec;
+  Spec.Width = Width;
+  Spec.Height = Height;
+  Spec.View3D = true;
+  Spec.Orthogonal = V.Orthogonal;
+  Spec.OrthoAngle = V.Angle;
+  Spec.Rotation = V.Rotation;
+  Spec.Elevation = V.Elevation;
+  Spec.Depth = Depth;
+  Spec.DepthAxis = DepthAxis;
+  for (int I = 0; I < 4; ++I) {
+    TAxisSpec A;
+    A.Side = StandardSide(I);
+    A.Lo = 0;
+    A.Hi = Hi;
+    Spec.Axes.push_back(A);
+  }
+  return Spec;
+}
+
 // In 3D the count of labels (rule (d)) is told on the stretch of an axis seen whole inside the
 // chart: an axis the view shows whole keeps the whole rule. A bottom axis seen whole that draws
 // one label (the label event refuses the others) is too few, in every view; drawing its own
 // labels, it is not.
 TEST(ChartStateLabels, AnAxisSeenWholeIn3DKeepsTheWholeCount) {
-  struct TView {
-    bool Orthogonal;
-    int Angle, Rotation, Elevation;
-  };
-  constexpr TView Views[] = {{true, 45, 0, 0}, {true, 135, 0, 0}, {false, 0, 345, 345}, {false, 0, 20, 340}};
-  for (const TView& V : Views)
+  for (const TView3D& V : Views3D)
   for (const bool One : {false, true}) {
-    TChartSpec Spec;
-    Spec.Width = 800;
-    Spec.Height = 500;
-    Spec.View3D = true;
-    Spec.Orthogonal = V.Orthogonal;
-    Spec.OrthoAngle = V.Angle;
-    Spec.Rotation = V.Rotation;
-    Spec.Elevation = V.Elevation;
-    Spec.Depth = 15;
-    for (int I = 0; I < 4; ++I) {
-      TAxisSpec A;
-      A.Side = StandardSide(I);
-      A.Lo = 0;
-      A.Hi = 1000;
-      Spec.Axes.push_back(A);
-    }
+    TChartSpec Spec = ThreeDChart(V, 800, 500, 1000, 15, false);
     Spec.Series = {{TSeriesKind::Line, 1, 0, 20}};
     TStateChart S(Spec);
     String First;
@@ -508,30 +518,9 @@ TEST(ChartStateLabels, AnAxisSeenWholeIn3DKeepsTheWholeCount) {
 // label lies over it.
 TEST(ChartStateLabels, DepthAxisTitleLiesInsideTheChart) {
   constexpr TAlphaColor DepthTitleColor = 0xFF5A1E02u;
-  struct TView {
-    bool Orthogonal;
-    int Angle, Rotation, Elevation;
-  };
-  constexpr TView Views[] = {{true, 45, 0, 0}, {true, 135, 0, 0}, {false, 0, 345, 345}, {false, 0, 30, 20}};
-  for (const TView& V : Views)
+  for (const TView3D& V : Views3D)
   for (const int Width : {640, 1200}) {
-    TChartSpec Spec;
-    Spec.Width = Width;
-    Spec.Height = 400;
-    Spec.View3D = true;
-    Spec.Orthogonal = V.Orthogonal;
-    Spec.OrthoAngle = V.Angle;
-    Spec.Rotation = V.Rotation;
-    Spec.Elevation = V.Elevation;
-    Spec.Depth = 30;
-    Spec.DepthAxis = true;
-    for (int I = 0; I < 4; ++I) {
-      TAxisSpec A;
-      A.Side = StandardSide(I);
-      A.Lo = 0;
-      A.Hi = 100;
-      Spec.Axes.push_back(A);
-    }
+    TChartSpec Spec = ThreeDChart(V, Width, 400, 100, 30, true);
     Spec.Series = {{TSeriesKind::Line, 1, 0, 20}, {TSeriesKind::Line, 1, 0, 20}};
     TStateChart S(Spec);
     TChartAxis* D = S.Chart()->GetDepthAxis();
