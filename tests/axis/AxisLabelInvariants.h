@@ -562,14 +562,62 @@ inline std::vector<TLabel> LabelsDrawn(const TPainted& P) {
   return Labels;
 }
 
-// What a label's text covers along Axis, turned by its labels' angle, in its labels' font.
-inline float TextAlong(TChart& Chart, TChartAxis& Axis, const String& Text) {
+// What a label's text covers along Axis (Along) or across it (from its labels' line outward),
+// turned by its labels' angle, in its labels' font.
+inline float TextCovers(TChart& Chart, TChartAxis& Axis, const String& Text, bool Along) {
   TCanvas3D* C3 = Chart.GetCanvas();
   C3->AssignFont(Axis.GetLabelsFont());
   const double Turn = Axis.GetLabelsAngle() * M_PI / 180;
   const double W = C3->TextWidth(Text), H = C3->TextHeight(Text);
-  return static_cast<float>(Axis.GetHorizontal() ? std::fabs(W * std::cos(Turn)) + std::fabs(H * std::sin(Turn))
-                                                 : std::fabs(W * std::sin(Turn)) + std::fabs(H * std::cos(Turn)));
+  // (Measured along the chart's x: a horizontal axis' length, a vertical one's breadth.)
+  return static_cast<float>(Axis.GetHorizontal() == Along ? std::fabs(W * std::cos(Turn)) + std::fabs(H * std::sin(Turn))
+                                                          : std::fabs(W * std::sin(Turn)) + std::fabs(H * std::cos(Turn)));
+}
+inline float TextAlong(TChart& Chart, TChartAxis& Axis, const String& Text) { return TextCovers(Chart, Axis, Text, true); }
+inline float TextAcross(TChart& Chart, TChartAxis& Axis, const String& Text) {
+  return TextCovers(Chart, Axis, Text, false);
+}
+
+// The box a label covers where a 3D view shows it: Along x Across (along and across the axis),
+// centred at the place At of the axis' scale, from its labels' line outward (down from a bottom
+// axis, left of a left one), where the view carries the point it meets its line at, at the
+// axis' depth (its text is drawn flat, at its size).
+inline TRectF TextCover(TChart& Chart, TChartAxis& Axis, float At, float Along, float Across) {
+  TCanvas3D* C3 = Chart.GetCanvas();
+  const bool H = Axis.GetHorizontal();
+  const auto Line = static_cast<float>(Axis.GetPosLabels());
+  const auto Z = static_cast<float>(Axis.IZPos);
+  const TPointF P = H ? C3->Calculate3DPosition(At, Line, Z) : C3->Calculate3DPosition(Line, At, Z);
+  const float Out = (H ? !Axis.GetOtherSide() : Axis.GetOtherSide()) ? Across : -Across;
+  const float Near = H ? P.Y : P.X, Far = Near + Out;
+  return H ? TRectF(P.X - Along / 2, std::min(Near, Far), P.X + Along / 2, std::max(Near, Far))
+           : TRectF(std::min(Near, Far), P.Y - Along / 2, std::max(Near, Far), P.Y + Along / 2);
+}
+
+// Whether a box lies whole inside a chart of Width x Height, as rule (b) tells it (a pixel
+// allowed each way).
+inline bool ShowsWhole(const TRectF& Box, int Width, int Height) {
+  return Box.Left >= -1 && Box.Top >= -1 && Box.Right <= Width + 1 && Box.Bottom <= Height + 1;
+}
+
+// The stretch of Axis' scale, From .. To in its pixels, where a 3D view shows a label of Along x
+// Across (TextCover) whole inside a chart of Width x Height: the longest run of its pixels that
+// do (none: From == To). An axis seen whole keeps its whole length.
+inline void SeenWholeStretch(TChart& Chart, TChartAxis& Axis, float Along, float Across, int Width, int Height,
+                             float& From, float& To) {
+  const std::int32_t Lo = std::min(Axis.IStartPos, Axis.IEndPos), Hi = std::max(Axis.IStartPos, Axis.IEndPos);
+  From = To = static_cast<float>(Lo);
+  std::int32_t RunFrom = Lo;
+  bool In = false;
+  for (std::int32_t At = Lo; At <= Hi; ++At) {
+    const bool Shows = ShowsWhole(TextCover(Chart, Axis, static_cast<float>(At), Along, Across), Width, Height);
+    if (Shows && !In) RunFrom = At;
+    In = Shows;
+    if (In && At - RunFrom > To - From) {
+      From = static_cast<float>(RunFrom);
+      To = static_cast<float>(At);
+    }
+  }
 }
 
 // The least room along Axis a text of V that reads true at Step takes: V to the step's last digit,
@@ -601,7 +649,7 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
   const bool DateTime = C.Kind == TKind::DateTime;
   const bool Log = C.Kind == TKind::Logarithmic;
   const std::int32_t Separation = A->GetLabelsSeparation();
-  const float Length = static_cast<float>(std::abs(A->IEndPos - A->IStartPos));
+  const float FullLength = static_cast<float>(std::abs(A->IEndPos - A->IStartPos));
 
   std::vector<TLabel> Labels = LabelsDrawn(P);
   auto Quote = [](const TLabel& L) { return "\"" + L.Text + "\""; };
@@ -780,11 +828,21 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
   }
 
   // (d) Enough: two labels where three of the widest fit; where many fit, no third of the axis
-  // without a label; on a chart left a plot area (PlotAreaLeft).
-  const bool Counted =
-      Fine && PlotAreaLeft(*P.Chart) && (C.Kind == TKind::Linear || Log || DateTime) && !A->IRangeZero && Length > 0;
+  // without a label; on a chart left a plot area (PlotAreaLeft). A 3D view may draw the axis
+  // partly outside the chart (turned, raised, zoomed): the rule holds on the stretch of it where
+  // a label is seen whole inside the chart (SeenWholeStretch), From .. To on its scale, Min .. Max
+  // in its values; on an axis seen whole, on its whole length.
+  const bool Counted = Fine && PlotAreaLeft(*P.Chart) && (C.Kind == TKind::Linear || Log || DateTime) &&
+                       !A->IRangeZero && FullLength > 0;
   float Widest = 0;
   for (const TLabel& L : Labels) Widest = std::max(Widest, L.Size());
+  const float LabelsWidest = Widest;
+  float Across = 0;  // (what the widest label covers across the axis)
+  for (const TLabel& L : Labels) Across = std::max(Across, TextAcross(*P.Chart, *A, L.Text));
+  float From = static_cast<float>(std::min(A->IStartPos, A->IEndPos));
+  float To = static_cast<float>(std::max(A->IStartPos, A->IEndPos));
+  double Min = A->IMinimum, Max = A->IMaximum;
+  std::function<void(double, double)> EndsWidest = [](double, double) {};
   if (Counted) {
     // The widest label may be one not drawn: the ends' texts in the axis' own format stand for
     // them (they carry the most digits).
@@ -802,20 +860,37 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
       }
       if (SetFormat) Format = C.Format;
     }
-    for (double V : {A->IMinimum, A->IMaximum}) {
-      // (A logarithmic axis in its own format writes its values to four significant digits, in
-      // the exponent form below a thousandth or from 1e12 on: "4.758E-7", not "0".)
-      const bool LogOwn = Log && !SetFormat && V > 0;
-      const String Text = DateTime ? DateTimeToString(Format, V)
-                          : LogOwn ? FormatFloat(V < 1e-3 || V >= 1e12 ? "0.###E-0" : "#,##0.###", V)
-                                   : FormatFloat(A->GetAxisValuesFormat(), V);
-      Widest = std::max(Widest, TextAlong(*P.Chart, *A, Text));
+    EndsWidest = [&, Format](double Lo, double Hi) {
+      for (double V : {Lo, Hi}) {
+        // (A logarithmic axis in its own format writes its values to four significant digits, in
+        // the exponent form below a thousandth or from 1e12 on: "4.758E-7", not "0".)
+        const bool LogOwn = Log && !SetFormat && V > 0;
+        const String Text = DateTime ? DateTimeToString(Format, V)
+                            : LogOwn ? FormatFloat(V < 1e-3 || V >= 1e12 ? "0.###E-0" : "#,##0.###", V)
+                                     : FormatFloat(A->GetAxisValuesFormat(), V);
+        Widest = std::max(Widest, TextAlong(*P.Chart, *A, Text));
+        Across = std::max(Across, TextAcross(*P.Chart, *A, Text));
+      }
+    };
+    EndsWidest(A->IMinimum, A->IMaximum);
+  }
+  if (Counted && Widest > 0 && P.Chart->GetView3D()) {
+    SeenWholeStretch(*P.Chart, *A, Widest, Across, C.Width, C.Height, From, To);
+    if (To - From < FullLength) {
+      // (The widest text: of the labels drawn, and of the stretch's ends.)
+      const double V0 = A->CalcPosPoint(static_cast<std::int32_t>(From));
+      const double V1 = A->CalcPosPoint(static_cast<std::int32_t>(To));
+      Min = std::min(V0, V1);
+      Max = std::max(V0, V1);
+      Widest = LabelsWidest;
+      EndsWidest(Min, Max);
     }
   }
+  const float Length = To - From;
   // (A 3D view may draw the axis shorter than its scale, P.SeenLength, its labels' text at its
   // size: a label covers more of the scale. Labels lie on whole pixels, up to one closer than
   // their ticks, which (a) allows: they fit with one to spare.)
-  const float Scale = P.SeenLength > 0 && Length > 0 ? Length / P.SeenLength : 1.0f;
+  const float Scale = P.SeenLength > 0 && FullLength > 0 ? FullLength / P.SeenLength : 1.0f;
   const auto PitchOf = [Separation, Scale](float Size) { return (NeededDistance(Size, Size, Separation) + 1) * Scale; };
   float Pitch = PitchOf(Widest);  // centre to centre, on the scale
   // Where the axis' labels may take no step finer than a grain, fewer labels are enough (and on a
@@ -827,8 +902,8 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
   // apart), fewer labels are drawn. Shows counts them: 0, 1 or 2 (two or more).
   int Shows = 2;
   double Grain = 0;  // the least step, in the axis' values
-  if (Counted && Widest > 0) {
-    const double Lo = std::min(A->IMinimum, A->IMaximum), Hi = std::max(A->IMinimum, A->IMaximum);
+  if (Counted && Widest > 0 && Length > 0) {
+    const double Lo = Min, Hi = Max;
     const double Apart = Pitch * ((Hi - Lo) / Length);  // labels' pitch in the axis' values
     if (DateTime && SetFormat) {
       bool TimeOnly = false;
@@ -852,7 +927,7 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
       if (Hi - Lo >= 1.1) {
         for (std::int32_t I = 0; I < P.Chart->SeriesCount(); ++I) {
           auto* S = dynamic_cast<TChartSeries*>(P.Chart->GetSeries(I));
-          if (S && S->GetActive() && S->Count() <= Length &&
+          if (S && S->GetActive() && S->Count() <= FullLength &&
               (S->YMandatory ? S->GetGetHorizAxis() : S->GetGetVertAxis()) == A)
             Grain = std::max(Grain, 1.0);
         }
@@ -885,15 +960,15 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
   // whole number of it, 0.5 for "0.0"). Below the first of them no label may stand; where the
   // range holds fewer than two, fewer labels are drawn.
   float BelowWritten = 0;
-  if (Counted && Log && SetFormat && FormatDigitStep(C.Format) > 0 && A->IMinimum > 0 && A->IMaximum > A->IMinimum) {
+  if (Counted && Log && SetFormat && FormatDigitStep(C.Format) > 0 && Min > 0 && Max > Min) {
     const double Digit = FormatDigitStep(C.Format);
     const double Unit = C.LogBase == 2 ? std::pow(2.0, std::log10(Digit)) : Digit;
-    const double First = std::ceil(A->IMinimum / Unit * (1 - 1e-12)) * Unit;
-    const double Count = std::floor(A->IMaximum / Unit * (1 + 1e-12)) - std::ceil(A->IMinimum / Unit * (1 - 1e-12)) + 1;
+    const double First = std::ceil(Min / Unit * (1 - 1e-12)) * Unit;
+    const double Count = std::floor(Max / Unit * (1 + 1e-12)) - std::ceil(Min / Unit * (1 - 1e-12)) + 1;
     if (std::isfinite(Count)) Shows = std::min(Shows, static_cast<int>(std::clamp(Count, 0.0, 2.0)));
-    if (First <= A->IMaximum) BelowWritten = std::fabs(PixelOf(First) - PixelOf(A->IMinimum));
+    if (First <= Max) BelowWritten = std::fabs(PixelOf(First) - PixelOf(Min));
   }
-  if (Counted && Widest > 0) {
+  if (Counted && Widest > 0 && Length > 0) {
     if (Labels.size() < std::min<std::size_t>(2, static_cast<std::size_t>(Shows)) && Length >= (Widest + 4) * Scale + 2 * Pitch)
       Add(TFault::TooFew, std::to_string(Labels.size()) + " label(s) on " + Num(Length) + " px where three of " +
                               Num(std::round(Widest)) + " px fit" +
@@ -901,22 +976,22 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
     if (Length >= 20 * Pitch && !Labels.empty() && Shows >= 2) {
       // Stretches between the axis' ends and the labels' centres.
       const bool Rising = Horizontal != A->GetInverted();
-      std::vector<float> At{static_cast<float>(Rising ? A->IStartPos : A->IEndPos)};
+      std::vector<float> At{Rising ? From : To};
       for (const TLabel& L : Labels) At.push_back(L.Centre());
-      At.push_back(static_cast<float>(Rising ? A->IEndPos : A->IStartPos));
+      At.push_back(Rising ? To : From);
       float Allowed = Length / 3 + (Widest / 2 + 2) * Scale;
       bool Powers = Log;
       for (const TLabel& L : Labels) Powers = Powers && L.Read && PowerOf(L.Tick, C.LogBase);
-      if (Powers && A->IMinimum > 0 && A->IMaximum > A->IMinimum) {
+      if (Powers && Min > 0 && Max > Min) {
         // A logarithmic axis labelled at its powers: a power's decade is the least stretch.
-        const double Decades = std::log(A->IMaximum / A->IMinimum) / std::log(C.LogBase);
+        const double Decades = std::log(Max / Min) / std::log(C.LogBase);
         if (Decades > 0) Allowed = std::max(Allowed, static_cast<float>(Length / Decades) + Pitch + 2);
       }
       // (The grain is the least stretch; on a logarithmic axis in a set format, the part below
       // the first value it writes.)
       if (BelowWritten > 0) Allowed = std::max(Allowed, BelowWritten + Pitch + 2);
       if (Grain > 0 && !A->IRangeZero)
-        Allowed = std::max(Allowed, static_cast<float>(Grain / std::fabs(A->IRange) * Length) + Pitch + 2);
+        Allowed = std::max(Allowed, static_cast<float>(Grain / std::fabs(A->IRange) * FullLength) + Pitch + 2);
       for (std::size_t I = 1; I < At.size(); ++I) {
         if (std::fabs(At[I] - At[I - 1]) > Allowed) {
           Add(TFault::TooFew, Num(std::round(std::fabs(At[I] - At[I - 1]))) + " px of " + Num(Length) +

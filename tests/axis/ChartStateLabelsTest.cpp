@@ -248,10 +248,17 @@ class TLabelCheck : public TStateCheck {
 // Families whose faults are still open: each skips with what is wrong and a line replaying it.
 constexpr TOpenFamily Open[] = {
     {"too few",
-     "logarithmic axes in 3D views that show them short draw one label or none (chart 159), and "
-     "in 3D views number and date-time axes drawn partly outside the chart or under its other "
-     "parts keep one label, replay: ZEL_STATE_REPLAY='159:' (logarithmic, 3D), "
-     "ZEL_STATE_REPLAY='300:' (3D) build/test/tests/test_axis --gtest_filter=ChartStateLabels.TooFew"},};
+     "in 3D views, axes seen whole inside the chart still draw one label or none: a logarithmic "
+     "axis turned 135 in a raised view (chart 159), a date-time axis in a view turned by 78 "
+     "(300), number axes in a set format whose grain the step keeps (309, 64; 232 and 485 in "
+     "dates and on panes), and after zooms stretches of a third of the axis keep no label "
+     "(92, 313, 491, 72; a base 2 axis turned 90, 450); in 2D a turned base e axis whose even "
+     "steps' labels do not fit draws a power alone (63), and a step chosen blind to the other "
+     "parts a label is then left out for lying over (139), replay: "
+     "ZEL_STATE_REPLAY='159:' (logarithmic, 3D), ZEL_STATE_REPLAY='300:' (date-time, 3D), "
+     "ZEL_STATE_REPLAY='309:' (set format, 3D), ZEL_STATE_REPLAY='63:pan(0.246,0.505,0.26,0.378)' "
+     "(base e) "
+     "build/test/tests/test_axis --gtest_filter=ChartStateLabels.TooFew"},};
 
 void CheckFamily(const String& Family) {
   CheckStateFamily<TLabelCheck>(Family, Open, Charts, Steps, "build/test/tests/test_axis");
@@ -371,6 +378,19 @@ constexpr TNamedChart NamedCharts[] = {
     {"a pane's labels turned 60 off their ticks, on a left axis", 940, "", nullptr, "untrue"},
     {"a pane's labels turned 30 off their ticks, after a zoom", 786, "box(0.4,0.163,0.715,0.84);wheel(1);pct(90)",
      nullptr, "untrue"},
+    // A 3D view draws part of an axis outside the chart: its labels there are not drawn, and the
+    // step was chosen by them (too few drawn), or the checker counted on the whole axis.
+    {"a 3D view's logarithmic axis running out of the chart: the step chosen by labels not drawn", 414, "", nullptr,
+     "too few"},
+    {"a 3D view's top axis partly out of the chart, after zooms", 325,
+     "box(0.366,0.603,0.98,0.98);wheel(1);pan(0.74,0.77,0.581,0.782);pan(0.633,0.207,0.649,0.155);"
+     "rect(0.488,0.318,0.98,0.936)",
+     nullptr, "too few"},
+    {"a 3D view's right axis on a plot of 7 x 34 px, seen partly outside the chart", 302, "", nullptr, "too few"},
+    {"a 3D view's right axis partly out of the chart, after zooms", 135,
+     "undo;pct(140);pan(0.435,0.563,0.545,0.864);axis(0,-0.023);pan(0.248,0.217,0.427,0.02);dbl;"
+     "box(0.442,0.667,0.98,0.98)",
+     nullptr, "too few"},
     {"a pane's labels turned 45 off their ticks, after zooms", 914,
      "pct(140);box(0.586,0.539,0.957,0.769);pct(140);box(0.427,0.572,0.82,0.98);box(0.331,0.316,0.641,0.496)", nullptr,
      "untrue"},
@@ -452,6 +472,99 @@ TEST(ChartStateLabels, TitlesAtAnyAngleLieInTheirRoom) {
                   B.Bottom <= Cover.Bottom + In)
           << What << " lies at " << ExactBox(B) << ", outside the box labels keep off, " << ExactBox(Cover);
     }
+  }
+}
+
+// A 3D chart of Width x Height, its four axes over 0 .. Hi, in an orthogonal view at Angle or a
+// rotated one (Rotation, Elevation), Depth percent deep, the depth axis shown where asked.
+struct TView3D {
+  bool Orthogonal;
+  int Angle, Rotation, Elevation;
+};
+constexpr TView3D Views3D[] = {{true, 45, 0, 0}, {true, 135, 0, 0}, {false, 0, 345, 345}, {false, 0, 20, 340}};
+TChartSpec ThreeDChart(const TView3D& V, int Width, int Height, double Hi, int Depth, bool DepthAxis) {
+  TChartSpec Spec;
+  Spec.Width = Width;
+  Spec.Height = Height;
+  Spec.View3D = true;
+  Spec.Orthogonal = V.Orthogonal;
+  Spec.OrthoAngle = V.Angle;
+  Spec.Rotation = V.Rotation;
+  Spec.Elevation = V.Elevation;
+  Spec.Depth = Depth;
+  Spec.DepthAxis = DepthAxis;
+  for (int I = 0; I < 4; ++I) {
+    TAxisSpec A;
+    A.Side = StandardSide(I);
+    A.Lo = 0;
+    A.Hi = Hi;
+    Spec.Axes.push_back(A);
+  }
+  return Spec;
+}
+
+// In 3D the count of labels (rule (d)) is told on the stretch of an axis seen whole inside the
+// chart: an axis the view shows whole keeps the whole rule. A bottom axis seen whole that draws
+// one label (the label event refuses the others) is too few, in every view; drawing its own
+// labels, it is not.
+TEST(ChartStateLabels, AnAxisSeenWholeIn3DKeepsTheWholeCount) {
+  for (const TView3D& V : Views3D)
+  for (const bool One : {false, true}) {
+    TChartSpec Spec = ThreeDChart(V, 800, 500, 1000, 15, false);
+    Spec.Series = {{TSeriesKind::Line, 1, 0, 20}};
+    TStateChart S(Spec);
+    String First;
+    if (One)
+      S.Axes()[1]->OnDrawLabel = [&First](TChartAxis*, std::int32_t&, std::int32_t&, std::int32_t&, String& Text,
+                                          bool& Draw) {
+        if (First.empty()) First = Text;
+        Draw = Text == First;
+      };
+    S.Paint();
+    TLabelCheck Check;
+    std::vector<TFound> Found;
+    Check.After(S, 0, nullptr, Found);
+    String TooFew;
+    for (const TFound& F : Found)
+      if (F.Family == axistest::FaultName(axistest::TFault::TooFew) && F.Detail.rfind("axis 1 ", 0) == 0) TooFew = F.Detail;
+    const String What = Spec.View() + (One ? ", one label drawn" : ", its own labels");
+    EXPECT_EQ(!TooFew.empty(), One) << What << (TooFew.empty() ? String(": no finding") : ": " + TooFew);
+  }
+}
+
+// The depth axis' title, in every view, lies whole inside the chart beside the plot, and inside the box the other
+// labels keep off (TitleCover, within a pixel: its text is drawn on whole pixels), and no depth
+// label lies over it.
+TEST(ChartStateLabels, DepthAxisTitleLiesInsideTheChart) {
+  constexpr TAlphaColor DepthTitleColor = 0xFF5A1E02u;
+  for (const TView3D& V : Views3D)
+  for (const int Width : {640, 1200}) {
+    TChartSpec Spec = ThreeDChart(V, Width, 400, 100, 30, true);
+    Spec.Series = {{TSeriesKind::Line, 1, 0, 20}, {TSeriesKind::Line, 1, 0, 20}};
+    TStateChart S(Spec);
+    TChartAxis* D = S.Chart()->GetDepthAxis();
+    D->GetTitle()->SetCaption("Depth of the series");
+    D->GetTitle()->GetFont()->SetColor(DepthTitleColor);
+    S.Paint();
+    ASSERT_TRUE(S.Painted().Error.empty()) << S.Painted().Error;
+    const String What = Spec.View() + " at " + std::to_string(Width) + " px";
+    const std::vector<TDrawnText> Title = FontMeasuredTexts(*S.Painted().Canvas, DepthTitleColor);
+    ASSERT_EQ(Title.size(), 1u) << What;
+    const TRectF& B = Title[0].Box;
+    EXPECT_TRUE(B.Left >= -1 && B.Top >= -1 && B.Right <= Spec.Width + 1 && B.Bottom <= Spec.Height + 1)
+        << "the depth axis' title lies at " << ExactBox(B) << ", off the chart, " << What;
+    // (Beside the depth axis: right of the plot where it is seen at the middle of the depth.)
+    const float PlotRight = S.Chart()->GetCanvas()->Calculate3DPosition(
+        S.Chart()->GetChartRect().Right, (B.Top + B.Bottom) / 2, S.Chart()->GetWidth3D() / 2.0f).X;
+    EXPECT_GE(B.Left, PlotRight - 1) << "the depth axis' title lies at " << ExactBox(B) << ", over the plot, " << What;
+    const TRectF Cover = D->TitleCover();
+    EXPECT_TRUE(B.Left >= Cover.Left - 1 && B.Top >= Cover.Top - 1 && B.Right <= Cover.Right + 1 &&
+                B.Bottom <= Cover.Bottom + 1)
+        << "the depth axis' title lies at " << ExactBox(B) << ", outside the box labels keep off, "
+        << ExactBox(Cover) << ", " << What;
+    for (const TDrawnText& L : FontMeasuredTexts(*S.Painted().Canvas, DepthLabelColor))
+      EXPECT_FALSE(Overlap(L.Box, B)) << "\"" << L.Text << "\" at " << BoxText(L.Box)
+                                      << " lies over the depth axis' title at " << BoxText(B) << ", " << What;
   }
 }
 

@@ -404,9 +404,12 @@ class TChartAxis : public TCollectionItem {
   // Whether the title is drawn (visible, with a caption); the point Draw draws it at (along the
   // axis at its place, across at its line); the box of its shape drawn there (its bounds
   // calculated); and what its text covers there, turned by its angle (a title a 3D view turns:
-  // where it is seen, drawn as a label; on the depth axis none).
+  // where it is seen, drawn as a label; the depth axis' title, drawn as one of its labels at
+  // TitleDepth, likewise).
   bool TitleShown() const;
   TPoint TitleAnchor();
+  // The depth the depth axis' title lies at: the middle of the chart's depth.
+  std::int32_t TitleDepth() const { return ChartWidth3D() / 2; }
   TRectF TitleBounds(std::int32_t X, std::int32_t Y) const;
   TRectF TitleCover();
   void DrawGrids(std::int32_t NumTicks);
@@ -833,15 +836,16 @@ class TChartAxis : public TCollectionItem {
   double MeasureIncrement();
   // The label steps measured in the paint under way (CalcIncrement), by what each was measured
   // on: the layouts that choose a step run once per paint for each set of ends, pixels and
-  // texts, however often the room of the labels and their drawing ask. Kept only while
-  // IStepMemoOn (the panel's paint, KeepLabelSteps).
+  // texts, however often the room of the labels and their drawing ask (in 3D once more when the
+  // axes draw, UnseenGiveWay). Kept only while IStepMemoOn (the panel's paint, KeepLabelSteps).
   struct TStepMemo {
     double Minimum = 0, Maximum = 0;
     std::int32_t StartPos = 0, EndPos = 0, AxisSize = 0;
     TLabelTexts Texts;
     double Inc = 0;
-    TLabelStep Step;           // the stride the default walk labels Inc at
-    std::int32_t Widest = -1;  // the widest label drawn at Inc (MaxLabelsWidth); -1: not measured
+    TLabelStep Step;             // the stride the default walk labels Inc at
+    bool UnseenGiveWay = false;  // measured with labels seen outside the panel giving way
+    std::int32_t Widest = -1;    // the widest label drawn at Inc (MaxLabelsWidth); -1: not measured
   };
   std::vector<TStepMemo> IStepMemo;
   bool IStepMemoOn = false;
@@ -1080,6 +1084,9 @@ class TChartAxis : public TCollectionItem {
   std::int32_t ChartWidth3D() const;
   std::int32_t ChartHeight3D() const;
   bool ChartView3D() const;
+  // A 3D view whose axes draw (their lines and the view laid out): labels seen outside the panel
+  // give way (TAxisLabelGeometry::UnseenGiveWay), and the steps are measured again for it.
+  bool UnseenGiveWay() const;
   bool ChartOrthogonal() const;
   bool ChartReading() const;
   bool ChartFastCalc() const;

@@ -134,7 +134,35 @@ TPoint TChartAxis::TitleAnchor() {
     if (Swap) TP = TP == TAxisTitlePosition::tpStart ? TAxisTitlePosition::tpEnd : TAxisTitlePosition::tpStart;
     Pos = TP == TAxisTitlePosition::tpStart ? IStartPos + W / 2 : IEndPos - W / 2;
   }
-  if (IDepthAxis) return TPoint(DepthAxisPos(), FPosTitle);
+  if (IDepthAxis) {
+    // The depth axis' title: at its title line across the chart, at the height its labels start
+    // from, moved as far as it takes to lie whole inside the chart where it is seen (it takes no
+    // room of its own).
+    // (A rotated view draws a move shorter or longer than it is: moved again, a few times.)
+    TPoint At(FPosTitle, DepthAxisPos());
+    const TRectF In = FParentChart->GetChartBounds();
+    TTitleAsLabel Plain(this);
+    // (Text is drawn on whole pixels, up to one off its box: the box keeps one pixel in.)
+    const auto Inside = [](float Lo, float Hi, float From, float To) {
+      float Shift = 0;
+      if (Hi > To - 1) Shift = std::floor(To - 1 - Hi);
+      if (Lo + Shift < From + 1) Shift = std::ceil(From + 1 - Lo);
+      return static_cast<std::int32_t>(Shift);
+    };
+    for (int K = 0; K < 4; ++K) {
+      const TRectF Cover = PlaceAxisLabel(At.X, At.Y, FAxisTitle->GetAngle(), FAxisTitle->GetCaption(), FAxisTitle,
+                                          TitleDepth())
+                               .GetLabels()
+                               .front()
+                               .Covered;
+      const std::int32_t X = Inside(Cover.Left, Cover.Right, In.Left, In.Right);
+      const std::int32_t Y = Inside(Cover.Top, Cover.Bottom, In.Top, In.Bottom);
+      if (X == 0 && Y == 0) break;
+      At.X += X;
+      At.Y += Y;
+    }
+    return At;
+  }
   return FHorizontal ? TPoint(Pos, FPosTitle) : TPoint(FPosTitle, Pos);
 }
 
@@ -165,12 +193,13 @@ TRectF TChartAxis::TitleBounds(std::int32_t X, std::int32_t Y) const {
 
 TRectF TChartAxis::TitleCover() {
   TCanvas3D* C = ChartCanvas();
-  if (!C || !TitleShown() || IDepthAxis) return TRectF(0, 0, 0, 0);
+  if (!C || !TitleShown()) return TRectF(0, 0, 0, 0);
   const TPoint At = TitleAnchor();
-  if (ChartView3D() && !ChartOrthogonal()) {
+  if (IDepthAxis || (ChartView3D() && !ChartOrthogonal())) {
     // (Drawn as a label, where it is seen.)
     TTitleAsLabel Plain(this);
-    return PlaceAxisLabel(At.X, At.Y, FAxisTitle->GetAngle(), FAxisTitle->GetCaption(), FAxisTitle)
+    return PlaceAxisLabel(At.X, At.Y, FAxisTitle->GetAngle(), FAxisTitle->GetCaption(), FAxisTitle,
+                          IDepthAxis ? TitleDepth() : 0)
         .GetLabels()
         .front()
         .Covered;
@@ -190,17 +219,14 @@ void TChartAxis::DrawTitle(std::int32_t X, std::int32_t Y) {
   C->SetBackMode(TCanvasBackMode::cbmTransparent);
   const std::int32_t Angle = FAxisTitle->GetAngle();
   const String Caption = FAxisTitle->GetCaption();
-  if (IDepthAxis) {
-    C->SetTextAlign(DepthAxisAlign());
-    C->RotateLabel3D(X, Y, ChartWidth3D() / 2, Caption, Angle, FAxisTitle->GetTextFormat() == TTextFormat::ttfHtml);
-  } else if (!ChartView3D() || ChartOrthogonal()) {
+  if (!IDepthAxis && (!ChartView3D() || ChartOrthogonal())) {
     FAxisTitle->CalcBounds(FParentChart);
     const TRectF B = TitleBounds(X, Y);
     FAxisTitle->MoveTo(B.Left, B.Top);
     FAxisTitle->Draw(FParentChart, FAxisTitle->ShapeBounds, Angle, IZPos);
   } else {
     TTitleAsLabel Plain(this);
-    DrawAxisLabel(X, Y, Angle, Caption, FAxisTitle);
+    DrawAxisLabel(X, Y, Angle, Caption, FAxisTitle, IDepthAxis ? TitleDepth() : 0);
   }
 }
 

@@ -282,6 +282,21 @@ void TAxisLabelLayout::Place(TAxisLabel& L, bool Outer) const {
   }
   L.Box = R;
   L.Covered = Covered;
+  L.Unseen = SeenOutside(L);
+}
+
+bool TAxisLabelLayout::SeenOutside(const TAxisLabel& L) const {
+  const TAxisLabelGeometry& G = FGeometry;
+  if (!G.Project || !G.UnseenGiveWay || G.Depth || !(G.Panel.Width() > 0) || !(G.Panel.Height() > 0)) return false;
+  // Along the axis by what it covers; across it by its side that faces the axis' line (the band
+  // beyond is the labels' room, which the layouts that try a step do not lay out as the drawing
+  // does: its rows, its centring).
+  const TRectF& P = G.Panel;
+  const TRectF& C = L.Covered;
+  const bool LineAfter = !G.Horizontal ? !G.OtherSide : G.OtherSide;
+  const float Near = G.Horizontal ? (LineAfter ? C.Bottom : C.Top) : (LineAfter ? C.Right : C.Left);
+  return G.Horizontal ? C.Left < P.Left || C.Right > P.Right || Near < P.Top || Near > P.Bottom
+                      : C.Top < P.Top || C.Bottom > P.Bottom || Near < P.Left || Near > P.Right;
 }
 
 std::int32_t TAxisLabelLayout::HalfRoom(std::int32_t Size, std::int32_t Separation) {
@@ -308,8 +323,9 @@ bool TAxisLabelLayout::Keeps(const TAxisLabel& L) const {
   // Drawn whole, by what it covers turned and where it is seen: inside the opaque back of the
   // band (whose clip is not projected), and inside the panel.
   if (G.ClipToBack && !RectangleContains(G.Clip, G.Project ? L.Box : L.Covered)) return false;
-  // A label drawn reads at its tick: one moved off it to lie whole is not drawn.
-  if (G.KeepWhole && (L.OffTick || !RectangleContains(G.Panel, L.Covered))) return false;
+  // A label drawn reads at its tick: one moved off it to lie whole is not drawn. (In 3D one seen
+  // outside the panel is drawn by no layout: the steps are tried among those that can be drawn.)
+  if (L.Unseen || (G.KeepWhole && (L.OffTick || !RectangleContains(G.Panel, L.Covered)))) return false;
   // Clear of the other parts, where seen: in 3D a pixel apart (the text is drawn on whole pixels
   // of a box that lies between them).
   const TRectF Off = G.Project ? InflatedBy(L.Covered, 1) : L.Covered;
@@ -393,7 +409,7 @@ bool TAxisLabelLayout::AllFit() const {
   if (FGeometry.EndsLeftOut) return FLabels.empty() || (!FKept.empty() && InOneRun());
   const bool EndsGiveWay = FGeometry.EndsGiveWay;
   return std::all_of(FLabels.begin(), FLabels.end(),
-                     [EndsGiveWay](const TAxisLabel& L) { return L.Kept || (EndsGiveWay && L.Moved); });
+                     [EndsGiveWay](const TAxisLabel& L) { return L.Kept || L.Unseen || (EndsGiveWay && L.Moved); });
 }
 
 std::int32_t TAxisLabelLayout::WidestKept() const {

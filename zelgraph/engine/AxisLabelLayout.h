@@ -72,6 +72,9 @@ struct TAxisLabelGeometry {
   TRectF Panel{0, 0, 0, 0};
   bool ShiftInside = false;
   bool KeepWhole = false;
+  // 3D, once the axes' lines and the view are laid out (while the axes draw): a label seen
+  // outside the panel gives way (TAxisLabel::Unseen), in the layouts that try a step too.
+  bool UnseenGiveWay = false;
   // The boxes of other parts of the chart a label drawn keeps clear of (where they are seen; in
   // 3D a pixel apart): a label that lies over one is not drawn.
   std::vector<TRectF> KeepOff;
@@ -109,6 +112,7 @@ struct TAxisLabel {
   bool Outer = false;                // on the second row
   bool Moved = false;                // moved inside the panel at an end of the axis
   bool OffTick = false;              // moved so far that it no longer covers its tick
+  bool Unseen = false;               // a 3D view shows it outside the panel (SeenOutside): it gives way
   bool Kept = false;                 // drawn
   bool Decided = false;              // placed and kept or not
 };
@@ -140,7 +144,8 @@ class TAxisLabelLayout {
   std::int32_t Offered() const { return static_cast<std::int32_t>(FLabels.size()); }
   std::int32_t KeptCount() const;
   // The labels fit: every one drawn, but those moved inside the panel at an end where they give
-  // way (EndsGiveWay); in the drawing's layout (EndsLeftOut), one or more drawn in one run.
+  // way (EndsGiveWay) and those a 3D view shows outside the panel (Unseen), which are never drawn;
+  // in the drawing's layout (EndsLeftOut), one or more drawn in one run.
   bool AllFit() const;
   // The labels kept lie in one run of those offered: none left out between two kept.
   bool InOneRun() const;
@@ -163,6 +168,10 @@ class TAxisLabelLayout {
   float ShiftInside(float Centre, float Half) const;
   // Whether L may be drawn: whole inside the panel and the back, clear of every label kept.
   bool Keeps(const TAxisLabel& L) const;
+  // Whether a 3D view shows L, placed, outside the panel (a view turned, raised or zoomed carries
+  // part of the axis out of it): along the axis not whole inside it, or the side facing the
+  // axis' line outside it. No layout draws it, and no step is chosen by it.
+  bool SeenOutside(const TAxisLabel& L) const;
   // A label of Value at its tick Pos, measured (not yet placed).
   TAxisLabel Measured(double Value, std::int32_t Pos, const String& Text, TCustomTextShape* Format,
                       std::int32_t Item) const;

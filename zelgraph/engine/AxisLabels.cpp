@@ -601,6 +601,7 @@ TAxisLabelGeometry TChartAxis::LabelGeometry(bool Drawing) {
   G.ShiftInside = true;
   if (View3D)
     G.Project = [C](float X, float Y, std::int32_t Z) { return C->Calculate3DPosition(X, Y, static_cast<float>(Z)); };
+  G.UnseenGiveWay = UnseenGiveWay();
   C->AssignFont(GetLabelsFont());
   G.Space = C->TextWidth(" ");
   if (IDepthAxis) {

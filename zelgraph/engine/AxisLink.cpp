@@ -22,6 +22,8 @@ std::int32_t TChartAxis::ChartHeight3D() const { return FParentChart ? FParentCh
 
 bool TChartAxis::ChartView3D() const { return FParentChart && FParentChart->GetView3D(); }
 
+bool TChartAxis::UnseenGiveWay() const { return ChartView3D() && FParentChart->IAxisParts.has_value(); }
+
 bool TChartAxis::ChartOrthogonal() const {
   if (!FParentChart) return true;
   TView3DOptions* O = FParentChart->GetView3DOptions();

@@ -140,7 +140,7 @@ TChartAxis::TStepMemo* TChartAxis::FindStepMemo() {
   // (Ends compared bit for bit: a NaN end is never the same, and is measured each time.)
   for (TStepMemo& M : IStepMemo)
     if (M.Minimum == IMinimum && M.Maximum == IMaximum && M.StartPos == IStartPos && M.EndPos == IEndPos &&
-        M.AxisSize == IAxisSize && M.Texts == ILabelTexts)
+        M.AxisSize == IAxisSize && M.Texts == ILabelTexts && M.UnseenGiveWay == UnseenGiveWay())
       return &M;
   return nullptr;
 }
@@ -155,7 +155,8 @@ double TChartAxis::CalcIncrement() {
     // (A paint measures a few sets at most; a hook that moves the ends at every call does not
     // grow the list without end.)
     if (IStepMemo.size() >= 8) IStepMemo.erase(IStepMemo.begin());
-    IStepMemo.push_back({IMinimum, IMaximum, IStartPos, IEndPos, IAxisSize, ILabelTexts, Inc, IDefaultLabelStep});
+    IStepMemo.push_back(
+        {IMinimum, IMaximum, IStartPos, IEndPos, IAxisSize, ILabelTexts, Inc, IDefaultLabelStep, UnseenGiveWay()});
   }
   return Inc;
 }
