@@ -248,16 +248,13 @@ class TLabelCheck : public TStateCheck {
 // Families whose faults are still open: each skips with what is wrong and a line replaying it.
 constexpr TOpenFamily Open[] = {
     {"too few",
-     "in 3D views, axes seen whole inside the chart still draw one label or none: a logarithmic "
-     "axis turned 135 in a raised view (chart 159), a date-time axis in a view turned by 78 "
-     "(300), number axes in a set format whose grain the step keeps (309, 64; 232 and 485 in "
-     "dates and on panes), and after zooms stretches of a third of the axis keep no label "
-     "(92, 313, 491, 72; a base 2 axis turned 90, 450); in 2D a turned base e axis whose even "
-     "steps' labels do not fit draws a power alone (63), and a step chosen blind to the other "
-     "parts a label is then left out for lying over (139), replay: "
-     "ZEL_STATE_REPLAY='159:' (logarithmic, 3D), ZEL_STATE_REPLAY='300:' (date-time, 3D), "
-     "ZEL_STATE_REPLAY='309:' (set format, 3D), ZEL_STATE_REPLAY='63:pan(0.246,0.505,0.26,0.378)' "
-     "(base e) "
+     "in 3D views only (every chart that shows it is in 3D), axes seen whole inside the chart "
+     "still draw one label or none, or leave a stretch bare: number axes in a set format whose "
+     "grain the step keeps (309, 64; 485 on a pane), a logarithmic axis turned 135 in a raised "
+     "view (159), a base 2 axis turned 90 after zooms (450), and after zooms stretches of a "
+     "third of the axis keep no label (72, 92, 300, 313, 491), replay: "
+     "ZEL_STATE_REPLAY='309:' (set format), ZEL_STATE_REPLAY='159:' (logarithmic), "
+     "ZEL_STATE_REPLAY='491:pan(0.506,0.717,0.898,0.98)' (a bare stretch) "
      "build/test/tests/test_axis --gtest_filter=ChartStateLabels.TooFew"},};
 
 void CheckFamily(const String& Family) {
