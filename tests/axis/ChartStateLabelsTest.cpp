@@ -251,10 +251,8 @@ constexpr TOpenFamily Open[] = {
      "in 3D views only (every chart that shows it is in 3D), axes seen whole inside the chart "
      "still draw one label or none, or leave a stretch bare: number axes in a set format whose "
      "grain the step keeps (309, 64; 485 on a pane), a logarithmic axis turned 135 in a raised "
-     "view (159), a base 2 axis turned 90 after zooms (450), and after zooms stretches of a "
-     "third of the axis keep no label (72, 92, 300, 313, 491), replay: "
-     "ZEL_STATE_REPLAY='309:' (set format), ZEL_STATE_REPLAY='159:' (logarithmic), "
-     "ZEL_STATE_REPLAY='491:pan(0.506,0.717,0.898,0.98)' (a bare stretch) "
+     "view (159), a base 2 axis turned 90 after zooms (450), replay: "
+     "ZEL_STATE_REPLAY='309:' (set format), ZEL_STATE_REPLAY='159:' (logarithmic) "
      "build/test/tests/test_axis --gtest_filter=ChartStateLabels.TooFew"},};
 
 void CheckFamily(const String& Family) {
