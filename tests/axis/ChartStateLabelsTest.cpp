@@ -251,10 +251,8 @@ constexpr TOpenFamily Open[] = {
      "in 3D views only (every chart that shows it is in 3D), axes seen whole inside the chart "
      "still draw one label or none, or leave a stretch bare: number axes in a set format whose "
      "grain the step keeps (309, 64; 485 on a pane), a logarithmic axis turned 135 in a raised "
-     "view (159), a base 2 axis turned 90 after zooms (450), and after zooms stretches of a "
-     "third of the axis keep no label (72, 92, 300, 313, 491), replay: "
-     "ZEL_STATE_REPLAY='309:' (set format), ZEL_STATE_REPLAY='159:' (logarithmic), "
-     "ZEL_STATE_REPLAY='491:pan(0.506,0.717,0.898,0.98)' (a bare stretch) "
+     "view (159), a base 2 axis turned 90 after zooms (450), replay: "
+     "ZEL_STATE_REPLAY='309:' (set format), ZEL_STATE_REPLAY='159:' (logarithmic) "
      "build/test/tests/test_axis --gtest_filter=ChartStateLabels.TooFew"},};
 
 void CheckFamily(const String& Family) {
@@ -368,6 +366,24 @@ constexpr TNamedChart NamedCharts[] = {
     {"a bottom date-time axis' label over its title turned 90", 1860, "", nullptr},
     {"an inverted bottom axis' label over its title turned 90, after a zoom", 1671, "box(0.15,0.231,0.74,0.98)",
      nullptr},
+    // In 3D labels kept a pixel clear of every part, so those along the axis' own title (which
+    // starts where their room ends) were left out: a stretch bare, or a step off its multiples.
+    {"a 3D view's bottom labels along their title, after a pan", 491, "pan(0.506,0.717,0.898,0.98)", nullptr,
+     "too few"},
+    {"a 3D view's date-time labels along their title turned 315, after zooms", 72,
+     "rect(0.399,0.309,0.775,0.428);undo;wheel(-1);pct(80)", nullptr, "too few"},
+    {"a 3D view's bold labels along their title turned 30, after a wheel turn", 313,
+     "axis(0,0.185);back(0.629,0.611,0.138,0.386);wheel(1)", nullptr, "too few"},
+    {"a 3D view's labels along their title turned 30 at a step off its multiples", 313, "box(0.442,0.229,0.679,0.433)",
+     nullptr, "step"},
+    {"a 3D view's labels near the largest double along their title", 216, "", nullptr, "step"},
+    // Labels left out under another axis' labels in a rotated view thinned to every 10th of a
+    // step of 5 (a stride of 4, to 2, did not count as even); a range of 2.35e-12 at 2.5e-9 was
+    // held to steps of 1e-12 (MinAxisIncrement): three labels.
+    {"a rotated view's labels left out under another axis', thinned", 300, "wheel(1);rect(0.273,0.527,0.98,0.947)",
+     nullptr, "too few"},
+    {"a rotated view's axis zoomed to 2.35e-12 at 2.5e-9", 92,
+     "pan(0.798,0.783,0.98,0.784);pan(0.594,0.747,0.802,0.967);box(0.626,0.402,0.98,0.658)", nullptr, "too few"},
     // Turned labels were drawn up to a pixel or more off their layout's boxes: closer than their
     // separation, or off their ticks and the items that list them.
     {"bottom labels turned 60 closer than their separation", 896, "rect(0.456,0.498,0.98,0.881)", nullptr, "overlap"},

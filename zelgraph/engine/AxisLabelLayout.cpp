@@ -16,6 +16,11 @@ TRectF InflatedBy(TRectF R, float Amount) {
   R.Inflate(Amount, Amount);
   return R;
 }
+// The whole pixels a box touches: text drawn on whole pixels from a box that lies between them
+// lands inside them.
+TRectF OnWholePixels(const TRectF& R) {
+  return TRectF(std::floor(R.Left), std::floor(R.Top), std::ceil(R.Right), std::ceil(R.Bottom));
+}
 }  // namespace
 
 TAxisLabelLayout::TAxisLabelLayout(const TAxisLabelGeometry& Geometry, TLabelMeasure Measure)
@@ -326,11 +331,13 @@ bool TAxisLabelLayout::Keeps(const TAxisLabel& L) const {
   // A label drawn reads at its tick: one moved off it to lie whole is not drawn. (In 3D one seen
   // outside the panel is drawn by no layout: the steps are tried among those that can be drawn.)
   if (L.Unseen || (G.KeepWhole && (L.OffTick || !RectangleContains(G.Panel, L.Covered)))) return false;
-  // Clear of the other parts, where seen: in 3D a pixel apart (the text is drawn on whole pixels
-  // of a box that lies between them).
-  const TRectF Off = G.Project ? InflatedBy(L.Covered, 1) : L.Covered;
+  // Clear of the other parts, where seen: in 3D by the whole pixels each covers (the text is
+  // drawn on whole pixels of a box that lies between them); touching is clear, as in 2D, where
+  // the boxes lie on whole pixels. (A blanket pixel apart left out every label along the axis'
+  // own title, which lies where the labels' room ends.)
+  const TRectF Off = G.Project ? OnWholePixels(L.Covered) : L.Covered;
   for (const TRectF& Part : G.KeepOff)
-    if (Off.IntersectsWith(Part)) return false;
+    if (Off.IntersectsWith(G.Project ? OnWholePixels(Part) : Part)) return false;
   // (Along the axis where they are seen; across it by their rows, what they cover before the view
   // carries them: a rotated view draws an axis aslant, and neighbours a row's height apart across
   // it still lie over each other. A turned label's row is its cover, not its unturned box.)

@@ -76,7 +76,7 @@ struct TAxisLabelGeometry {
   // outside the panel gives way (TAxisLabel::Unseen), in the layouts that try a step too.
   bool UnseenGiveWay = false;
   // The boxes of other parts of the chart a label drawn keeps clear of (where they are seen; in
-  // 3D a pixel apart): a label that lies over one is not drawn.
+  // 3D by the whole pixels each covers): a label that lies over one is not drawn.
   std::vector<TRectF> KeepOff;
   // Labels are drawn only inside Clip (the opaque back of the labels' band), when ClipToBack.
   bool ClipToBack = false;

@@ -344,10 +344,11 @@ void TChartAxis::EvenStride(const std::vector<double>& Values, const TLabelStep&
     return;
   }
   if (!IAxisDateTime) {
-    // Numbers: on a tenth of the longer step (the stride divides 10).
-    D.Even = 10 % K == 0;
+    // Numbers: on a tenth of the longer step (the stride divides 10), or on its own multiples
+    // (every 4th of a step of 5: 2, 4, 6, a step of the ladder however its ticks divide it).
     for (double V : Values)
       if (!OnMultiple(V, Long)) D.Aligned = false;
+    D.Even = 10 % K == 0 || D.Aligned;
     return;
   }
   // Fixed date-time steps: not a calendar step of months (fixed days do not fall on month

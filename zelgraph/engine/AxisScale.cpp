@@ -316,7 +316,10 @@ double TChartAxis::SmallestIncrement() const {
   if (!std::isfinite(Magnitude)) return std::max(MinAxisIncrement, Written);
   const double Finest =
       std::max({FinestLabelStep * Magnitude, UlpsTolerance(Magnitude), std::numeric_limits<double>::min()});
-  if (MinAxisIncrement < std::fabs(IRange) && MinAxisIncrement >= Finest) return std::max(MinAxisIncrement, Written);
+  // (MinAxisIncrement only where the range holds four of it: on a narrower range, 2.35e-12 at
+  // 2.5e-9, its two or three labels would leave a third of the axis bare where finer steps fit.)
+  if (4 * MinAxisIncrement <= std::fabs(IRange) && MinAxisIncrement >= Finest)
+    return std::max(MinAxisIncrement, Written);
   return std::max(ZelNextStep(Finest), Written);
 }
 
