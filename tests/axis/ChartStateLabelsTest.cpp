@@ -249,12 +249,12 @@ class TLabelCheck : public TStateCheck {
 constexpr TOpenFamily Open[] = {
     {"too few",
      "in 3D views only (every chart that shows it is in 3D), axes seen whole inside the chart "
-     "still draw one label or none, or leave a stretch bare: number axes in a set format whose "
-     "grain the step keeps (309, 64; 485 on a pane), a logarithmic axis turned 135 in a raised "
+     "still draw one label or none, or leave a stretch bare: a pane's labels under its title "
+     "seen aslant (485), a logarithmic axis turned 135 in a raised "
      "view (159), a base 2 axis turned 90 after zooms (450), and after zooms stretches of a "
-     "third of the axis keep no label (72, 92, 300, 313, 491), replay: "
-     "ZEL_STATE_REPLAY='309:' (set format), ZEL_STATE_REPLAY='159:' (logarithmic), "
-     "ZEL_STATE_REPLAY='491:pan(0.506,0.717,0.898,0.98)' (a bare stretch) "
+     "third of the axis keep no label (92, 300), replay: "
+     "ZEL_STATE_REPLAY='485:box(0.449,0.195,0.98,0.682)' (a pane), ZEL_STATE_REPLAY='159:' (logarithmic), "
+     "ZEL_STATE_REPLAY='300:undo;undo;wheel(1);rect(0.273,0.527,0.98,0.947)' (a bare stretch) "
      "build/test/tests/test_axis --gtest_filter=ChartStateLabels.TooFew"},};
 
 void CheckFamily(const String& Family) {
@@ -403,6 +403,14 @@ constexpr TNamedChart NamedCharts[] = {
     {"a left axis to 1.8E308 seen through infinity, its items", 884, "", nullptr, "items"},
     {"a base 2 axis seen through infinity", 1183, "", nullptr, "untrue"},
     {"a base 2 axis seen through infinity, its items", 1183, "", nullptr, "items"},
+    // A 3D view lays an axis' title flush with its labels' band; labels kept a pixel clear of
+    // other parts everywhere left every label touching the title out: none of a set format's
+    // one value (0 in "#,##0"), one of "0.0"'s step.
+    {"a 3D view's set-format label touching its title", 309, "", nullptr, "too few"},
+    {"a 3D view's set-format labels touching their title, but one", 64, "", nullptr, "too few"},
+    // A power of 2 under another part, left out between two kept: the drawing keeps the longest
+    // run of powers at one stride.
+    {"a 3D view's powers of 2 with one under another part", 878, "", nullptr, "step in base 2 or e"},
 };
 
 TEST(ChartStateLabels, NamedStates) {

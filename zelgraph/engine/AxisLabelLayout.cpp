@@ -326,9 +326,13 @@ bool TAxisLabelLayout::Keeps(const TAxisLabel& L) const {
   // A label drawn reads at its tick: one moved off it to lie whole is not drawn. (In 3D one seen
   // outside the panel is drawn by no layout: the steps are tried among those that can be drawn.)
   if (L.Unseen || (G.KeepWhole && (L.OffTick || !RectangleContains(G.Panel, L.Covered)))) return false;
-  // Clear of the other parts, where seen: in 3D a pixel apart (the text is drawn on whole pixels
-  // of a box that lies between them).
-  const TRectF Off = G.Project ? InflatedBy(L.Covered, 1) : L.Covered;
+  // Clear of the other parts, where seen: in 3D by the whole pixels the box reaches into (the
+  // text is drawn on whole pixels, anywhere in them). A box on whole pixels may touch a part, as
+  // in 2D: a 3D view lays an axis' title flush with its labels' band, and a label a pixel away
+  // from it everywhere left its axis without one (a bottom axis' "0" touching its title).
+  const TRectF Off = G.Project ? TRectF(std::floor(L.Covered.Left), std::floor(L.Covered.Top),
+                                        std::ceil(L.Covered.Right), std::ceil(L.Covered.Bottom))
+                               : L.Covered;
   for (const TRectF& Part : G.KeepOff)
     if (Off.IntersectsWith(Part)) return false;
   // (Along the axis where they are seen; across it by their rows, what they cover before the view
@@ -410,6 +414,23 @@ bool TAxisLabelLayout::AllFit() const {
   const bool EndsGiveWay = FGeometry.EndsGiveWay;
   return std::all_of(FLabels.begin(), FLabels.end(),
                      [EndsGiveWay](const TAxisLabel& L) { return L.Kept || L.Unseen || (EndsGiveWay && L.Moved); });
+}
+
+void TAxisLabelLayout::KeepLongestRun(bool Later) {
+  std::size_t Best = 0, BestLength = 0;
+  for (std::size_t I = 0; I < FLabels.size();) {
+    if (!FLabels[I].Kept) {
+      ++I;
+      continue;
+    }
+    std::size_t End = I;
+    while (End < FLabels.size() && FLabels[End].Kept) ++End;
+    if (End - I > BestLength || (Later && End - I == BestLength)) Best = I, BestLength = End - I;
+    I = End;
+  }
+  for (std::size_t I = 0; I < FLabels.size(); ++I)
+    if (I < Best || I >= Best + BestLength) FLabels[I].Kept = false;
+  std::erase_if(FKept, [this](std::size_t K) { return !FLabels[K].Kept; });
 }
 
 std::int32_t TAxisLabelLayout::WidestKept() const {

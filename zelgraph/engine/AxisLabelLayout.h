@@ -76,7 +76,7 @@ struct TAxisLabelGeometry {
   // outside the panel gives way (TAxisLabel::Unseen), in the layouts that try a step too.
   bool UnseenGiveWay = false;
   // The boxes of other parts of the chart a label drawn keeps clear of (where they are seen; in
-  // 3D a pixel apart): a label that lies over one is not drawn.
+  // 3D by the whole pixels its box reaches into): a label that lies over one is not drawn.
   std::vector<TRectF> KeepOff;
   // Labels are drawn only inside Clip (the opaque back of the labels' band), when ClipToBack.
   bool ClipToBack = false;
@@ -149,6 +149,9 @@ class TAxisLabelLayout {
   bool AllFit() const;
   // The labels kept lie in one run of those offered: none left out between two kept.
   bool InOneRun() const;
+  // Keeps only the longest run of the labels kept (of equal ones the last offered, with Later,
+  // else the first): those kept outside it are not drawn.
+  void KeepLongestRun(bool Later);
   // The widest text kept (0: none).
   std::int32_t WidestKept() const;
 

@@ -78,6 +78,16 @@ bool EvenPowers(const std::vector<double>& Values, double Growth) {
   return true;
 }
 
+// Whether the labels a layout keeps step evenly in the numbers of an axis of Growth: powers at
+// one stride, or a step even in the base.
+bool KeptStepEvenly(const TAxisLabelLayout& Layout, double Growth) {
+  std::vector<double> Kept;
+  for (const TAxisLabel& A : Layout.GetLabels())
+    if (A.Kept) Kept.push_back(A.Value);
+  std::sort(Kept.begin(), Kept.end());
+  return EvenPowers(Kept, Growth) || EvenSteps(Kept, Growth);
+}
+
 // Whether the labels a layout offers all fit and those it keeps read apart: neighbours that read
 // the same (in a format the program sets, which may show fewer digits than the labels' step or
 // the powers need, or where a double's digits run out) cannot be told apart. In the drawing's
@@ -94,8 +104,7 @@ bool FitApart(const TAxisLabelLayout& Layout, double Growth) {
     Kept.push_back(A.Value);
   }
   if (!Layout.GetGeometry().EndsLeftOut || Kept.size() == Layout.GetLabels().size()) return true;
-  std::sort(Kept.begin(), Kept.end());
-  return EvenPowers(Kept, Growth) || EvenSteps(Kept, Growth);
+  return KeptStepEvenly(Layout, Growth);
 }
 
 // The labels of a layout counted for LabelStepThatFits, where only labels that all fit and read
@@ -214,6 +223,9 @@ void TChartAxis::DoDefaultLogLabels(TLabelWalk& W) {
       Offer(Again);
     }
   }
+  // Where the drawing still leaves out a label between two it keeps, and those it keeps step
+  // unevenly, the longest run of them is drawn (of equal ones the top's, decided first).
+  if (!W.Layout.InOneRun() && !KeptStepEvenly(W.Layout, LogGrowth())) W.Layout.KeepLongestRun(W.Reverse);
   if (Minor && Start > IMaximum) Tick.push_back(CalcPosValue(Start));
 }
 
