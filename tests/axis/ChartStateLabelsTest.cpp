@@ -249,10 +249,12 @@ class TLabelCheck : public TStateCheck {
 constexpr TOpenFamily Open[] = {
     {"too few",
      "in 3D views only (every chart that shows it is in 3D), axes seen whole inside the chart "
-     "still draw one label or none, or leave a stretch bare: number axes in a set format whose "
-     "grain the step keeps (309, 64; 485 on a pane), a logarithmic axis turned 135 in a raised "
-     "view (159), a base 2 axis turned 90 after zooms (450), replay: "
-     "ZEL_STATE_REPLAY='309:' (set format), ZEL_STATE_REPLAY='159:' (logarithmic) "
+     "still draw one label or none, or leave a stretch bare: a pane's labels under its title "
+     "seen aslant in a rotated view (485), a logarithmic axis after a zoom in a rotated view "
+     "(545), and after zooms stretches of a third of the axis keep no label (92, 300), replay: "
+     "ZEL_STATE_REPLAY='485:box(0.449,0.195,0.98,0.682)' (a pane), "
+     "ZEL_STATE_REPLAY='545:box(0.393,0.361,0.86,0.868)' (logarithmic), "
+     "ZEL_STATE_REPLAY='300:undo;undo;wheel(1);rect(0.273,0.527,0.98,0.947)' (a bare stretch) "
      "build/test/tests/test_axis --gtest_filter=ChartStateLabels.TooFew"},};
 
 void CheckFamily(const String& Family) {
@@ -419,6 +421,26 @@ constexpr TNamedChart NamedCharts[] = {
     {"a left axis to 1.8E308 seen through infinity, its items", 884, "", nullptr, "items"},
     {"a base 2 axis seen through infinity", 1183, "", nullptr, "untrue"},
     {"a base 2 axis seen through infinity, its items", 1183, "", nullptr, "items"},
+    // A 3D view lays an axis' title flush with its labels' band; labels kept a pixel clear of
+    // other parts everywhere left every label touching the title out: none of a set format's
+    // one value (0 in "#,##0"), one of "0.0"'s step.
+    {"a 3D view's set-format label touching its title", 309, "", nullptr, "too few"},
+    {"a 3D view's set-format labels touching their title, but one", 64, "", nullptr, "too few"},
+    // A power of 2 under another part, left out between two kept: the drawing keeps the longest
+    // run of powers at one stride.
+    {"a 3D view's powers of 2 with one under another part", 878, "", nullptr, "step in base 2 or e"},
+    // A raised view shows the higher power of a logarithmic axis outside the chart: one power
+    // drawn where the climbing labels draw many.
+    {"a 3D view's logarithmic axis with a power seen outside the chart", 159, "", nullptr, "too few"},
+    // An orthogonal view drew a top axis' title flat where its labels lie once carried to the
+    // back: the labels under it gave way, and powers of 2 kept at a stride of two.
+    {"a 3D view's top axis' title among its labels, after zooms", 450,
+     "axis(0,-0.201);back(0.531,0.784,0.102,0.267);box(0.579,0.021,0.98,0.631);box(0.282,0.466,0.576,0.811)", nullptr,
+     "too few"},
+    {"a 3D view's top axis' title among its labels, after a zoom", 309,
+     "box(0.532,0.581,0.742,0.98);back(0.77,0.678,0.176,0.253);box(0.314,0.209,0.826,0.634)", nullptr, "too few"},
+    // The largest double's one label in the exponent form, "-2E308", read as no number.
+    {"an axis of the largest double alone", 1902, "", nullptr, "untrue"},
 };
 
 TEST(ChartStateLabels, NamedStates) {

@@ -411,6 +411,10 @@ class TChartAxis : public TCollectionItem {
   // The depth the depth axis' title lies at: the middle of the chart's depth.
   std::int32_t TitleDepth() const { return ChartWidth3D() / 2; }
   TRectF TitleBounds(std::int32_t X, std::int32_t Y) const;
+  // An orthogonal 3D view draws the title's box B flat, as it draws the labels: carried as they
+  // are, by how far the view carries the middle of its side facing the axis at the axis' depth
+  // (beyond the labels where they are seen), then moved whole inside the axes' area.
+  TRectF CarriedTitle(TRectF B);
   TRectF TitleCover();
   void DrawGrids(std::int32_t NumTicks);
   void DrawGridLine(std::int32_t Pos);

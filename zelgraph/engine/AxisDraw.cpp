@@ -191,6 +191,38 @@ TRectF TChartAxis::TitleBounds(std::int32_t X, std::int32_t Y) const {
   return TRectF(Left, Top, Left + static_cast<float>(W), Top + static_cast<float>(H));
 }
 
+TRectF TChartAxis::CarriedTitle(TRectF B) {
+  TCanvas3D* C = ChartCanvas();
+  // (A canvas that turns text in full draws it at its depth itself.)
+  if (!C || !FParentChart || !ChartView3D() || IDepthAxis || C->GetSupportsFullRotation()) return B;
+  const TPointF Cover = LabelCover(B.Width(), B.Height(), FAxisTitle->GetAngle());
+  const float CX = (B.Left + B.Right) / 2, CY = (B.Top + B.Bottom) / 2;
+  // (The axis' line lies below a top axis' title, right of a left axis' one.)
+  const TPointF Anchor = FHorizontal ? TPointF(CX, FOtherSide ? CY + Cover.Y / 2 : CY - Cover.Y / 2)
+                                     : TPointF(FOtherSide ? CX - Cover.X / 2 : CX + Cover.X / 2, CY);
+  const TPointF Seen = C->Calculate3DPosition(Anchor.X, Anchor.Y, static_cast<float>(IZPos));
+  float DX = Seen.X - Anchor.X, DY = Seen.Y - Anchor.Y;
+  if (!std::isfinite(DX) || !std::isfinite(DY)) return B;
+  // (Text is drawn on whole pixels, up to one off its box: the cover keeps one pixel in.)
+  const TRectF& Free = FParentChart->IAxesArea;
+  const TRectF In = Free.Width() > 0 && Free.Height() > 0 ? Free : FParentChart->GetChartBounds();
+  const auto Inside = [](float Lo, float Hi, float From, float To) {
+    float Shift = 0;
+    if (Hi > To - 1) Shift = To - 1 - Hi;
+    if (Lo + Shift < From + 1) Shift = From + 1 - Lo;
+    return Shift;
+  };
+  DX += Inside(CX + DX - Cover.X / 2, CX + DX + Cover.X / 2, In.Left, In.Right);
+  DY += Inside(CY + DY - Cover.Y / 2, CY + DY + Cover.Y / 2, In.Top, In.Bottom);
+  // (Level text starts on a whole pixel.)
+  if (FAxisTitle->GetAngle() % 180 == 0) {
+    DX = std::round(DX);
+    DY = std::round(DY);
+  }
+  B.Offset(DX, DY);
+  return B;
+}
+
 TRectF TChartAxis::TitleCover() {
   TCanvas3D* C = ChartCanvas();
   if (!C || !TitleShown()) return TRectF(0, 0, 0, 0);
@@ -205,7 +237,7 @@ TRectF TChartAxis::TitleCover() {
         .Covered;
   }
   FAxisTitle->CalcBounds(FParentChart);
-  const TRectF B = TitleBounds(At.X, At.Y);
+  const TRectF B = CarriedTitle(TitleBounds(At.X, At.Y));
   const TPointF Cover = LabelCover(B.Width(), B.Height(), FAxisTitle->GetAngle());
   const float CX = (B.Left + B.Right) / 2, CY = (B.Top + B.Bottom) / 2;
   return TRectF(CX - Cover.X / 2, CY - Cover.Y / 2, CX + Cover.X / 2, CY + Cover.Y / 2);
@@ -221,7 +253,7 @@ void TChartAxis::DrawTitle(std::int32_t X, std::int32_t Y) {
   const String Caption = FAxisTitle->GetCaption();
   if (!IDepthAxis && (!ChartView3D() || ChartOrthogonal())) {
     FAxisTitle->CalcBounds(FParentChart);
-    const TRectF B = TitleBounds(X, Y);
+    const TRectF B = CarriedTitle(TitleBounds(X, Y));
     FAxisTitle->MoveTo(B.Left, B.Top);
     FAxisTitle->Draw(FParentChart, FAxisTitle->ShapeBounds, Angle, IZPos);
   } else {

@@ -419,6 +419,23 @@ bool TAxisLabelLayout::AllFit() const {
                      [EndsGiveWay](const TAxisLabel& L) { return L.Kept || L.Unseen || (EndsGiveWay && L.Moved); });
 }
 
+void TAxisLabelLayout::KeepLongestRun(bool Later) {
+  std::size_t Best = 0, BestLength = 0;
+  for (std::size_t I = 0; I < FLabels.size();) {
+    if (!FLabels[I].Kept) {
+      ++I;
+      continue;
+    }
+    std::size_t End = I;
+    while (End < FLabels.size() && FLabels[End].Kept) ++End;
+    if (End - I > BestLength || (Later && End - I == BestLength)) Best = I, BestLength = End - I;
+    I = End;
+  }
+  for (std::size_t I = 0; I < FLabels.size(); ++I)
+    if (I < Best || I >= Best + BestLength) FLabels[I].Kept = false;
+  std::erase_if(FKept, [this](std::size_t K) { return !FLabels[K].Kept; });
+}
+
 std::int32_t TAxisLabelLayout::WidestKept() const {
   std::int32_t Widest = 0;
   for (std::size_t K : FKept) Widest = std::max(Widest, FLabels[K].Extent.TextWidth);

@@ -149,6 +149,9 @@ class TAxisLabelLayout {
   bool AllFit() const;
   // The labels kept lie in one run of those offered: none left out between two kept.
   bool InOneRun() const;
+  // Keeps only the longest run of the labels kept (of equal ones the last offered, with Later,
+  // else the first): those kept outside it are not drawn.
+  void KeepLongestRun(bool Later);
   // The widest text kept (0: none).
   std::int32_t WidestKept() const;
 

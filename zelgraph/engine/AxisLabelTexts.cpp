@@ -3,6 +3,7 @@
 // (the widest label, one value's label).
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -51,8 +52,12 @@ String TChartAxis::LabelValue(double Value) {
       // The mantissa keeps the digits down to the step's last one; without a step, the leading
       // digit alone (a power of ten).
       const double Digits = Q > 0 ? std::floor(std::log10(std::fabs(V))) - std::round(std::log10(Q)) : 0;
-      const std::int32_t D = std::clamp(Trunc(Digits), 0, 14);
-      Result = FormatFloat(D == 0 ? String("0E-0") : "0." + String(D, '#') + "E-0", V);
+      // (A value near the largest double keeps the digits that write it below infinity: 2E308
+      // names none.)
+      for (std::int32_t D = std::clamp(Trunc(Digits), 0, 14);; ++D) {
+        Result = FormatFloat(D == 0 ? String("0E-0") : "0." + String(D, '#') + "E-0", V);
+        if (D >= 14 || std::isfinite(std::strtod(Result.c_str(), nullptr))) break;
+      }
     }
   } else {
     Result = FormatFloat(FAxisValuesFormat, Value);

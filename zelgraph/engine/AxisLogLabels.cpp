@@ -78,6 +78,16 @@ bool EvenPowers(const std::vector<double>& Values, double Growth) {
   return true;
 }
 
+// Whether the labels a layout keeps step evenly in the numbers of an axis of Growth: powers at
+// one stride, or a step even in the base.
+bool KeptStepEvenly(const TAxisLabelLayout& Layout, double Growth) {
+  std::vector<double> Kept;
+  for (const TAxisLabel& A : Layout.GetLabels())
+    if (A.Kept) Kept.push_back(A.Value);
+  std::sort(Kept.begin(), Kept.end());
+  return EvenPowers(Kept, Growth) || EvenSteps(Kept, Growth);
+}
+
 // Whether the labels a layout offers all fit and those it keeps read apart: neighbours that read
 // the same (in a format the program sets, which may show fewer digits than the labels' step or
 // the powers need, or where a double's digits run out) cannot be told apart. In the drawing's
@@ -94,8 +104,7 @@ bool FitApart(const TAxisLabelLayout& Layout, double Growth) {
     Kept.push_back(A.Value);
   }
   if (!Layout.GetGeometry().EndsLeftOut || Kept.size() == Layout.GetLabels().size()) return true;
-  std::sort(Kept.begin(), Kept.end());
-  return EvenPowers(Kept, Growth) || EvenSteps(Kept, Growth);
+  return KeptStepEvenly(Layout, Growth);
 }
 
 // The labels of a layout counted for LabelStepThatFits, where only labels that all fit and read
@@ -214,6 +223,9 @@ void TChartAxis::DoDefaultLogLabels(TLabelWalk& W) {
       Offer(Again);
     }
   }
+  // Where the drawing still leaves out a label between two it keeps, and those it keeps step
+  // unevenly, the longest run of them is drawn (of equal ones the top's, decided first).
+  if (!W.Layout.InOneRun() && !KeptStepEvenly(W.Layout, LogGrowth())) W.Layout.KeepLongestRun(W.Reverse);
   if (Minor && Start > IMaximum) Tick.push_back(CalcPosValue(Start));
 }
 
@@ -370,9 +382,13 @@ TChartAxis::TLogLabels TChartAxis::LogLabels(double Lowest, double Start) {
   if (!(Decades < 2 - 1e-9)) {
     TLogLabels Powers = LogLabelValues(Lowest, Start, 0);
     if (!Measured) return Powers;
-    // (A set format may round the powers, base e's all but 1: the climbing labels where fewer
-    // than two are labelled.)
-    return ClimbWhereBetter(Lowest, PowerStrideLabels(std::move(Powers)), LogFormatGrain() > 0 ? 2 : 1, false);
+    // (A set format may round the powers, base e's all but 1, and a 3D view may show some outside
+    // the panel, where they give way: the climbing labels where fewer than two are labelled.)
+    TLogLabels Strided = PowerStrideLabels(std::move(Powers));
+    const TAxisLabelLayout Laid = LogLabelsLayout(Strided);
+    const bool Unseen =
+        std::any_of(Laid.GetLabels().begin(), Laid.GetLabels().end(), [](const TAxisLabel& L) { return L.Unseen; });
+    return ClimbWhereBetter(Lowest, std::move(Strided), LogFormatGrain() > 0 || Unseen ? 2 : 1, false);
   }
   // Other bases: the powers, or a step even in the base over the whole span (never the
   // multiples of a fraction of a power, which for base e are no round numbers).
