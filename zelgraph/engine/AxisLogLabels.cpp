@@ -384,10 +384,13 @@ TChartAxis::TLogLabels TChartAxis::LogLabels(double Lowest, double Start) {
     if (!Measured) return Powers;
     // (A set format may round the powers, base e's all but 1, and a 3D view may show some outside
     // the panel, where they give way: the climbing labels where fewer than two are labelled.)
+    // (Only a 3D view's axes, as they draw, see labels outside the panel.)
     TLogLabels Strided = PowerStrideLabels(std::move(Powers));
-    const TAxisLabelLayout Laid = LogLabelsLayout(Strided);
-    const bool Unseen =
-        std::any_of(Laid.GetLabels().begin(), Laid.GetLabels().end(), [](const TAxisLabel& L) { return L.Unseen; });
+    bool Unseen = false;
+    if (UnseenGiveWay()) {
+      const TAxisLabelLayout Laid = LogLabelsLayout(Strided);
+      Unseen = std::any_of(Laid.GetLabels().begin(), Laid.GetLabels().end(), [](const TAxisLabel& L) { return L.Unseen; });
+    }
     return ClimbWhereBetter(Lowest, std::move(Strided), LogFormatGrain() > 0 || Unseen ? 2 : 1, false);
   }
   // Other bases: the powers, or a step even in the base over the whole span (never the
