@@ -248,13 +248,16 @@ class TLabelCheck : public TStateCheck {
 // Families whose faults are still open: each skips with what is wrong and a line replaying it.
 constexpr TOpenFamily Open[] = {
     {"too few",
-     "in 3D views only (every chart that shows it is in 3D), axes seen whole inside the chart "
-     "still draw one label or none, or leave a stretch bare: a pane's labels under its title "
-     "seen aslant in a rotated view (485), a logarithmic axis after a zoom in a rotated view "
-     "(545), and after zooms stretches of a third of the axis keep no label (92, 300), replay: "
+     "one chart in 500 over 10 steps, 17 in 2,000 over 6, all but one in 3D views: axes that "
+     "draw one label or none, or leave a stretch bare, where more fit. Panes (485: its labels under its title seen "
+     "aslant in a rotated view; 1178); set formats (545, 793, 1534; a date "
+     "format, 1636); logarithmic axes (878, 968, 1293, 1784, 1893, "
+     "1927); date-time axes turned 30 and 60 (675, 1477); bare stretches (976, 1723); in 2D a "
+     "left axis on 70 px beside a bottom label turned 60 (1276), replay: "
      "ZEL_STATE_REPLAY='485:box(0.449,0.195,0.98,0.682)' (a pane), "
-     "ZEL_STATE_REPLAY='545:box(0.393,0.361,0.86,0.868)' (logarithmic), "
-     "ZEL_STATE_REPLAY='300:undo;undo;wheel(1);rect(0.273,0.527,0.98,0.947)' (a bare stretch) "
+     "ZEL_STATE_REPLAY='1927:back(0.852,0.646,0.236,0.331);rect(0.193,0.098,0.812,0.5);"
+     "pan(0.758,0.683,0.944,0.705)' (logarithmic), "
+     "ZEL_STATE_REPLAY='1276:pan(0.341,0.344,0.486,0.622)' (2D) "
      "build/test/tests/test_axis --gtest_filter=ChartStateLabels.TooFew"},};
 
 void CheckFamily(const String& Family) {
