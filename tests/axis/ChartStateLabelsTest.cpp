@@ -444,6 +444,10 @@ constexpr TNamedChart NamedCharts[] = {
      "box(0.532,0.581,0.742,0.98);back(0.77,0.678,0.176,0.253);box(0.314,0.209,0.826,0.634)", nullptr, "too few"},
     // The largest double's one label in the exponent form, "-2E308", read as no number.
     {"an axis of the largest double alone", 1902, "", nullptr, "untrue"},
+    // A power of ten under another part cut every step's run of a logarithmic axis short as
+    // drawn: the labels above it drew, the decade and more below it was left bare.
+    {"a 3D view's logarithmic axis with a power under another part, after a pan", 1927,
+     "back(0.852,0.646,0.236,0.331);rect(0.193,0.098,0.812,0.5);pan(0.758,0.683,0.944,0.705)", nullptr, "too few"},
 };
 
 TEST(ChartStateLabels, NamedStates) {

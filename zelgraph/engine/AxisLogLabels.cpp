@@ -16,6 +16,7 @@
 
 namespace zel {
 
+
 bool TChartAxis::LogValueWalk() const {
   const TAxisOnGetNextLabel* E = ChartOnGetNextAxisLabel();
   // (Ends whose logarithms are one value map every value to the centre: the default walk labels
@@ -444,8 +445,10 @@ TChartAxis::TLogLabels TChartAxis::LogLabels(double Lowest, double Start) {
   // may draw a label or two where many fit, and past a power the next decade's step is ten
   // times longer.
   if (IMaximum < Lowest * Growth) Result = EvenLogLabels(Lowest, std::move(Result));
-  // (Base 10 steps each decade at a step of its own where a third is left without a label.)
-  return ClimbWhereBetter(Lowest, std::move(Result), 2, false);
+  // (Base 10 steps each decade at a step of its own where a third is left without a label. As
+  // drawn, where a label left out under another part cuts every step's run short, the climbing
+  // labels step past it where they leave less of the axis bare.)
+  return ClimbWhereBetter(Lowest, std::move(Result), 2, IStepsAsDrawn != nullptr);
 }
 
 TChartAxis::TLogLabels TChartAxis::ClimbWhereBetter(double Lowest, TLogLabels Chosen, std::int32_t Fewer,
