@@ -464,6 +464,13 @@ constexpr TNamedChart NamedCharts[] = {
     // drawing left the first two out under another part, the others read off any step.
     {"a 3D view's climbing logarithmic labels off their step, after a zoom", 545, "box(0.393,0.361,0.86,0.868)",
      nullptr, "step"},
+    // Powers of 2 over far more powers than the axis has pixels, the walk listing every other
+    // one: strides of powers stopped at the number listed (30), short of the exponents' span,
+    // and one power drew where a stride of 50 keeps two.
+    {"a 3D view's powers of 2 on a short pane axis, after zooms", 1784, "pct(80);rect(0.11,0.313,0.235,0.98)",
+     nullptr, "too few"},
+    {"a 3D view's powers of 2 on a short pane axis, after a zoom", 1893, "rect(0.442,0.088,0.616,0.913)", nullptr,
+     "too few"},
 };
 
 TEST(ChartStateLabels, NamedStates) {

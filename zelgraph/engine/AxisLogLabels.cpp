@@ -657,9 +657,11 @@ TChartAxis::TLogLabels TChartAxis::PowerStrideLabels(TLogLabels Powers) {
   // k powers from the highest (EvenlyKept); where none does, the highest power's label alone. (Never the powers kept greedily,
   // which the layout would thin at uneven strides.)
   if (Powers.Values.size() < 2 || FitApart(LogLabelsLayout(Powers), LogGrowth())) return Powers;
-  const auto Count = static_cast<double>(Powers.Values.size());
+  // (k counts exponents, up to their span: the walk itself may list every few powers only, on an
+  // axis of fewer pixels than powers.)
   const double Top = PowerExponent(LogGrowth(), Powers.Values.back());
-  for (double K = 2; K < Count; K = NextPowerStride(K)) {
+  const double Span = Top - PowerExponent(LogGrowth(), Powers.Values.front());
+  for (double K = 2; K <= Span; K = NextPowerStride(K)) {
     // (From the top end's power: the labels are decided from it down, and it stays.)
     TLogLabels L = EvenlyKept(Powers, K, Top);
     if (L.Values.size() >= 2 && FitApart(LogLabelsLayout(L), LogGrowth())) return L;
