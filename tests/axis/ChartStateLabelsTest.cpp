@@ -444,6 +444,33 @@ constexpr TNamedChart NamedCharts[] = {
      "box(0.532,0.581,0.742,0.98);back(0.77,0.678,0.176,0.253);box(0.314,0.209,0.826,0.634)", nullptr, "too few"},
     // The largest double's one label in the exponent form, "-2E308", read as no number.
     {"an axis of the largest double alone", 1902, "", nullptr, "untrue"},
+    // A power of ten under another part cut every step's run of a logarithmic axis short as
+    // drawn: the labels above it drew, the decade and more below it was left bare.
+    {"a 3D view's logarithmic axis with a power under another part, after a pan", 1927,
+     "back(0.852,0.646,0.236,0.331);rect(0.193,0.098,0.812,0.5);pan(0.758,0.683,0.944,0.705)", nullptr, "too few"},
+    // Labels left out under another part in the middle of a logarithmic axis inside a decade: the
+    // climbing labels on their steps' multiples gave up at it (every longer step's next multiple
+    // fell under it too), two labels drew where a hundred fit.
+    {"a 3D view's logarithmic axis inside a decade with labels under another part", 1293,
+     "box(0.696,0.346,0.98,0.606);pan(0.748,0.445,0.479,0.549);pct(140)", nullptr, "too few"},
+    {"a 3D view's logarithmic axis with a power under another part, after pans and zooms", 1927,
+     "back(0.852,0.646,0.236,0.331);rect(0.193,0.098,0.812,0.5);pan(0.758,0.683,0.944,0.705);wheel(1);"
+     "box(0.529,0.201,0.743,0.98);pan(0.737,0.609,0.98,0.272)", nullptr, "too few"},
+    // A raised view showed a decade's steps 0.6 and 0.8 outside the chart: the layout let them
+    // give way, and 1 and 5 drew alone, 4 apart.
+    {"a 3D view's decade steps seen outside the chart, after zooms", 961,
+     "wheel(1);box(0.194,0.378,0.956,0.98);rect(0.28,0.61,0.98,0.98)", nullptr, "step"},
+    // Climbing labels off the multiples of their least gap (1.5, 2.5, 4.5, 14.5, 34.5): the
+    // drawing left the first two out under another part, the others read off any step.
+    {"a 3D view's climbing logarithmic labels off their step, after a zoom", 545, "box(0.393,0.361,0.86,0.868)",
+     nullptr, "step"},
+    // Powers of 2 over far more powers than the axis has pixels, the walk listing every other
+    // one: strides of powers stopped at the number listed (30), short of the exponents' span,
+    // and one power drew where a stride of 50 keeps two.
+    {"a 3D view's powers of 2 on a short pane axis, after zooms", 1784, "pct(80);rect(0.11,0.313,0.235,0.98)",
+     nullptr, "too few"},
+    {"a 3D view's powers of 2 on a short pane axis, after a zoom", 1893, "rect(0.442,0.088,0.616,0.913)", nullptr,
+     "too few"},
 };
 
 TEST(ChartStateLabels, NamedStates) {

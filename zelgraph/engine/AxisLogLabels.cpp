@@ -64,6 +64,19 @@ bool EvenSteps(const std::vector<double>& Values, double Growth = 10) {
   return true;
 }
 
+// Whether ascending Values lie on the multiples of their least gap (1.5, 2.5, 4.5 do not: were
+// the first two left out, the others would read off any step's multiples).
+bool OnLeastGap(const std::vector<double>& Values) {
+  if (Values.size() < 2) return true;
+  double Least = std::numeric_limits<double>::infinity();
+  for (std::size_t I = 1; I < Values.size(); ++I) Least = std::min(Least, Values[I] - Values[I - 1]);
+  if (!(Least > 0) || !std::isfinite(Least)) return false;
+  return std::all_of(Values.begin(), Values.end(), [Least](double V) {
+    const double Units = V / Least;
+    return std::fabs(Units - std::nearbyint(Units)) <= 1e-6 * std::max(1.0, std::fabs(Units));
+  });
+}
+
 // Whether ascending Values are powers of Growth at one stride (every k-th power).
 bool EvenPowers(const std::vector<double>& Values, double Growth) {
   double Stride = 0;
@@ -90,20 +103,23 @@ bool KeptStepEvenly(const TAxisLabelLayout& Layout, double Growth) {
 
 // Whether the labels a layout offers all fit and those it keeps read apart: neighbours that read
 // the same (in a format the program sets, which may show fewer digits than the labels' step or
-// the powers need, or where a double's digits run out) cannot be told apart. In the drawing's
-// layout, where labels left out at the ends may leave the others (EndsLeftOut), those kept still
-// step evenly in the numbers of an axis of Growth (a climb's, whose steps grow, may not).
+// the powers need, or where a double's digits run out) cannot be told apart. Where labels left
+// out at the ends may leave the others (the drawing's layout, EndsLeftOut; labels a 3D view shows
+// outside the panel, Unseen), those kept still step evenly in the numbers of an axis of Growth
+// (a climb's, whose steps grow, may not): 0.6, 0.8, 1 and 5 step by tenths, 1 and 5 alone by 4.
 bool FitApart(const TAxisLabelLayout& Layout, double Growth) {
   if (!Layout.AllFit()) return false;
   const String* Previous = nullptr;
   std::vector<double> Kept;
+  bool Unseen = false;
   for (const TAxisLabel& A : Layout.GetLabels()) {
+    Unseen = Unseen || A.Unseen;
     if (!A.Kept) continue;
     if (Previous && *Previous == A.Text) return false;
     Previous = &A.Text;
     Kept.push_back(A.Value);
   }
-  if (!Layout.GetGeometry().EndsLeftOut || Kept.size() == Layout.GetLabels().size()) return true;
+  if (!(Layout.GetGeometry().EndsLeftOut || Unseen) || Kept.size() == Layout.GetLabels().size()) return true;
   return KeptStepEvenly(Layout, Growth);
 }
 
@@ -444,8 +460,10 @@ TChartAxis::TLogLabels TChartAxis::LogLabels(double Lowest, double Start) {
   // may draw a label or two where many fit, and past a power the next decade's step is ten
   // times longer.
   if (IMaximum < Lowest * Growth) Result = EvenLogLabels(Lowest, std::move(Result));
-  // (Base 10 steps each decade at a step of its own where a third is left without a label.)
-  return ClimbWhereBetter(Lowest, std::move(Result), 2, false);
+  // (Base 10 steps each decade at a step of its own where a third is left without a label. As
+  // drawn, where a label left out under another part cuts every step's run short, the climbing
+  // labels step past it where they leave less of the axis bare.)
+  return ClimbWhereBetter(Lowest, std::move(Result), 2, IStepsAsDrawn != nullptr);
 }
 
 TChartAxis::TLogLabels TChartAxis::ClimbWhereBetter(double Lowest, TLogLabels Chosen, std::int32_t Fewer,
@@ -545,8 +563,8 @@ TChartAxis::TLogLabels TChartAxis::ClimbingLogLabels(double Lowest) {
   const double Pixels = std::max(1, std::abs(IEndPos - IStartPos));
   double First = std::max({Lowest * std::log(IMaximum / Lowest) / Pixels, SmallestIncrement(), LogFormatGrain()});
   First = Binary ? std::exp2(std::ceil(std::log2(First) - 1e-9)) : LadderStepAtLeast(First);
-  TLogLabels Best, Phased;
-  std::int32_t BestStretch = 0, BestKept = 0;
+  TLogLabels Best, Phased, Past;
+  std::int32_t BestStretch = 0, BestKept = 0, PastStretch = 0;
   for (std::int32_t N = 0; N < 30 && First > 0 && First <= Range; ++N, First = Binary ? 2 * First : ZelNextStep(First)) {
     for (const bool Phase : {false, true}) {
       TLogLabels L = ClimbLogLabels(Lowest, First, Phase);
@@ -554,13 +572,18 @@ TChartAxis::TLogLabels TChartAxis::ClimbingLogLabels(double Lowest) {
       const TAxisLabelLayout Layout = LogLabelsLayout(L);
       const std::int32_t Kept = Layout.KeptCount();
       if (!FitApart(Layout, LogGrowth()) || Kept < 2) continue;
+      const std::int32_t Stretch = LongestUnlabelled(Layout);
       if (Phase) {
         // (Of the labels off their step's multiples, those of the longest first step: the
-        // roundest values.)
+        // roundest values; and of those on the multiples of their least gap, those that leave
+        // the least of the axis bare, of equal ones the longest first step's.)
+        if (OnLeastGap(L.Values) && (Past.Values.empty() || Stretch <= PastStretch)) {
+          Past = L;
+          PastStretch = Stretch;
+        }
         Phased = std::move(L);
         continue;
       }
-      const std::int32_t Stretch = LongestUnlabelled(Layout);
       if (Best.Values.empty() || Stretch < BestStretch || (Stretch == BestStretch && Kept > BestKept)) {
         Best = std::move(L);
         BestStretch = Stretch;
@@ -568,8 +591,12 @@ TChartAxis::TLogLabels TChartAxis::ClimbingLogLabels(double Lowest) {
       }
     }
   }
-  // Labels on their steps' multiples first.
-  return Best.Values.empty() ? Phased : Best;
+  // Labels on their steps' multiples first; but where those leave over a third of the axis bare
+  // (a climb on multiples gives up at a label left out under another part: the next multiples of
+  // its longer steps fall under it too), the phased labels that step past it and leave less.
+  if (Best.Values.empty()) return Phased;
+  if (3 * BestStretch > std::abs(IEndPos - IStartPos) && !Past.Values.empty() && PastStretch < BestStretch) return Past;
+  return Best;
 }
 
 TChartAxis::TLogLabels TChartAxis::EvenLogLabels(double Lowest, TLogLabels ByPowers) {
@@ -630,9 +657,11 @@ TChartAxis::TLogLabels TChartAxis::PowerStrideLabels(TLogLabels Powers) {
   // k powers from the highest (EvenlyKept); where none does, the highest power's label alone. (Never the powers kept greedily,
   // which the layout would thin at uneven strides.)
   if (Powers.Values.size() < 2 || FitApart(LogLabelsLayout(Powers), LogGrowth())) return Powers;
-  const auto Count = static_cast<double>(Powers.Values.size());
+  // (k counts exponents, up to their span: the walk itself may list every few powers only, on an
+  // axis of fewer pixels than powers.)
   const double Top = PowerExponent(LogGrowth(), Powers.Values.back());
-  for (double K = 2; K < Count; K = NextPowerStride(K)) {
+  const double Span = Top - PowerExponent(LogGrowth(), Powers.Values.front());
+  for (double K = 2; K <= Span; K = NextPowerStride(K)) {
     // (From the top end's power: the labels are decided from it down, and it stays.)
     TLogLabels L = EvenlyKept(Powers, K, Top);
     if (L.Values.size() >= 2 && FitApart(LogLabelsLayout(L), LogGrowth())) return L;
