@@ -444,6 +444,10 @@ constexpr TNamedChart NamedCharts[] = {
      "box(0.532,0.581,0.742,0.98);back(0.77,0.678,0.176,0.253);box(0.314,0.209,0.826,0.634)", nullptr, "too few"},
     // The largest double's one label in the exponent form, "-2E308", read as no number.
     {"an axis of the largest double alone", 1902, "", nullptr, "untrue"},
+    // A left axis' end label beside the bottom axis' first label turned 60, whose cover reached
+    // a tenth of a pixel into it: the left axis kept one label on 70 px.
+    {"a left axis' end label touching a bottom label turned 60, after a pan", 1276, "pan(0.341,0.344,0.486,0.622)",
+     nullptr, "too few"},
 };
 
 TEST(ChartStateLabels, NamedStates) {
