@@ -147,6 +147,38 @@ TEST(AxisLabelLayout, ATurnedEndLabelMovesJustInsideThePanel) {
   }
 }
 
+// In 2D a label keeps clear of other parts by the whole pixels the boxes lie on, the nearest
+// (a turned label's cover lies between them): a part reaching a tenth of a pixel into the
+// label's box touches it, one reaching more than half a pixel in lies over it.
+TEST(AxisLabelLayout, A2DLabelKeepsOffPartsOnTheNearestPixels) {
+  TAxisLabelGeometry G;
+  G.Horizontal = false;
+  G.Line = 30;  // a left axis
+  G.Panel = TRectF(0, 0, 400, 400);
+  G.ShiftInside = true;
+  G.KeepWhole = true;
+  TAxisLabelLayout Alone(G, FixedMetrics);
+  Alone.Offer(1, 100, "1234");
+  Alone.Arrange();
+  const TRectF Box = Alone.GetLabels()[0].Covered;
+  ASSERT_TRUE(Alone.GetLabels()[0].Kept);
+  struct TCase {
+    const char* Name;
+    float Into;  // how far the part below reaches up into the label's box
+    bool Kept;
+  } const Cases[] = {{"touching", 0, true}, {"a tenth of a pixel in", 0.1f, true}, {"0.4 px in", 0.4f, true},
+                     {"0.6 px in", 0.6f, false}, {"two pixels in", 2, false}};
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TAxisLabelGeometry With = G;
+    With.KeepOff = {TRectF(Box.Left + 5, Box.Bottom - C.Into, Box.Right + 20, Box.Bottom + 30)};
+    TAxisLabelLayout L(With, FixedMetrics);
+    L.Offer(1, 100, "1234");
+    L.Arrange();
+    EXPECT_EQ(L.GetLabels()[0].Kept, C.Kept);
+  }
+}
+
 // A label that would cross the panel's edge across the axis is not drawn where the layout keeps
 // its labels whole.
 TEST(AxisLabelLayout, ALabelCutByThePanelIsNotDrawn) {

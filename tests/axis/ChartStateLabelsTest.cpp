@@ -471,6 +471,19 @@ constexpr TNamedChart NamedCharts[] = {
      nullptr, "too few"},
     {"a 3D view's powers of 2 on a short pane axis, after a zoom", 1893, "rect(0.442,0.088,0.616,0.913)", nullptr,
      "too few"},
+    // A left axis' end label beside the bottom axis' first label turned 60, whose cover reached
+    // a tenth of a pixel into it: the left axis kept one label on 70 px.
+    {"a left axis' end label touching a bottom label turned 60, after a pan", 1276, "pan(0.341,0.344,0.486,0.622)",
+     nullptr, "too few"},
+    // A rotated view draws a pane's left axis aslant and its title flat at the pane's middle: the
+    // labels' line, seen further out towards the title's top end, ran into it, and one label was
+    // kept on the pane's 312 px.
+    {"a rotated view's pane title across its aslant labels, after a zoom", 485, "box(0.449,0.195,0.98,0.682)", nullptr,
+     "too few"},
+    // The same view's pane titles drawn across the panes' aslant labels: the bottom axis, laid
+    // out among what the panes drew, left "8.565E22" off its steps.
+    {"a rotated view's bottom axis beside aslant panes' titles, after zooms and a pan", 1749,
+     "box(0.61,0.454,0.882,0.963);pan(0.336,0.335,0.561,0.041);rect(0.659,0.561,0.98,0.98)", nullptr, "step"},
 };
 
 TEST(ChartStateLabels, NamedStates) {

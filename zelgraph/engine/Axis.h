@@ -408,6 +408,10 @@ class TChartAxis : public TCollectionItem {
   // TitleDepth, likewise).
   bool TitleShown() const;
   TPoint TitleAnchor();
+  // A rotated 3D view draws the axis aslant, and the labels' line with it, but the title flat
+  // where its middle is seen: the title at At (Pos along the axis) moved out across the axis as
+  // far as the labels' line is seen further out at either of its ends, up to the chart's edge.
+  TPoint OutOfTheSlant(TPoint At, std::int32_t Pos);
   // The depth the depth axis' title lies at: the middle of the chart's depth.
   std::int32_t TitleDepth() const { return ChartWidth3D() / 2; }
   TRectF TitleBounds(std::int32_t X, std::int32_t Y) const;

@@ -163,7 +163,37 @@ TPoint TChartAxis::TitleAnchor() {
     }
     return At;
   }
-  return FHorizontal ? TPoint(Pos, FPosTitle) : TPoint(FPosTitle, Pos);
+  const TPoint At = FHorizontal ? TPoint(Pos, FPosTitle) : TPoint(FPosTitle, Pos);
+  return ChartView3D() && !ChartOrthogonal() ? OutOfTheSlant(At, Pos) : At;
+}
+
+TPoint TChartAxis::OutOfTheSlant(TPoint At, std::int32_t Pos) {
+  TCanvas3D* C = ChartCanvas();
+  if (!C || !FParentChart) return At;
+  TTitleAsLabel Plain(this);
+  const TRectF Cover =
+      PlaceAxisLabel(At.X, At.Y, FAxisTitle->GetAngle(), FAxisTitle->GetCaption(), FAxisTitle, 0).GetLabels().front().Covered;
+  // Where the labels' line is seen across the axis, at the title's middle and its two ends.
+  const float Half = (FHorizontal ? Cover.Width() : Cover.Height()) / 2;
+  const auto Line = static_cast<float>(FPosLabels), Z = static_cast<float>(IZPos);
+  const auto Across = [&](float Along) {
+    return FHorizontal ? C->Calculate3DPosition(Along, Line, Z).Y : C->Calculate3DPosition(Line, Along, Z).X;
+  };
+  const float Outward = FHorizontal != FOtherSide ? 1.0f : -1.0f;  // (bottom and right grow)
+  const float Middle = Across(static_cast<float>(Pos));
+  float Shift = std::max({0.0f, Outward * (Across(Pos - Half) - Middle), Outward * (Across(Pos + Half) - Middle)});
+  // (No further than the chart's edge, a pixel in: text is drawn on whole pixels.)
+  const TRectF In = FParentChart->GetChartBounds();
+  const float Room = FHorizontal ? (Outward > 0 ? In.Bottom - 1 - Cover.Bottom : Cover.Top - In.Top - 1)
+                                 : (Outward > 0 ? In.Right - 1 - Cover.Right : Cover.Left - In.Left - 1);
+  Shift = std::min(Shift, std::max(0.0f, Room));
+  if (!std::isfinite(Shift)) return At;
+  const auto By = static_cast<std::int32_t>(std::floor(Shift)) * static_cast<std::int32_t>(Outward);
+  if (FHorizontal)
+    At.Y += By;
+  else
+    At.X += By;
+  return At;
 }
 
 TRectF TChartAxis::TitleBounds(std::int32_t X, std::int32_t Y) const {

@@ -21,6 +21,10 @@ TRectF InflatedBy(TRectF R, float Amount) {
 TRectF OnWholePixels(const TRectF& R) {
   return TRectF(std::floor(R.Left), std::floor(R.Top), std::ceil(R.Right), std::ceil(R.Bottom));
 }
+// The box on the pixels nearest its edges.
+TRectF OnNearestPixels(const TRectF& R) {
+  return TRectF(std::round(R.Left), std::round(R.Top), std::round(R.Right), std::round(R.Bottom));
+}
 }  // namespace
 
 TAxisLabelLayout::TAxisLabelLayout(const TAxisLabelGeometry& Geometry, TLabelMeasure Measure)
@@ -332,12 +336,14 @@ bool TAxisLabelLayout::Keeps(const TAxisLabel& L) const {
   // outside the panel is drawn by no layout: the steps are tried among those that can be drawn.)
   if (L.Unseen || (G.KeepWhole && (L.OffTick || !RectangleContains(G.Panel, L.Covered)))) return false;
   // Clear of the other parts, where seen: in 3D by the whole pixels each covers (the text is
-  // drawn on whole pixels of a box that lies between them); touching is clear, as in 2D, where
-  // the boxes lie on whole pixels. (A blanket pixel apart left out every label along the axis'
-  // own title, which lies where the labels' room ends.)
-  const TRectF Off = G.Project ? OnWholePixels(L.Covered) : L.Covered;
+  // drawn on whole pixels of a box that lies between them); touching is clear, as in 2D, by the
+  // whole pixels the boxes lie on (a turned label's cover, half a pixel larger each way than its
+  // text, lies between them: on the nearest). (A blanket pixel apart left out every label along the
+  // axis' own title, which lies where the labels' room ends.)
+  const auto Where = [&G](const TRectF& R) { return G.Project ? OnWholePixels(R) : OnNearestPixels(R); };
+  const TRectF Off = Where(L.Covered);
   for (const TRectF& Part : G.KeepOff)
-    if (Off.IntersectsWith(G.Project ? OnWholePixels(Part) : Part)) return false;
+    if (Off.IntersectsWith(Where(Part))) return false;
   // (Along the axis where they are seen; across it by their rows, what they cover before the view
   // carries them: a rotated view draws an axis aslant, and neighbours a row's height apart across
   // it still lie over each other. A turned label's row is its cover, not its unturned box.)
