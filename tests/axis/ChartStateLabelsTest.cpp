@@ -246,19 +246,15 @@ class TLabelCheck : public TStateCheck {
 };
 
 // Families whose faults are still open: each skips with what is wrong and a line replaying it.
-constexpr TOpenFamily Open[] = {
-    {"too few",
-     "one chart in 500 over 10 steps, 17 in 2,000 over 6, all but one in 3D views: axes that "
-     "draw one label or none, or leave a stretch bare, where more fit. Panes (485: its labels under its title seen "
-     "aslant in a rotated view; 1178); set formats (545, 793, 1534; a date "
-     "format, 1636); logarithmic axes (878, 968, 1293, 1784, 1893, "
-     "1927); date-time axes turned 30 and 60 (675, 1477); bare stretches (976, 1723); in 2D a "
-     "left axis on 70 px beside a bottom label turned 60 (1276), replay: "
-     "ZEL_STATE_REPLAY='485:box(0.449,0.195,0.98,0.682)' (a pane), "
-     "ZEL_STATE_REPLAY='1927:back(0.852,0.646,0.236,0.331);rect(0.193,0.098,0.812,0.5);"
-     "pan(0.758,0.683,0.944,0.705)' (logarithmic), "
-     "ZEL_STATE_REPLAY='1276:pan(0.341,0.344,0.486,0.622)' (2D) "
-     "build/test/tests/test_axis --gtest_filter=ChartStateLabels.TooFew"},};
+// None at the charts run here. Over 2,000 charts of 6 steps (ZEL_STATE_CHARTS=2000
+// ZEL_STATE_STEPS=6, every family) "too few" still shows on 11 charts, all in 3D views, and
+// "step" on one: axes that keep one label or none, or leave a stretch bare, where more fit. They
+// are set formats (545, 793, 1534, and a date format at 1636), a logarithmic axis of a few pixels
+// (878) and one of base e (968), date-time axes turned 30 and 60 (675, 1477), a narrow pane
+// (1178), and bare stretches (976, 1723). Chart 1534 also shows a stride of 4E6. Replay one with,
+// for example, ZEL_STATE_REPLAY='1723:' build/test/tests/test_axis
+// --gtest_filter=ChartStateLabels.TooFew.
+constexpr TOpenFamily Open[] = {{"", "no family is open"}};
 
 void CheckFamily(const String& Family) {
   CheckStateFamily<TLabelCheck>(Family, Open, Charts, Steps, "build/test/tests/test_axis");
