@@ -407,6 +407,9 @@ class TChartAxis : public TCollectionItem {
   // where it is seen, drawn as a label; the depth axis' title, drawn as one of its labels at
   // TitleDepth, likewise).
   bool TitleShown() const;
+  // What the title covers laid out as one of the axis' labels at At, at depth Z (as a 3D view
+  // that turns it draws it), its exponent not raised.
+  TRectF TitleLabelCover(TPoint At, std::int32_t Z);
   TPoint TitleAnchor();
   // A rotated 3D view draws the axis aslant, and the labels' line with it, but the title flat
   // where its middle is seen: the title at At (Pos along the axis) moved out across the axis as

@@ -34,6 +34,16 @@ class TTitleAsLabel {
   TAxisLabels* FLabels;
   bool FOld;
 };
+
+// How far the stretch Lo..Hi moves to lie a pixel inside From..To (text is drawn on whole pixels,
+// up to one off its box): its far end in first, then its near end, which wins where both cannot
+// be. WholePixels moves by whole pixels, away from the edge.
+float ShiftWithin(float Lo, float Hi, float From, float To, bool WholePixels) {
+  float Shift = 0;
+  if (Hi > To - 1) Shift = WholePixels ? std::floor(To - 1 - Hi) : To - 1 - Hi;
+  if (Lo + Shift < From + 1) Shift = WholePixels ? std::ceil(From + 1 - Lo) : From + 1 - Lo;
+  return Shift;
+}
 }  // namespace
 
 void TChartAxis::Draw(bool CalcPosAxis) {
@@ -124,6 +134,14 @@ bool TChartAxis::TitleShown() const {
   return FAxisTitle && FAxisTitle->GetVisible() && !FAxisTitle->GetCaption().empty();
 }
 
+TRectF TChartAxis::TitleLabelCover(TPoint At, std::int32_t Z) {
+  TTitleAsLabel Plain(this);
+  return PlaceAxisLabel(At.X, At.Y, FAxisTitle->GetAngle(), FAxisTitle->GetCaption(), FAxisTitle, Z)
+      .GetLabels()
+      .front()
+      .Covered;
+}
+
 TPoint TChartAxis::TitleAnchor() {
   std::int32_t Pos = ICenterPos;
   TAxisTitlePosition TP = FAxisTitle->GetPosition();
@@ -141,22 +159,10 @@ TPoint TChartAxis::TitleAnchor() {
     // (A rotated view draws a move shorter or longer than it is: moved again, a few times.)
     TPoint At(FPosTitle, DepthAxisPos());
     const TRectF In = FParentChart->GetChartBounds();
-    TTitleAsLabel Plain(this);
-    // (Text is drawn on whole pixels, up to one off its box: the box keeps one pixel in.)
-    const auto Inside = [](float Lo, float Hi, float From, float To) {
-      float Shift = 0;
-      if (Hi > To - 1) Shift = std::floor(To - 1 - Hi);
-      if (Lo + Shift < From + 1) Shift = std::ceil(From + 1 - Lo);
-      return static_cast<std::int32_t>(Shift);
-    };
     for (int K = 0; K < 4; ++K) {
-      const TRectF Cover = PlaceAxisLabel(At.X, At.Y, FAxisTitle->GetAngle(), FAxisTitle->GetCaption(), FAxisTitle,
-                                          TitleDepth())
-                               .GetLabels()
-                               .front()
-                               .Covered;
-      const std::int32_t X = Inside(Cover.Left, Cover.Right, In.Left, In.Right);
-      const std::int32_t Y = Inside(Cover.Top, Cover.Bottom, In.Top, In.Bottom);
+      const TRectF Cover = TitleLabelCover(At, TitleDepth());
+      const auto X = static_cast<std::int32_t>(ShiftWithin(Cover.Left, Cover.Right, In.Left, In.Right, true));
+      const auto Y = static_cast<std::int32_t>(ShiftWithin(Cover.Top, Cover.Bottom, In.Top, In.Bottom, true));
       if (X == 0 && Y == 0) break;
       At.X += X;
       At.Y += Y;
@@ -170,9 +176,7 @@ TPoint TChartAxis::TitleAnchor() {
 TPoint TChartAxis::OutOfTheSlant(TPoint At, std::int32_t Pos) {
   TCanvas3D* C = ChartCanvas();
   if (!C || !FParentChart) return At;
-  TTitleAsLabel Plain(this);
-  const TRectF Cover =
-      PlaceAxisLabel(At.X, At.Y, FAxisTitle->GetAngle(), FAxisTitle->GetCaption(), FAxisTitle, 0).GetLabels().front().Covered;
+  const TRectF Cover = TitleLabelCover(At, 0);
   // Where the labels' line is seen across the axis, at the title's middle and its two ends.
   const float Half = (FHorizontal ? Cover.Width() : Cover.Height()) / 2;
   const auto Line = static_cast<float>(FPosLabels), Z = static_cast<float>(IZPos);
@@ -233,17 +237,10 @@ TRectF TChartAxis::CarriedTitle(TRectF B) {
   const TPointF Seen = C->Calculate3DPosition(Anchor.X, Anchor.Y, static_cast<float>(IZPos));
   float DX = Seen.X - Anchor.X, DY = Seen.Y - Anchor.Y;
   if (!std::isfinite(DX) || !std::isfinite(DY)) return B;
-  // (Text is drawn on whole pixels, up to one off its box: the cover keeps one pixel in.)
   const TRectF& Free = FParentChart->IAxesArea;
   const TRectF In = Free.Width() > 0 && Free.Height() > 0 ? Free : FParentChart->GetChartBounds();
-  const auto Inside = [](float Lo, float Hi, float From, float To) {
-    float Shift = 0;
-    if (Hi > To - 1) Shift = To - 1 - Hi;
-    if (Lo + Shift < From + 1) Shift = From + 1 - Lo;
-    return Shift;
-  };
-  DX += Inside(CX + DX - Cover.X / 2, CX + DX + Cover.X / 2, In.Left, In.Right);
-  DY += Inside(CY + DY - Cover.Y / 2, CY + DY + Cover.Y / 2, In.Top, In.Bottom);
+  DX += ShiftWithin(CX + DX - Cover.X / 2, CX + DX + Cover.X / 2, In.Left, In.Right, false);
+  DY += ShiftWithin(CY + DY - Cover.Y / 2, CY + DY + Cover.Y / 2, In.Top, In.Bottom, false);
   // (Level text starts on a whole pixel.)
   if (FAxisTitle->GetAngle() % 180 == 0) {
     DX = std::round(DX);
@@ -259,12 +256,7 @@ TRectF TChartAxis::TitleCover() {
   const TPoint At = TitleAnchor();
   if (IDepthAxis || (ChartView3D() && !ChartOrthogonal())) {
     // (Drawn as a label, where it is seen.)
-    TTitleAsLabel Plain(this);
-    return PlaceAxisLabel(At.X, At.Y, FAxisTitle->GetAngle(), FAxisTitle->GetCaption(), FAxisTitle,
-                          IDepthAxis ? TitleDepth() : 0)
-        .GetLabels()
-        .front()
-        .Covered;
+    return TitleLabelCover(At, IDepthAxis ? TitleDepth() : 0);
   }
   FAxisTitle->CalcBounds(FParentChart);
   const TRectF B = CarriedTitle(TitleBounds(At.X, At.Y));

@@ -44,37 +44,41 @@ namespace {
 double PowerAt(double Growth, double Exponent) { return std::pow(Growth, Exponent); }
 double PowerExponent(double Growth, double Power) { return std::nearbyint(std::log(Power) / std::log(Growth)); }
 
+// The least gap between neighbours of ascending Values (at least two), where it is a positive
+// number; else none.
+std::optional<double> LeastGap(const std::vector<double>& Values) {
+  double Least = std::numeric_limits<double>::infinity();
+  for (std::size_t I = 1; I < Values.size(); ++I) Least = std::min(Least, Values[I] - Values[I - 1]);
+  if (!(Least > 0) || !std::isfinite(Least)) return std::nullopt;
+  return Least;
+}
+
+// Whether Ratio is a whole number, to a millionth of it.
+bool WholeNumber(double Ratio) { return std::fabs(Ratio - std::nearbyint(Ratio)) <= 1e-6 * std::max(1.0, std::fabs(Ratio)); }
+
 // Whether ascending Values step evenly in the numbers of a logarithmic axis of Growth: their
 // least gap a step even in the base (a power of 2 for base 2, else 1, 2 or 5 times a power of
 // ten), every gap a whole number of it, every value on its multiples (base 10: on a tenth of it,
 // where a decade's own steps crowd towards its top).
 bool EvenSteps(const std::vector<double>& Values, double Growth = 10) {
   if (Values.size() < 2) return true;
-  double Least = std::numeric_limits<double>::infinity();
-  for (std::size_t I = 1; I < Values.size(); ++I) Least = std::min(Least, Values[I] - Values[I - 1]);
-  if (!(Least > 0) || !std::isfinite(Least)) return false;
+  const std::optional<double> Gap = LeastGap(Values);
+  if (!Gap) return false;
+  const double Least = *Gap;
   const double Even = Growth == 2 ? std::exp2(std::nearbyint(std::log2(Least))) : LadderStepAtLeast(Least);
   if (std::fabs(Even - Least) > 1e-6 * Least) return false;
-  auto Whole = [](double Ratio) { return std::fabs(Ratio - std::nearbyint(Ratio)) <= 1e-6 * std::max(1.0, std::fabs(Ratio)); };
   for (std::size_t I = 1; I < Values.size(); ++I)
-    if (!Whole((Values[I] - Values[I - 1]) / Least)) return false;
+    if (!WholeNumber((Values[I] - Values[I - 1]) / Least)) return false;
   const double On = Growth == 10 ? Least / 10 : Least;
-  for (double V : Values)
-    if (!Whole(V / On)) return false;
-  return true;
+  return std::all_of(Values.begin(), Values.end(), [On](double V) { return WholeNumber(V / On); });
 }
 
 // Whether ascending Values lie on the multiples of their least gap (1.5, 2.5, 4.5 do not: were
 // the first two left out, the others would read off any step's multiples).
 bool OnLeastGap(const std::vector<double>& Values) {
   if (Values.size() < 2) return true;
-  double Least = std::numeric_limits<double>::infinity();
-  for (std::size_t I = 1; I < Values.size(); ++I) Least = std::min(Least, Values[I] - Values[I - 1]);
-  if (!(Least > 0) || !std::isfinite(Least)) return false;
-  return std::all_of(Values.begin(), Values.end(), [Least](double V) {
-    const double Units = V / Least;
-    return std::fabs(Units - std::nearbyint(Units)) <= 1e-6 * std::max(1.0, std::fabs(Units));
-  });
+  const std::optional<double> Least = LeastGap(Values);
+  return Least && std::all_of(Values.begin(), Values.end(), [&Least](double V) { return WholeNumber(V / *Least); });
 }
 
 // Whether ascending Values are powers of Growth at one stride (every k-th power).
@@ -254,7 +258,6 @@ TChartAxis::TLogLabels TChartAxis::LogLabelValues(double Lowest, double Start, d
   });
   return Result;
 }
-
 
 TChartAxis::TLogLabels TChartAxis::DecadeStepLabels(double Lowest, double Start) {
   // The multiples of a decade's power a step of it takes: 1-2-5 times a tenth of it, of it.
@@ -654,8 +657,8 @@ TChartAxis::TLogLabels TChartAxis::EvenlyKept(const TLogLabels& Powers, double S
 TChartAxis::TLogLabels TChartAxis::PowerStrideLabels(TLogLabels Powers) {
   // Where not every power's label fits, every k-th power is labelled (k of 2, 3, 5, 10, 20 ...),
   // the others keep their ticks: the least k whose two labels or more all fit, each a multiple of
-  // k powers from the highest (EvenlyKept); where none does, the highest power's label alone. (Never the powers kept greedily,
-  // which the layout would thin at uneven strides.)
+  // k powers from the highest (EvenlyKept); where none does, the highest power's label alone.
+  // (Never the powers kept greedily, which the layout would thin at uneven strides.)
   if (Powers.Values.size() < 2 || FitApart(LogLabelsLayout(Powers), LogGrowth())) return Powers;
   // (k counts exponents, up to their span: the walk itself may list every few powers only, on an
   // axis of fewer pixels than powers.)
