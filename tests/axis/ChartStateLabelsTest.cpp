@@ -480,6 +480,11 @@ constexpr TNamedChart NamedCharts[] = {
     // out among what the panes drew, left "8.565E22" off its steps.
     {"a rotated view's bottom axis beside aslant panes' titles, after zooms and a pan", 1749,
      "box(0.61,0.454,0.882,0.963);pan(0.336,0.335,0.561,0.041);rect(0.659,0.561,0.98,0.98)", nullptr, "step"},
+    // A legend on the right of a chart 185 px wide: the axes' rooms leave a plot of one pixel,
+    // and the right axis 30 px between it and the legend's strip, where only "0" of its labels
+    // fits. The checker counted its labels along its 508 px: the plot, held at one pixel, measured
+    // a hair over it.
+    {"no plot area: a right axis between a plot of a pixel and the legend", 2518, "", nullptr, "too few"},
 };
 
 TEST(ChartStateLabels, NamedStates) {
