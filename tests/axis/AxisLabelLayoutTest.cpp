@@ -2,8 +2,9 @@
 // panel), and, in charts painted on a recording canvas (7-pixel characters, 12-pixel lines), that
 // the step an axis chooses is the step its labels, laid out as they are drawn, fit; that a
 // logarithmic axis over less than two decades is labelled between its powers at one even step;
-// that the axis' items are the labels drawn, in the rectangles they are drawn in; and that a
-// narrow chart keeps its labels inside.
+// that the axis' items are the labels drawn, in the rectangles they are drawn in; that labels in
+// a set format drawn on either side of one left out never read alike; and that a narrow chart
+// keeps its labels inside.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +27,7 @@
 #include "zelgraph/engine/AxisLabelLayout.h"
 #include "zelgraph/engine/Series.h"
 #include "zelgraph/engine/SeriesLegend.h"
+#include "zelgraph/engine/SeriesList.h"
 #include "zelgraph/series/FastLine.h"
 
 namespace zel {
@@ -454,6 +456,32 @@ TEST_F(AxisLabelLayoutChart, TheItemsAreTheLabelsDrawn) {
       ASSERT_GE(Sel->GetHoverIndex(), 0) << D.Text;
       EXPECT_EQ(B->GetItems()->Get(Sel->GetHoverIndex())->GetText(), D.Text);
     }
+  }
+}
+
+// Times in a set format ("hh:nn") over two and a half days step by 12 hours, reading 12:00 and
+// 00:00 in turn; a custom axis at the middle of the plot, titled longer than the plot is high,
+// lays its title over the bottom axis' middle label. Its neighbours on either side, a day apart,
+// read the same, and so does every stride of 12 hours: no two neighbours drawn may read alike.
+TEST_F(AxisLabelLayoutChart, LabelsInASetFormatOnEitherSideOfOneLeftOutReadApart) {
+  TChartAxis* B = Over(true, 0, 1);
+  const TDateTime Day = EncodeDate(2024, 3, 15);
+  Series->Clear();
+  Series->GetXValues()->SetDateTime(true);
+  for (int I = 0; I <= 20; ++I) Series->AddXY(Day + 0.1 + 2.8 * I / 20, I);
+  B->SetDateTimeFormat("hh:nn");
+  TChartAxis* Middle = Chart->GetCustomAxes()->Add();
+  Middle->SetPositionPercent(50);
+  Middle->GetTitle()->SetCaption("a title far longer than the plot is high");
+  TChartSeries* Other = Create<TChartSeries>(nullptr);
+  Chart->AddSeries(Other);
+  Other->AddXY(Day + 1, 0);
+  Other->AddXY(Day + 2, 1);
+  Other->SetCustomVertAxis(Middle);
+  for (const int Width : {300, 320, 340, 360}) {
+    const std::vector<zeltest::TDrawnText> T = Paint(B, Width, 140);
+    SCOPED_TRACE(std::to_string(Width) + " px: " + Listed(T));
+    for (std::size_t I = 1; I < T.size(); ++I) EXPECT_NE(T[I].Text, T[I - 1].Text);
   }
 }
 

@@ -485,6 +485,11 @@ constexpr TNamedChart NamedCharts[] = {
     // fits. The checker counted its labels along its 508 px: the plot, held at one pixel, measured
     // a hair over it.
     {"no plot area: a right axis between a plot of a pixel and the legend", 2518, "", nullptr, "too few"},
+    // Days at "hh:nn" (a set format) on a top axis turned 90: a label left out under the bottom
+    // axis' labels between two kept, and no stride of 12 hours that keeps two, drew "00:00" beside
+    // "00:00"; strides of whole days read alike too.
+    {"a set time format's labels read alike on either side of one left out, after pans", 3550,
+     "pan(0.333,0.283,0.19,0.02);pan(0.262,0.543,0.452,0.367)", nullptr, "untrue"},
 };
 
 TEST(ChartStateLabels, NamedStates) {
