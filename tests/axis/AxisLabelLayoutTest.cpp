@@ -181,6 +181,66 @@ TEST(AxisLabelLayout, A2DLabelKeepsOffPartsOnTheNearestPixels) {
   }
 }
 
+// Beyond the axis' ends the parts a label keeps off (another axis' labels or title at the corner)
+// end the panel for it as the panel's edge does: a label at an end reaching past the axis' end
+// over such a part moves back along the axis until it touches the part, never further than its
+// half (it still covers its tick), and is drawn. A part over the axis' own stretch, or one the
+// label would have to leave its tick to clear, leaves it where it is, not drawn. Bottom axis:
+// 100 .. 900, "30000" 35 px wide (17.5 each way); left axis: 100 .. 400, "1234" 12 px high (6
+// each way), and turned 90 on a bottom axis, 12 px along it.
+TEST(AxisLabelLayout, AnEndLabelMovesAlongTheAxisOffAPartBeyondItsEnd) {
+  struct TCase {
+    const char* Name;
+    bool Horizontal;
+    std::int32_t Angle;
+    const char* Text;
+    std::int32_t Tick;
+    float PartLo, PartHi;  // along the axis; across it, over the labels' row
+    bool Kept;
+    float Edge;  // where the label's cover ends towards the part (NaN: not moved)
+  };
+  const float None = std::nanf("");
+  const TCase Cases[] = {
+      {"bottom, past its right end", true, 0, "30000", 895, 905, 1000, true, 905},
+      {"bottom, past its left end", true, 0, "30000", 105, 0, 95, true, 95},
+      {"bottom, a part too far in to clear over its tick", true, 0, "30000", 895, 880, 1000, false, None},
+      {"bottom, a part over the axis' stretch", true, 0, "30000", 880, 850, 1000, false, None},
+      {"bottom turned 90, past its right end", true, 90, "30000", 899, 902, 1000, true, 902},
+      {"left, past its bottom end", false, 0, "1234", 398, 400, 450, true, 400},
+      {"left, past its top end", false, 0, "1234", 102, 50, 99, true, 99},
+      {"left, a part beyond its end at its tick", false, 0, "1234", 400, 400, 450, false, None},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TAxisLabelGeometry G;
+    G.Horizontal = C.Horizontal;
+    G.Angle = C.Angle;
+    G.Line = C.Horizontal ? 500 : 300;
+    G.Panel = TRectF(0, 0, 1000, 1000);
+    G.ShiftInside = true;
+    G.KeepWhole = true;
+    G.AxisLo = 100;
+    G.AxisHi = C.Horizontal ? 900 : 400;
+    G.KeepOff = {C.Horizontal ? TRectF(C.PartLo, 490, C.PartHi, 560) : TRectF(200, C.PartLo, 320, C.PartHi)};
+    TAxisLabelLayout L(G, FixedMetrics);
+    L.Offer(1, C.Tick, C.Text);
+    L.Arrange();
+    const TAxisLabel& Label = L.GetLabels()[0];
+    EXPECT_EQ(Label.Kept, C.Kept);
+    const float Lo = C.Horizontal ? Label.Covered.Left : Label.Covered.Top;
+    const float Hi = C.Horizontal ? Label.Covered.Right : Label.Covered.Bottom;
+    if (std::isnan(C.Edge)) {
+      EXPECT_FALSE(Label.Moved);
+      EXPECT_FLOAT_EQ((Lo + Hi) / 2, static_cast<float>(C.Tick));
+      continue;
+    }
+    EXPECT_TRUE(Label.Moved);
+    EXPECT_NEAR(C.PartLo > C.Tick ? Hi : Lo, C.Edge, 0.5f);
+    EXPECT_LE(Lo, static_cast<float>(C.Tick));
+    EXPECT_GE(Hi, static_cast<float>(C.Tick));
+  }
+}
+
 // A label that would cross the panel's edge across the axis is not drawn where the layout keeps
 // its labels whole.
 TEST(AxisLabelLayout, ALabelCutByThePanelIsNotDrawn) {

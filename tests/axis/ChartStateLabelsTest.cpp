@@ -490,6 +490,13 @@ constexpr TNamedChart NamedCharts[] = {
     // "00:00"; strides of whole days read alike too.
     {"a set time format's labels read alike on either side of one left out, after pans", 3550,
      "pan(0.333,0.283,0.19,0.02);pan(0.262,0.543,0.452,0.367)", nullptr, "untrue"},
+    // An end label over another axis' title or labels beyond the axis' end was left out where a
+    // move along the axis, still over its tick, clears them: a month's first label beside a left
+    // title turned 60, a right axis' lowest label turned 270 over the bottom axis' last label.
+    {"a top date-time axis' first label beside a left title turned 60, after zooms", 3816,
+     "box(0.14,0.124,0.697,0.52);rect(0.654,0.518,0.98,0.98)", nullptr, "too few"},
+    {"a right axis' end label turned 270 over the bottom axis' last label, after zooms", 3948,
+     "axis(3,-0.044);undo;wheel(1);dbl;axis(2,-0.004);box(0.466,0.208,0.649,0.499)", nullptr, "too few"},
 };
 
 TEST(ChartStateLabels, NamedStates) {
