@@ -529,10 +529,16 @@ inline float NeededDistance(float SizeA, float SizeB, std::int32_t Separation) {
 // Whether the axes and legend left the chart a plot area, more than a pixel each way. A chart
 // left none leaves its axes no room either: they draw the labels that lie whole inside it, clear
 // of its other parts, often none, and are due no count of labels (rule (d)) nor even steps
-// between those drawn (rule (e)).
+// between those drawn (rule (e)). Where the axes' rooms take more than the chart has, the layout
+// holds the plot at one pixel (TChartAxis::InflateAxisRect), and an axis on its far side starts
+// its labels at the plot with what room is left across them: a right axis between a plot of a
+// pixel and the legend's strip may hold a "0" and none of its wider labels, however long it is.
+// (The plot's edges lie at fractions of a pixel in single precision: one pixel held may measure a
+// few units in the last place over it.)
 inline bool PlotAreaLeft(const TChart& Chart) {
   const TRectF& Plot = Chart.GetChartRect();
-  return Plot.Right - Plot.Left > 1 && Plot.Bottom - Plot.Top > 1;
+  constexpr float OnePixel = 1 + 1.0f / 64;
+  return Plot.Right - Plot.Left > OnePixel && Plot.Bottom - Plot.Top > OnePixel;
 }
 
 // The labels a painted case drew in the axis' colour, from the axis' minimum end to its maximum.

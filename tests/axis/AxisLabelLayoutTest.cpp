@@ -2,8 +2,9 @@
 // panel), and, in charts painted on a recording canvas (7-pixel characters, 12-pixel lines), that
 // the step an axis chooses is the step its labels, laid out as they are drawn, fit; that a
 // logarithmic axis over less than two decades is labelled between its powers at one even step;
-// that the axis' items are the labels drawn, in the rectangles they are drawn in; and that a
-// narrow chart keeps its labels inside.
+// that the axis' items are the labels drawn, in the rectangles they are drawn in; that labels in
+// a set format drawn on either side of one left out never read alike; and that a narrow chart
+// keeps its labels inside.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +27,7 @@
 #include "zelgraph/engine/AxisLabelLayout.h"
 #include "zelgraph/engine/Series.h"
 #include "zelgraph/engine/SeriesLegend.h"
+#include "zelgraph/engine/SeriesList.h"
 #include "zelgraph/series/FastLine.h"
 
 namespace zel {
@@ -176,6 +178,66 @@ TEST(AxisLabelLayout, A2DLabelKeepsOffPartsOnTheNearestPixels) {
     L.Offer(1, 100, "1234");
     L.Arrange();
     EXPECT_EQ(L.GetLabels()[0].Kept, C.Kept);
+  }
+}
+
+// Beyond the axis' ends the parts a label keeps off (another axis' labels or title at the corner)
+// end the panel for it as the panel's edge does: a label at an end reaching past the axis' end
+// over such a part moves back along the axis until it touches the part, never further than its
+// half (it still covers its tick), and is drawn. A part over the axis' own stretch, or one the
+// label would have to leave its tick to clear, leaves it where it is, not drawn. Bottom axis:
+// 100 .. 900, "30000" 35 px wide (17.5 each way); left axis: 100 .. 400, "1234" 12 px high (6
+// each way), and turned 90 on a bottom axis, 12 px along it.
+TEST(AxisLabelLayout, AnEndLabelMovesAlongTheAxisOffAPartBeyondItsEnd) {
+  struct TCase {
+    const char* Name;
+    bool Horizontal;
+    std::int32_t Angle;
+    const char* Text;
+    std::int32_t Tick;
+    float PartLo, PartHi;  // along the axis; across it, over the labels' row
+    bool Kept;
+    float Edge;  // where the label's cover ends towards the part (NaN: not moved)
+  };
+  const float None = std::nanf("");
+  const TCase Cases[] = {
+      {"bottom, past its right end", true, 0, "30000", 895, 905, 1000, true, 905},
+      {"bottom, past its left end", true, 0, "30000", 105, 0, 95, true, 95},
+      {"bottom, a part too far in to clear over its tick", true, 0, "30000", 895, 880, 1000, false, None},
+      {"bottom, a part over the axis' stretch", true, 0, "30000", 880, 850, 1000, false, None},
+      {"bottom turned 90, past its right end", true, 90, "30000", 899, 902, 1000, true, 902},
+      {"left, past its bottom end", false, 0, "1234", 398, 400, 450, true, 400},
+      {"left, past its top end", false, 0, "1234", 102, 50, 99, true, 99},
+      {"left, a part beyond its end at its tick", false, 0, "1234", 400, 400, 450, false, None},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TAxisLabelGeometry G;
+    G.Horizontal = C.Horizontal;
+    G.Angle = C.Angle;
+    G.Line = C.Horizontal ? 500 : 300;
+    G.Panel = TRectF(0, 0, 1000, 1000);
+    G.ShiftInside = true;
+    G.KeepWhole = true;
+    G.AxisLo = 100;
+    G.AxisHi = C.Horizontal ? 900 : 400;
+    G.KeepOff = {C.Horizontal ? TRectF(C.PartLo, 490, C.PartHi, 560) : TRectF(200, C.PartLo, 320, C.PartHi)};
+    TAxisLabelLayout L(G, FixedMetrics);
+    L.Offer(1, C.Tick, C.Text);
+    L.Arrange();
+    const TAxisLabel& Label = L.GetLabels()[0];
+    EXPECT_EQ(Label.Kept, C.Kept);
+    const float Lo = C.Horizontal ? Label.Covered.Left : Label.Covered.Top;
+    const float Hi = C.Horizontal ? Label.Covered.Right : Label.Covered.Bottom;
+    if (std::isnan(C.Edge)) {
+      EXPECT_FALSE(Label.Moved);
+      EXPECT_FLOAT_EQ((Lo + Hi) / 2, static_cast<float>(C.Tick));
+      continue;
+    }
+    EXPECT_TRUE(Label.Moved);
+    EXPECT_NEAR(C.PartLo > C.Tick ? Hi : Lo, C.Edge, 0.5f);
+    EXPECT_LE(Lo, static_cast<float>(C.Tick));
+    EXPECT_GE(Hi, static_cast<float>(C.Tick));
   }
 }
 
@@ -454,6 +516,32 @@ TEST_F(AxisLabelLayoutChart, TheItemsAreTheLabelsDrawn) {
       ASSERT_GE(Sel->GetHoverIndex(), 0) << D.Text;
       EXPECT_EQ(B->GetItems()->Get(Sel->GetHoverIndex())->GetText(), D.Text);
     }
+  }
+}
+
+// Times in a set format ("hh:nn") over two and a half days step by 12 hours, reading 12:00 and
+// 00:00 in turn; a custom axis at the middle of the plot, titled longer than the plot is high,
+// lays its title over the bottom axis' middle label. Its neighbours on either side, a day apart,
+// read the same, and so does every stride of 12 hours: no two neighbours drawn may read alike.
+TEST_F(AxisLabelLayoutChart, LabelsInASetFormatOnEitherSideOfOneLeftOutReadApart) {
+  TChartAxis* B = Over(true, 0, 1);
+  const TDateTime Day = EncodeDate(2024, 3, 15);
+  Series->Clear();
+  Series->GetXValues()->SetDateTime(true);
+  for (int I = 0; I <= 20; ++I) Series->AddXY(Day + 0.1 + 2.8 * I / 20, I);
+  B->SetDateTimeFormat("hh:nn");
+  TChartAxis* Middle = Chart->GetCustomAxes()->Add();
+  Middle->SetPositionPercent(50);
+  Middle->GetTitle()->SetCaption("a title far longer than the plot is high");
+  TChartSeries* Other = Create<TChartSeries>(nullptr);
+  Chart->AddSeries(Other);
+  Other->AddXY(Day + 1, 0);
+  Other->AddXY(Day + 2, 1);
+  Other->SetCustomVertAxis(Middle);
+  for (const int Width : {300, 320, 340, 360}) {
+    const std::vector<zeltest::TDrawnText> T = Paint(B, Width, 140);
+    SCOPED_TRACE(std::to_string(Width) + " px: " + Listed(T));
+    for (std::size_t I = 1; I < T.size(); ++I) EXPECT_NE(T[I].Text, T[I - 1].Text);
   }
 }
 

@@ -480,6 +480,23 @@ constexpr TNamedChart NamedCharts[] = {
     // out among what the panes drew, left "8.565E22" off its steps.
     {"a rotated view's bottom axis beside aslant panes' titles, after zooms and a pan", 1749,
      "box(0.61,0.454,0.882,0.963);pan(0.336,0.335,0.561,0.041);rect(0.659,0.561,0.98,0.98)", nullptr, "step"},
+    // A legend on the right of a chart 185 px wide: the axes' rooms leave a plot of one pixel,
+    // and the right axis 30 px between it and the legend's strip, where only "0" of its labels
+    // fits. The checker counted its labels along its 508 px: the plot, held at one pixel, measured
+    // a hair over it.
+    {"no plot area: a right axis between a plot of a pixel and the legend", 2518, "", nullptr, "too few"},
+    // Days at "hh:nn" (a set format) on a top axis turned 90: a label left out under the bottom
+    // axis' labels between two kept, and no stride of 12 hours that keeps two, drew "00:00" beside
+    // "00:00"; strides of whole days read alike too.
+    {"a set time format's labels read alike on either side of one left out, after pans", 3550,
+     "pan(0.333,0.283,0.19,0.02);pan(0.262,0.543,0.452,0.367)", nullptr, "untrue"},
+    // An end label over another axis' title or labels beyond the axis' end was left out where a
+    // move along the axis, still over its tick, clears them: a month's first label beside a left
+    // title turned 60, a right axis' lowest label turned 270 over the bottom axis' last label.
+    {"a top date-time axis' first label beside a left title turned 60, after zooms", 3816,
+     "box(0.14,0.124,0.697,0.52);rect(0.654,0.518,0.98,0.98)", nullptr, "too few"},
+    {"a right axis' end label turned 270 over the bottom axis' last label, after zooms", 3948,
+     "axis(3,-0.044);undo;wheel(1);dbl;axis(2,-0.004);box(0.466,0.208,0.649,0.499)", nullptr, "too few"},
 };
 
 TEST(ChartStateLabels, NamedStates) {

@@ -829,8 +829,11 @@ class TChartAxis : public TCollectionItem {
   // month (and not a month, which fixed days miss), and for months and years a calendar unit
   // of months with every label on its boundaries. Aligned: on whole multiples of it.
   void EvenStride(const std::vector<double>& Values, const TLabelStep& Step, TLabelsDrawn& D) const;
+  // Whether two neighbouring labels Layout keeps read the same (in a format the program sets).
+  bool KeptLabelsReadAlike(const TAxisLabelLayout& Layout) const;
   // The labels of the default walk at Step laid out (DefaultLabelsLayout), as LabelsDrawn
-  // counts them, with whether they step evenly (EvenStride).
+  // counts them, with whether they step evenly (EvenStride); neighbours that read the same do
+  // not fit (KeptLabelsReadAlike).
   TLabelsDrawn DefaultLabelsDrawn(const TLabelStep& Step);
   // The label step the default walk at Inc draws: DefaultLabelStep, unless the drawing's layout
   // (which also keeps labels whole, off the other parts of the chart and where a 3D view shows

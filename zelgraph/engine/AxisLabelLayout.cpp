@@ -95,6 +95,35 @@ float TAxisLabelLayout::ShiftInside(float Centre, float Half) const {
   return std::clamp(Shift, -Half, Half);
 }
 
+float TAxisLabelLayout::ShiftOffEndParts(const TRectF& Covered, float Shift, float Half) const {
+  const TAxisLabelGeometry& G = FGeometry;
+  if (G.Depth || !G.ShiftInside || G.Project || G.KeepOff.empty() || !(G.AxisHi > G.AxisLo)) return 0;
+  const auto Lo = [&G](const TRectF& R) { return G.Horizontal ? R.Left : R.Top; };
+  const auto Hi = [&G](const TRectF& R) { return G.Horizontal ? R.Right : R.Bottom; };
+  // (Only a label at an end reaches past it.)
+  if (!(Hi(Covered) > G.AxisHi) && !(Lo(Covered) < G.AxisLo)) return 0;
+  // (Clear as Keeps tells it: by the nearest whole pixels, touching clear.)
+  const TRectF Mine = OnNearestPixels(Covered);
+  float Move = 0;
+  bool Back = false, On = false;
+  for (const TRectF& Part : G.KeepOff) {
+    const TRectF Off = OnNearestPixels(Part);
+    if (!Mine.IntersectsWith(Off)) continue;
+    // Onto the pixel the part starts at, a quarter of a pixel short of it (touching is clear).
+    if (Lo(Off) >= G.AxisHi && Hi(Covered) > G.AxisHi) {
+      Back = true;
+      Move = std::min(Move, Lo(Off) - 0.25f - Hi(Covered));
+    } else if (Hi(Off) <= G.AxisLo && Lo(Covered) < G.AxisLo) {
+      On = true;
+      Move = std::max(Move, Hi(Off) + 0.25f - Lo(Covered));
+    } else {
+      return 0;
+    }
+  }
+  if (Back && On) return 0;
+  return std::fabs(Shift + Move) <= Half ? Move : 0;
+}
+
 TPointF LabelCover(float Width, float Height, std::int32_t Angle) {
   Angle %= 360;
   if (Angle < 0) Angle += 360;
@@ -264,10 +293,16 @@ void TAxisLabelLayout::Place(TAxisLabel& L, bool Outer) const {
   L.Moved = false;
   L.OffTick = false;
   if (!G.Project) {
-    const float Shift = ShiftInside(CentreOf(R), Half);
+    float Shift = ShiftInside(CentreOf(R), Half);
     MoveAlong(Shift);
-    L.Moved = Shift != 0;  // (never more than its half: it covers its tick)
     Carry();
+    // (Beyond the axis' ends the parts it keeps off end the panel for it too.)
+    if (const float Off = ShiftOffEndParts(Covered, Shift, Half); Off != 0) {
+      MoveAlong(Off);
+      Carry();
+      Shift += Off;
+    }
+    L.Moved = Shift != 0;  // (never more than its half: it covers its tick)
   } else {
     Carry();
     // Where the label is to be seen: moved inside once from where its tick carries it, and so

@@ -72,6 +72,10 @@ struct TAxisLabelGeometry {
   TRectF Panel{0, 0, 0, 0};
   bool ShiftInside = false;
   bool KeepWhole = false;
+  // The axis' ends along it, its lowest and highest pixel (2D): beyond them the other parts a
+  // label keeps off (KeepOff: another axis' labels or title at the corner) end the panel for it
+  // as its edge does, and a label at an end moves along the axis off them (ShiftOffEndParts).
+  float AxisLo = 0, AxisHi = 0;
   // 3D, once the axes' lines and the view are laid out (while the axes draw): a label seen
   // outside the panel gives way (TAxisLabel::Unseen), in the layouts that try a step too.
   bool UnseenGiveWay = false;
@@ -169,6 +173,11 @@ class TAxisLabelLayout {
   // How far a label's box (turned by Angle) centred at Centre along the axis and reaching Half from
   // it each way moves to lie whole inside the panel, at any angle.
   float ShiftInside(float Centre, float Half) const;
+  // How much further than Shift (its move inside the panel) a label covering Covered, which
+  // reaches Half from its tick each way, moves along the axis to clear the parts it keeps off
+  // that lie beyond the end of the axis it reaches past (2D): 0 where none lies over it there,
+  // where another part lies over it, or where the move would carry it off its tick.
+  float ShiftOffEndParts(const TRectF& Covered, float Shift, float Half) const;
   // Whether L may be drawn: whole inside the panel and the back, clear of every label kept.
   bool Keeps(const TAxisLabel& L) const;
   // Whether a 3D view shows L, placed, outside the panel (a view turned, raised or zoomed carries

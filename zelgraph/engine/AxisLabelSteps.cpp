@@ -381,20 +381,26 @@ void TChartAxis::EvenStride(const std::vector<double>& Values, const TLabelStep&
   if (!Whole) D.Even = false;
 }
 
+bool TChartAxis::KeptLabelsReadAlike(const TAxisLabelLayout& Layout) const {
+  // (The library's own formats take the digits the step needs, ReadableLabels, and tell two
+  // labels a step or more apart: only a format the program sets, which shows fewer digits or a
+  // coarser date than the step, can write neighbours alike.)
+  if (IAxisDateTime ? FDateTimeFormat.empty() : FAxisValuesFormat == ZelMsg_DefValueFormat) return false;
+  const String* Previous = nullptr;
+  for (const TAxisLabel& L : Layout.GetLabels()) {
+    if (!L.Kept) continue;
+    if (Previous && *Previous == L.Text) return true;
+    Previous = &L.Text;
+  }
+  return false;
+}
+
 TChartAxis::TLabelsDrawn TChartAxis::DefaultLabelsDrawn(const TLabelStep& Step) {
   const TAxisLabelLayout Layout = DefaultLabelsLayout(Step);
   TLabelsDrawn D = LabelsDrawn(Layout);
-  // A step whose neighbouring labels read the same in a format the program sets (which shows
-  // fewer digits or a coarser date than the step) does not fit: a reader could not tell them
-  // apart. (The library's own formats take the digits the step needs: ReadableLabels.)
-  if (IAxisDateTime ? !FDateTimeFormat.empty() : FAxisValuesFormat != ZelMsg_DefValueFormat) {
-    const String* Previous = nullptr;
-    for (const TAxisLabel& L : Layout.GetLabels()) {
-      if (!L.Kept) continue;
-      if (Previous && *Previous == L.Text) D.Fit = D.Even = false;
-      Previous = &L.Text;
-    }
-  }
+  // A step whose neighbouring labels read the same does not fit: a reader could not tell them
+  // apart.
+  if (KeptLabelsReadAlike(Layout)) D.Fit = D.Even = false;
   std::vector<double> Values;
   if (Step.Stride > 1)
     for (const TAxisLabel& L : Layout.GetLabels())
@@ -409,25 +415,28 @@ TChartAxis::TLabelStep TChartAxis::DrawnLabelStep(double Inc, TAxisLabelLayout& 
   const TAxisLabelLayout Drawing = std::move(Laid);
   Laid = LayOutDefaultLabels(Step, Drawing);
   if (!IsLabelsVisible() || IRangeZero || !(Inc > 0) || !ChartCanvas()) return Step;
+  // (The step chosen again as drawn, its labels laid out in the drawing.)
+  const auto ChooseAgain = [&](TAxisLabelLayout& AgainLaid) {
+    TLabelStep Again;
+    TValueScope<const TAxisLabelGeometry*> AsDrawn(IStepsAsDrawn, &Drawing.GetGeometry());
+    TValueScope<TLabelStep> Chosen(IDefaultLabelStep, IDefaultLabelStep);
+    {
+      // (Measured with the texts each step's labels take, as CalcIncrement measures.)
+      TValueScope<TLabelTexts> Texts(ILabelTexts, TLabelTexts());
+      Again = DefaultLabelStep(MeasureIncrement());
+    }
+    TValueScope<TLabelTexts> Texts(ILabelTexts, ReadableLabels(Again.Inc, LabelDateTimeStep(Again.Inc)));
+    AgainLaid = LayOutDefaultLabels(Again, Drawing);
+    return Again;
+  };
   // Where the drawing keeps fewer than two labels of the step (it left out labels the choice took
   // to fit, under other parts of the chart, off the panel or as their turned covers lie), the
   // step is chosen again with every step tried laid out as drawn (IStepsAsDrawn): the first whose
   // drawing keeps its labels in one run, and where that is fewer than two, a shorter step or
   // stride of it that keeps two or more. Taken where it keeps two or more in one run.
   if (Laid.KeptCount() < 2) {
-    TLabelStep Again;
     TAxisLabelLayout AgainLaid;
-    {
-      TValueScope<const TAxisLabelGeometry*> AsDrawn(IStepsAsDrawn, &Drawing.GetGeometry());
-      TValueScope<TLabelStep> Chosen(IDefaultLabelStep, IDefaultLabelStep);
-      {
-        // (Measured with the texts each step's labels take, as CalcIncrement measures.)
-        TValueScope<TLabelTexts> Texts(ILabelTexts, TLabelTexts());
-        Again = DefaultLabelStep(MeasureIncrement());
-      }
-      TValueScope<TLabelTexts> Texts(ILabelTexts, ReadableLabels(Again.Inc, LabelDateTimeStep(Again.Inc)));
-      AgainLaid = LayOutDefaultLabels(Again, Drawing);
-    }
+    const TLabelStep Again = ChooseAgain(AgainLaid);
     if (AgainLaid.KeptCount() < 2 || !AgainLaid.InOneRun()) return Step;
     Laid = std::move(AgainLaid);
     return Again;
@@ -453,7 +462,7 @@ TChartAxis::TLabelStep TChartAxis::DrawnLabelStep(double Inc, TAxisLabelLayout& 
       for (const TAxisLabel& L : Layout.GetLabels())
         if (L.Kept) Values.push_back(L.Value);
       EvenStride(Values, Thinned, D);
-      if (!D.Even) continue;
+      if (!D.Even || KeptLabelsReadAlike(Layout)) continue;
       if (D.Aligned) {
         Laid = std::move(Layout);
         return Thinned;
@@ -464,9 +473,24 @@ TChartAxis::TLabelStep TChartAxis::DrawnLabelStep(double Inc, TAxisLabelLayout& 
       }
     }
   }
-  if (!Unaligned) return Step;
-  Laid = std::move(UnalignedLaid);
-  return *Unaligned;
+  if (Unaligned) {
+    Laid = std::move(UnalignedLaid);
+    return *Unaligned;
+  }
+  // Where no stride keeps two or more, the step's labels are drawn as kept, unevenly; but two
+  // kept on either side of one left out may read the same in a format the program sets (days at
+  // "hh:nn"): then the step is chosen again as drawn, where neighbours reading the same do not
+  // fit, and its labels are drawn where they keep one or more in one run.
+  if (!KeptLabelsReadAlike(Laid)) return Step;
+  TAxisLabelLayout AgainLaid;
+  const TLabelStep Again = ChooseAgain(AgainLaid);
+  if (AgainLaid.KeptCount() < 1 || !AgainLaid.InOneRun() || KeptLabelsReadAlike(AgainLaid)) {
+    // (None: the longest run the step keeps, whose neighbours are the step's own.)
+    Laid.KeepLongestRun(false);
+    return Step;
+  }
+  Laid = std::move(AgainLaid);
+  return Again;
 }
 
 }  // namespace zel

@@ -599,6 +599,8 @@ TAxisLabelGeometry TChartAxis::LabelGeometry(bool Drawing) {
   const bool View3D = ChartView3D();
   G.Panel = LabelsArea();
   G.ShiftInside = true;
+  G.AxisLo = static_cast<float>(std::min(IStartPos, IEndPos));
+  G.AxisHi = static_cast<float>(std::max(IStartPos, IEndPos));
   if (View3D)
     G.Project = [C](float X, float Y, std::int32_t Z) { return C->Calculate3DPosition(X, Y, static_cast<float>(Z)); };
   G.UnseenGiveWay = UnseenGiveWay();
