@@ -480,6 +480,9 @@ constexpr TNamedChart NamedCharts[] = {
     // out among what the panes drew, left "8.565E22" off its steps.
     {"a rotated view's bottom axis beside aslant panes' titles, after zooms and a pan", 1749,
      "box(0.61,0.454,0.882,0.963);pan(0.336,0.335,0.561,0.041);rect(0.659,0.561,0.98,0.98)", nullptr, "step"},
+    // A rotated view's pane title lay within the pixel its aslant labels' line reaches at its end
+    // (moved out by whole pixels short of the line): the labels there gave way, every other step.
+    {"a rotated view's pane title a pixel into its aslant labels", 2591, "", nullptr, "too few"},
 };
 
 TEST(ChartStateLabels, NamedStates) {
