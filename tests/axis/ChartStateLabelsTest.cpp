@@ -480,9 +480,16 @@ constexpr TNamedChart NamedCharts[] = {
     // out among what the panes drew, left "8.565E22" off its steps.
     {"a rotated view's bottom axis beside aslant panes' titles, after zooms and a pan", 1749,
      "box(0.61,0.454,0.882,0.963);pan(0.336,0.335,0.561,0.041);rect(0.659,0.561,0.98,0.98)", nullptr, "step"},
+    // A logarithmic pane zoomed to a sliver of a decade (0.0267875831 .. 0.0267875834) whose
+    // labels, ten digits each, do not fit two: none was drawn, where one fits.
+    {"a 3D view's logarithmic pane over a sliver of a decade, after zooms", 2442,
+     "box(0.413,0.543,0.98,0.98);box(0.052,0.679,0.757,0.925)", nullptr, "too few"},
     // A rotated view's pane title lay within the pixel its aslant labels' line reaches at its end
     // (moved out by whole pixels short of the line): the labels there gave way, every other step.
     {"a rotated view's pane title a pixel into its aslant labels", 2591, "", nullptr, "too few"},
+    // A power of ten under the axis' title: every stride whose phase from the top holds it was
+    // ruled out, and a stride of 3 powers left a third of the axis bare.
+    {"a 3D view's powers of ten with one under the axis' title", 2873, "", nullptr, "too few"},
 };
 
 TEST(ChartStateLabels, NamedStates) {

@@ -626,6 +626,10 @@ TChartAxis::TLogLabels TChartAxis::EvenLogLabels(double Lowest, TLogLabels ByPow
   if (FitApart(Even, LogGrowth()) && Even.KeptCount() > Kept &&
       (Kept < 2 || LongestUnlabelled(Even) < LongestUnlabelled(Powers)))
     return LogEvenLabelValues(Lowest, Step);
+  // Where the decades' labels are none (a sliver of a decade holds no multiple of their steps),
+  // the even ones stand in where the layout keeps one: one label rather than none (where they do
+  // not all fit, ClimbWhereBetter keeps the first the layout keeps alone).
+  if (ByPowers.Values.empty() && Even.KeptCount() > 0) return LogEvenLabelValues(Lowest, Step);
   return ByPowers;
 }
 
@@ -668,6 +672,23 @@ TChartAxis::TLogLabels TChartAxis::PowerStrideLabels(TLogLabels Powers) {
     // (From the top end's power: the labels are decided from it down, and it stays.)
     TLogLabels L = EvenlyKept(Powers, K, Top);
     if (L.Values.size() >= 2 && FitApart(LogLabelsLayout(L), LogGrowth())) return L;
+    // As drawn, a power under another part of the chart rules out every stride whose phase
+    // holds it: the stride's other phases, the one leaving the least of the axis bare (of equal
+    // ones the nearest the top), before a longer stride.
+    if (!IStepsAsDrawn) continue;
+    std::optional<TLogLabels> Shifted;
+    std::int32_t Least = 0;
+    for (double Phase = 1; Phase < K; ++Phase) {
+      TLogLabels P = EvenlyKept(Powers, K, Top - Phase);
+      if (P.Values.size() < 2) continue;
+      const TAxisLabelLayout Layout = LogLabelsLayout(P);
+      if (!FitApart(Layout, LogGrowth())) continue;
+      if (const std::int32_t Stretch = LongestUnlabelled(Layout); !Shifted || Stretch < Least) {
+        Shifted = std::move(P);
+        Least = Stretch;
+      }
+    }
+    if (Shifted) return *Shifted;
   }
   // (One label: the highest power's, where it fits alone.)
   TLogLabels L = EvenlyKept(Powers, std::numeric_limits<double>::infinity(), Top);
