@@ -671,11 +671,13 @@ TChartAxis::TLogLabels TChartAxis::PowerStrideLabels(TLogLabels Powers) {
   for (double K = 2; K <= Span; K = NextPowerStride(K)) {
     // (From the top end's power: the labels are decided from it down, and it stays.)
     TLogLabels L = EvenlyKept(Powers, K, Top);
-    if (L.Values.size() >= 2 && FitApart(LogLabelsLayout(L), LogGrowth())) return L;
-    // As drawn, a power under another part of the chart rules out every stride whose phase
-    // holds it: the stride's other phases, the one leaving the least of the axis bare (of equal
-    // ones the nearest the top), before a longer stride.
-    if (!IStepsAsDrawn) continue;
+    const TAxisLabelLayout Laid = LogLabelsLayout(L);
+    if (L.Values.size() >= 2 && FitApart(Laid, LogGrowth())) return L;
+    // As a 3D view draws them, a power carried under another part of the chart (left out between
+    // two kept) rules out every stride whose phase holds it: the stride's other phases, the one
+    // leaving the least of the axis bare (of equal ones the nearest the top), before a longer
+    // stride. (In 2D the top's power stays: a longer stride keeps it.)
+    if (!IStepsAsDrawn || !ChartView3D() || Laid.InOneRun()) continue;
     std::optional<TLogLabels> Shifted;
     std::int32_t Least = 0;
     for (double Phase = 1; Phase < K; ++Phase) {
