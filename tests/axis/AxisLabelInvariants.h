@@ -167,6 +167,10 @@ struct TPainted {
   std::function<float(float)> AlongScale;
   // How long the axis is seen (0: as long as its scale, as in 2D).
   float SeenLength = 0;
+  // 3D: the boxes of the other parts drawn that no label of the axis may lie over (other axes'
+  // labels and titles, its own title, the depth axis' labels, the chart's title, foot and
+  // legend). A view that carries the axis' labels' line under them leaves no room for a label.
+  std::vector<TRectF> KeepOff;
   // A label seen from Lo to Hi along the axis, on the axis' scale (its size kept).
   void ReadAlong(float Lo, float Hi, float& A0, float& A1) const {
     const float Centre = AlongScale ? AlongScale((Lo + Hi) / 2) : (Lo + Hi) / 2;
@@ -606,6 +610,12 @@ inline bool ShowsWhole(const TRectF& Box, int Width, int Height) {
   return Box.Left >= -1 && Box.Top >= -1 && Box.Right <= Width + 1 && Box.Bottom <= Height + 1;
 }
 
+// Boxes that share more than a pixel each way (a label over another part of the chart).
+inline bool BoxesOverlap(const TRectF& A, const TRectF& B) {
+  return std::min(A.Right, B.Right) - std::max(A.Left, B.Left) > 1 &&
+         std::min(A.Bottom, B.Bottom) - std::max(A.Top, B.Top) > 1;
+}
+
 // The stretch of Axis' scale, From .. To in its pixels, where a 3D view shows a label of Along x
 // Across (TextCover) whole inside a chart of Width x Height: the longest run of its pixels that
 // do (none: From == To). An axis seen whole keeps its whole length.
@@ -837,7 +847,10 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
   // without a label; on a chart left a plot area (PlotAreaLeft). A 3D view may draw the axis
   // partly outside the chart (turned, raised, zoomed): the rule holds on the stretch of it where
   // a label is seen whole inside the chart (SeenWholeStretch), From .. To on its scale, Min .. Max
-  // in its values; on an axis seen whole, on its whole length.
+  // in its values; on an axis seen whole, on its whole length. Where the view carries the labels'
+  // line under other parts of the chart no label may lie over (P.KeepOff), no label can stand:
+  // those places count neither in the room for labels (Length) nor in a stretch without a label
+  // (Reachable); a third of the axis is still a third of the stretch.
   const bool Counted = Fine && PlotAreaLeft(*P.Chart) && (C.Kind == TKind::Linear || Log || DateTime) &&
                        !A->IRangeZero && FullLength > 0;
   float Widest = 0;
@@ -892,7 +905,30 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
       EndsWidest(Min, Max);
     }
   }
-  const float Length = To - From;
+  // The places of From .. To where even the least label drawn would lie over another part (3D).
+  std::vector<bool> Under;
+  float LeastAlong = 0, LeastAcross = 0;
+  for (const TLabel& L : Labels) {
+    const float Along = TextAlong(*P.Chart, *A, L.Text), Out = TextAcross(*P.Chart, *A, L.Text);
+    LeastAlong = LeastAlong > 0 ? std::min(LeastAlong, Along) : Along;
+    LeastAcross = LeastAcross > 0 ? std::min(LeastAcross, Out) : Out;
+  }
+  if (Counted && LeastAlong > 0 && P.Chart->GetView3D() && !P.KeepOff.empty())
+    for (float At = From; At <= To; ++At) {
+      const TRectF Cover = TextCover(*P.Chart, *A, At, LeastAlong, LeastAcross);
+      Under.push_back(std::any_of(P.KeepOff.begin(), P.KeepOff.end(), [&Cover](const TRectF& Part) { return BoxesOverlap(Cover, Part); }));
+    }
+  // How much of the scale from X to Y a label can reach: its pixels but those under other parts.
+  const auto Reachable = [&Under, From](float X, float Y) {
+    if (Y < X) std::swap(X, Y);
+    float Span = Y - X;
+    for (float At = std::ceil(X); At <= Y; ++At) {
+      const auto I = static_cast<std::size_t>(At - From);
+      if (At >= From && I < Under.size() && Under[I]) Span -= 1;
+    }
+    return std::max(0.0f, Span);
+  };
+  const float Length = Reachable(From, To);
   // (A 3D view may draw the axis shorter than its scale, P.SeenLength, its labels' text at its
   // size: a label covers more of the scale. Labels lie on whole pixels, up to one closer than
   // their ticks, which (a) allows: they fit with one to spare.)
@@ -985,13 +1021,13 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
       std::vector<float> At{Rising ? From : To};
       for (const TLabel& L : Labels) At.push_back(L.Centre());
       At.push_back(Rising ? To : From);
-      float Allowed = Length / 3 + (Widest / 2 + 2) * Scale;
+      float Allowed = (To - From) / 3 + (Widest / 2 + 2) * Scale;
       bool Powers = Log;
       for (const TLabel& L : Labels) Powers = Powers && L.Read && PowerOf(L.Tick, C.LogBase);
       if (Powers && Min > 0 && Max > Min) {
         // A logarithmic axis labelled at its powers: a power's decade is the least stretch.
         const double Decades = std::log(Max / Min) / std::log(C.LogBase);
-        if (Decades > 0) Allowed = std::max(Allowed, static_cast<float>(Length / Decades) + Pitch + 2);
+        if (Decades > 0) Allowed = std::max(Allowed, static_cast<float>((To - From) / Decades) + Pitch + 2);
       }
       // (The grain is the least stretch; on a logarithmic axis in a set format, the part below
       // the first value it writes.)
@@ -999,8 +1035,8 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
       if (Grain > 0 && !A->IRangeZero)
         Allowed = std::max(Allowed, static_cast<float>(Grain / std::fabs(A->IRange) * FullLength) + Pitch + 2);
       for (std::size_t I = 1; I < At.size(); ++I) {
-        if (std::fabs(At[I] - At[I - 1]) > Allowed) {
-          Add(TFault::TooFew, Num(std::round(std::fabs(At[I] - At[I - 1]))) + " px of " + Num(Length) +
+        if (Reachable(At[I - 1], At[I]) > Allowed) {
+          Add(TFault::TooFew, Num(std::round(Reachable(At[I - 1], At[I]))) + " px of " + Num(Length) +
                                   " without a label where " + std::to_string(static_cast<int>(Length / Pitch)) + " fit");
           break;
         }

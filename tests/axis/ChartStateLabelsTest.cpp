@@ -46,10 +46,7 @@ axistest::TKind KindOf(const TAxisSpec& A) {
 }
 
 // Boxes that share more than a pixel each way.
-bool Overlap(const TRectF& A, const TRectF& B) {
-  return std::min(A.Right, B.Right) - std::max(A.Left, B.Left) > 1 &&
-         std::min(A.Bottom, B.Bottom) - std::max(A.Top, B.Top) > 1;
-}
+using axistest::BoxesOverlap;
 
 String BoxText(const TRectF& R) {
   return Num(std::round(R.Left)) + "," + Num(std::round(R.Top)) + ".." + Num(std::round(R.Right)) +
@@ -111,7 +108,7 @@ class TLabelCheck : public TStateCheck {
         if (K == 2 * S.Axes().size() || (K < 2 * S.Axes().size() && K % 2 == 0)) continue;
         for (const TDrawnText& L : DepthLabels)
           for (const TDrawnText& O : Parts[K].Boxes)
-            if (!Over && Overlap(L.Box, O.Box)) {
+            if (!Over && BoxesOverlap(L.Box, O.Box)) {
               Found.push_back({Others, Name + ": \"" + L.Text + "\" at " + BoxText(L.Box) + " lies over " +
                                            Parts[K].Name + " (\"" + O.Text + "\" at " + BoxText(O.Box) + ")"});
               Over = true;
@@ -148,6 +145,10 @@ class TLabelCheck : public TStateCheck {
       P.Color = LabelColorOf(I);
       P.AlongScale = nullptr;
       P.SeenLength = 0;
+      P.KeepOff.clear();
+      for (std::size_t K = 0; K < Parts.size(); ++K)
+        if (K != 2 * I)  // (its own labels)
+          for (const TDrawnText& O : Parts[K].Boxes) P.KeepOff.push_back(O.Box);
       std::function<float(float)> SeenAt;  // (3D: where a pixel of the scale is seen on the labels' line)
       if (C->GetView3D()) {
         // The 3D view draws the axis at its depth, its labels from their line: the place on the
@@ -205,7 +206,7 @@ class TLabelCheck : public TStateCheck {
         if (K == 2 * I) continue;  // (its own labels)
         for (const TDrawnText& L : Labels[I]) {
           for (const TDrawnText& O : Parts[K].Boxes)
-            if (Overlap(L.Box, O.Box)) {
+            if (BoxesOverlap(L.Box, O.Box)) {
               Found.push_back({Others, Name + ": \"" + L.Text + "\" at " + BoxText(L.Box) +
                                            " lies over " + Parts[K].Name + " (\"" + O.Text +
                                            "\" at " + BoxText(O.Box) + ")"});
@@ -247,13 +248,11 @@ class TLabelCheck : public TStateCheck {
 
 // Families whose faults are still open: each skips with what is wrong and a line replaying it.
 // None at the charts run here. Over 2,000 charts of 6 steps (ZEL_STATE_CHARTS=2000
-// ZEL_STATE_STEPS=6, every family) "too few" still shows on 11 charts, all in 3D views, and
+// ZEL_STATE_STEPS=6, every family) "too few" still shows on 4 charts, all in 3D views, and
 // "step" on one: axes that keep one label or none, or leave a stretch bare, where more fit. They
-// are set formats (545, 793, 1534, and a date format at 1636), a logarithmic axis of a few pixels
-// (878) and one of base e (968), date-time axes turned 30 and 60 (675, 1477), a narrow pane
-// (1178), and bare stretches (976, 1723). Chart 1534 also shows a stride of 4E6. Replay one with,
-// for example, ZEL_STATE_REPLAY='1723:' build/test/tests/test_axis
-// --gtest_filter=ChartStateLabels.TooFew.
+// are a set format (545), a logarithmic axis of base e (968), a narrow pane (1178) and a bare
+// stretch (1723); chart 1534 shows a stride of 4E6. Replay one with, for example,
+// ZEL_STATE_REPLAY='1723:' build/test/tests/test_axis --gtest_filter=ChartStateLabels.TooFew.
 constexpr TOpenFamily Open[] = {{"", "no family is open"}};
 
 void CheckFamily(const String& Family) {
@@ -497,6 +496,27 @@ constexpr TNamedChart NamedCharts[] = {
      "box(0.14,0.124,0.697,0.52);rect(0.654,0.518,0.98,0.98)", nullptr, "too few"},
     {"a right axis' end label turned 270 over the bottom axis' last label, after zooms", 3948,
      "axis(3,-0.044);undo;wheel(1);dbl;axis(2,-0.004);box(0.466,0.208,0.649,0.499)", nullptr, "too few"},
+    // A logarithmic pane zoomed to a sliver of a decade (0.0267875831 .. 0.0267875834) whose
+    // labels, ten digits each, do not fit two: none was drawn, where one fits.
+    {"a 3D view's logarithmic pane over a sliver of a decade, after zooms", 2442,
+     "box(0.413,0.543,0.98,0.98);box(0.052,0.679,0.757,0.925)", nullptr, "too few"},
+    // A rotated view's pane title lay within the pixel its aslant labels' line reaches at its end
+    // (moved out by whole pixels short of the line): the labels there gave way, every other step.
+    {"a rotated view's pane title a pixel into its aslant labels", 2591, "", nullptr, "too few"},
+    // A power of ten under the axis' title: every stride whose phase from the top holds it was
+    // ruled out, and a stride of 3 powers left a third of the axis bare.
+    {"a 3D view's powers of ten with one under the axis' title", 2873, "", nullptr, "too few"},
+    // A view that carries the labels' line under other parts (the chart's title or foot, the
+    // depth axis' labels) leaves no room for a label there: the rule counts the stretch a label
+    // can reach.
+    {"a 3D view's top date-time labels carried under the chart's title, after a zoom", 2845, "pct(110)", nullptr,
+     "too few"},
+    {"a 3D view's base e axis mostly under the chart's title, after zooms", 3387, "wheel(1);box(0.329,0.683,0.98,0.98)",
+     nullptr, "too few"},
+    {"a 3D view's logarithmic pane under the depth axis' labels", 3724, "", nullptr, "too few"},
+    {"a 3D view's base 2 labels carried beside the foot, after zooms", 3848,
+     "box(0.22,0.035,0.506,0.707);box(0.59,0.644,0.98,0.868);rect(0.588,0.023,0.98,0.19);rect(0.66,0.142,0.98,0.357)",
+     nullptr, "too few"},
 };
 
 TEST(ChartStateLabels, NamedStates) {
@@ -654,7 +674,7 @@ TEST(ChartStateLabels, DepthAxisTitleLiesInsideTheChart) {
         << "the depth axis' title lies at " << ExactBox(B) << ", outside the box labels keep off, "
         << ExactBox(Cover) << ", " << What;
     for (const TDrawnText& L : FontMeasuredTexts(*S.Painted().Canvas, DepthLabelColor))
-      EXPECT_FALSE(Overlap(L.Box, B)) << "\"" << L.Text << "\" at " << BoxText(L.Box)
+      EXPECT_FALSE(BoxesOverlap(L.Box, B)) << "\"" << L.Text << "\" at " << BoxText(L.Box)
                                       << " lies over the depth axis' title at " << BoxText(B) << ", " << What;
   }
 }

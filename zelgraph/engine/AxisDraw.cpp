@@ -185,18 +185,23 @@ TPoint TChartAxis::OutOfTheSlant(TPoint At, std::int32_t Pos) {
   };
   const float Outward = FHorizontal != FOtherSide ? 1.0f : -1.0f;  // (bottom and right grow)
   const float Middle = Across(static_cast<float>(Pos));
-  float Shift = std::max({0.0f, Outward * (Across(Pos - Half) - Middle), Outward * (Across(Pos + Half) - Middle)});
+  const float Shift = std::max({0.0f, Outward * (Across(Pos - Half) - Middle), Outward * (Across(Pos + Half) - Middle)});
+  // The labels keep off the title by the whole pixels each covers: the title's side facing the
+  // axis moves out to the first whole pixel past the labels' line seen furthest out (counted
+  // outward, its labels reaching that side at its middle).
+  const float Inner = Outward * (FHorizontal ? (Outward > 0 ? Cover.Top : Cover.Bottom) : (Outward > 0 ? Cover.Left : Cover.Right));
+  float By = std::ceil(std::ceil(Inner + Shift) - Inner);
   // (No further than the chart's edge, a pixel in: text is drawn on whole pixels.)
   const TRectF In = FParentChart->GetChartBounds();
   const float Room = FHorizontal ? (Outward > 0 ? In.Bottom - 1 - Cover.Bottom : Cover.Top - In.Top - 1)
                                  : (Outward > 0 ? In.Right - 1 - Cover.Right : Cover.Left - In.Left - 1);
-  Shift = std::min(Shift, std::max(0.0f, Room));
-  if (!std::isfinite(Shift)) return At;
-  const auto By = static_cast<std::int32_t>(std::floor(Shift)) * static_cast<std::int32_t>(Outward);
+  By = std::min(By, std::floor(std::max(0.0f, Room)));
+  if (!std::isfinite(By) || !(By > 0)) return At;
+  const auto Move = static_cast<std::int32_t>(By) * static_cast<std::int32_t>(Outward);
   if (FHorizontal)
-    At.Y += By;
+    At.Y += Move;
   else
-    At.X += By;
+    At.X += Move;
   return At;
 }
 

@@ -626,6 +626,10 @@ TChartAxis::TLogLabels TChartAxis::EvenLogLabels(double Lowest, TLogLabels ByPow
   if (FitApart(Even, LogGrowth()) && Even.KeptCount() > Kept &&
       (Kept < 2 || LongestUnlabelled(Even) < LongestUnlabelled(Powers)))
     return LogEvenLabelValues(Lowest, Step);
+  // Where the decades' labels are none (a sliver of a decade holds no multiple of their steps),
+  // the even ones stand in where the layout keeps one: one label rather than none (where they do
+  // not all fit, ClimbWhereBetter keeps the first the layout keeps alone).
+  if (ByPowers.Values.empty() && Even.KeptCount() > 0) return LogEvenLabelValues(Lowest, Step);
   return ByPowers;
 }
 
@@ -667,7 +671,26 @@ TChartAxis::TLogLabels TChartAxis::PowerStrideLabels(TLogLabels Powers) {
   for (double K = 2; K <= Span; K = NextPowerStride(K)) {
     // (From the top end's power: the labels are decided from it down, and it stays.)
     TLogLabels L = EvenlyKept(Powers, K, Top);
-    if (L.Values.size() >= 2 && FitApart(LogLabelsLayout(L), LogGrowth())) return L;
+    const TAxisLabelLayout Laid = LogLabelsLayout(L);
+    if (L.Values.size() >= 2 && FitApart(Laid, LogGrowth())) return L;
+    // As a 3D view draws them, a power carried under another part of the chart (left out between
+    // two kept) rules out every stride whose phase holds it: the stride's other phases, the one
+    // leaving the least of the axis bare (of equal ones the nearest the top), before a longer
+    // stride. (In 2D the top's power stays: a longer stride keeps it.)
+    if (!IStepsAsDrawn || !ChartView3D() || Laid.InOneRun()) continue;
+    std::optional<TLogLabels> Shifted;
+    std::int32_t Least = 0;
+    for (double Phase = 1; Phase < K; ++Phase) {
+      TLogLabels P = EvenlyKept(Powers, K, Top - Phase);
+      if (P.Values.size() < 2) continue;
+      const TAxisLabelLayout Layout = LogLabelsLayout(P);
+      if (!FitApart(Layout, LogGrowth())) continue;
+      if (const std::int32_t Stretch = LongestUnlabelled(Layout); !Shifted || Stretch < Least) {
+        Shifted = std::move(P);
+        Least = Stretch;
+      }
+    }
+    if (Shifted) return *Shifted;
   }
   // (One label: the highest power's, where it fits alone.)
   TLogLabels L = EvenlyKept(Powers, std::numeric_limits<double>::infinity(), Top);
