@@ -247,13 +247,11 @@ class TLabelCheck : public TStateCheck {
 
 // Families whose faults are still open: each skips with what is wrong and a line replaying it.
 // None at the charts run here. Over 2,000 charts of 6 steps (ZEL_STATE_CHARTS=2000
-// ZEL_STATE_STEPS=6, every family) "too few" still shows on 11 charts, all in 3D views, and
-// "step" on one: axes that keep one label or none, or leave a stretch bare, where more fit. They
-// are set formats (545, 793, 1534, and a date format at 1636), a logarithmic axis of a few pixels
-// (878) and one of base e (968), date-time axes turned 30 and 60 (675, 1477), a narrow pane
-// (1178), and bare stretches (976, 1723). Chart 1534 also shows a stride of 4E6. Replay one with,
-// for example, ZEL_STATE_REPLAY='1723:' build/test/tests/test_axis
-// --gtest_filter=ChartStateLabels.TooFew.
+// ZEL_STATE_STEPS=6, every family) "too few" still shows on 4 charts, all in 3D views, and
+// "step" on one: axes that keep one label or none where more fit. They are set formats (545,
+// 793, 1534) and a date-time axis turned 30 (675). Chart 1534 also shows a stride of 4E6.
+// Replay one with, for example, ZEL_STATE_REPLAY='545:rect(0.195,0.425,0.7,0.98)'
+// build/test/tests/test_axis --gtest_filter=ChartStateLabels.TooFew.
 constexpr TOpenFamily Open[] = {{"", "no family is open"}};
 
 void CheckFamily(const String& Family) {
@@ -500,6 +498,10 @@ constexpr TNamedChart NamedCharts[] = {
     {"a 3D view's bottom labels beside the foot, after a zoom", 3424, "rect(0.264,0.538,0.408,0.98)", nullptr,
      "too few"},
     {"a 3D view's right labels beside the chart's title", 3561, "", nullptr, "too few"},
+    // A rotated view draws the bottom axis' labels across the right axis' labels: one of these
+    // under them left out between two kept, every other label drew, and 377 px of 860 lay bare.
+    {"a rotated view's right labels crossed by the bottom labels, after a wheel turn", 1877, "wheel(1)", nullptr,
+     "too few"},
     // A pane's axis drawn again over a wall drawn late laid its title out again, elsewhere than
     // where the other labels had kept off it.
     {"a rotated view's title drawn again over a late wall where the labels kept off it", 729,
