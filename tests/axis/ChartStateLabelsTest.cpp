@@ -517,6 +517,34 @@ constexpr TNamedChart NamedCharts[] = {
     {"a 3D view's base 2 labels carried beside the foot, after zooms", 3848,
      "box(0.22,0.035,0.506,0.707);box(0.59,0.644,0.98,0.868);rect(0.588,0.023,0.98,0.19);rect(0.66,0.142,0.98,0.357)",
      nullptr, "too few"},
+    // A rotated view draws the room across an axis short, and the labels' text at its size: the
+    // title, laid at the room's end, lay among the labels beside it (a pixel into labels turned
+    // 90, in the middle of labels turned 45), which gave way to it and left a stretch bare.
+    {"a rotated view's bottom title a pixel into its labels turned 90, after a zoom and a wheel turn", 2502,
+     "box(0.536,0.311,0.98,0.8);wheel(-1)", nullptr, "too few"},
+    {"a rotated view's top title among its labels turned 45, after a zoom", 2590, "box(0.092,0.374,0.802,0.98)",
+     nullptr, "too few"},
+    {"a rotated view's right title among its labels, after a zoom", 3955, "box(0.19,0.289,0.812,0.961)", nullptr,
+     "too few"},
+    // The same title over the middle label of an aslant inverted bottom axis, whose label at the
+    // near end the view carries beside the foot: one label on 447 px.
+    {"a rotated view's bottom title over its middle label, an end label beside the foot", 3748, "", nullptr,
+     "too few"},
+    // A view that carries labels beside the chart's title or foot, into the strips those parts
+    // took from the chart, left them out there (as outside the axes' area), though they lie clear
+    // of the parts: none of a set format's labels, or one.
+    {"a 3D view's top labels beside the chart's title", 3513, "", nullptr, "too few"},
+    {"a 3D view's bottom labels beside the foot, after a zoom", 3424, "rect(0.264,0.538,0.408,0.98)", nullptr,
+     "too few"},
+    {"a 3D view's right labels beside the chart's title", 3561, "", nullptr, "too few"},
+    // A rotated view draws the bottom axis' labels across the right axis' labels: one of these
+    // under them left out between two kept, every other label drew, and 377 px of 860 lay bare.
+    {"a rotated view's right labels crossed by the bottom labels, after a wheel turn", 1877, "wheel(1)", nullptr,
+     "too few"},
+    // A pane's axis drawn again over a wall drawn late laid its title out again, elsewhere than
+    // where the other labels had kept off it.
+    {"a rotated view's title drawn again over a late wall where the labels kept off it", 729,
+     "rect(0.617,0.652,0.98,0.98)", nullptr},
 };
 
 TEST(ChartStateLabels, NamedStates) {

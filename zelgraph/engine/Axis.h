@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -364,6 +365,12 @@ class TChartAxis : public TCollectionItem {
   // strips its titles and legend took, up to those parts (TCustomAxisPanel::IAxesArea), along an axis over a
   // stretch of its side only that stretch.
   TRectF LabelsArea() const;
+  // Where a 3D view's labels are seen whole to be drawn: the chart's bounds (the view carries
+  // labels beside the chart's titles and legend, which they keep off by the parts' own boxes,
+  // LabelsKeepOff), along an axis over a stretch of its side only that stretch.
+  TRectF LabelsSeenArea() const;
+  // Area, along an axis over a stretch of its side, only that stretch (in 3D where it is seen).
+  TRectF WithinPane(TRectF Area) const;
   // While a paint draws the axes: the boxes, where they are seen, that the labels this axis draws
   // keep clear of (the chart's titles and legend, every axis' title, and the labels the axes
   // drawn before it drew). Else none.
@@ -411,9 +418,17 @@ class TChartAxis : public TCollectionItem {
   // that turns it draws it), its exponent not raised.
   TRectF TitleLabelCover(TPoint At, std::int32_t Z);
   TPoint TitleAnchor();
+  // A paint lays the title out once, before any axis draws (TCustomAxisPanel::InternalDraw): the
+  // point it lies at, which the drawing takes and the box the labels keep off is taken from, so
+  // that an axis drawn twice draws it where the labels kept off it; returns what it covers
+  // (TitleCover). ForgetTitle drops the point once the axes are drawn.
+  TRectF LayTitle();
+  void ForgetTitle() { ITitleLaid.reset(); }
   // A rotated 3D view draws the axis aslant, and the labels' line with it, but the title flat
   // where its middle is seen: the title at At (Pos along the axis) moved out across the axis as
-  // far as the labels' line is seen further out at either of its ends, up to the chart's edge.
+  // far as the labels' line is seen further out at either of its ends, up to the chart's edge,
+  // and beyond the band of the labels beside it where they are seen (their text flat at its size
+  // from their line), up to the axes' area's edge.
   TPoint OutOfTheSlant(TPoint At, std::int32_t Pos);
   // The depth the depth axis' title lies at: the middle of the chart's depth.
   std::int32_t TitleDepth() const { return ChartWidth3D() / 2; }
@@ -689,6 +704,7 @@ class TChartAxis : public TCollectionItem {
     TLabelWalk Walk;
   };
   TLaidLabels ILaid;
+  std::optional<TPoint> ITitleLaid;  // (LayTitle)
   bool LaidInThisPaint() const;
   void DrawLabelsStep(TLabelWalk& W);
   // The calendar step of the value labels for the label step Inc (dsNone: plain steps): a set

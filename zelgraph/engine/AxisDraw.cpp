@@ -142,7 +142,14 @@ TRectF TChartAxis::TitleLabelCover(TPoint At, std::int32_t Z) {
       .Covered;
 }
 
+TRectF TChartAxis::LayTitle() {
+  ITitleLaid.reset();
+  if (TitleShown()) ITitleLaid = TitleAnchor();
+  return TitleCover();
+}
+
 TPoint TChartAxis::TitleAnchor() {
+  if (ITitleLaid) return *ITitleLaid;
   std::int32_t Pos = ICenterPos;
   TAxisTitlePosition TP = FAxisTitle->GetPosition();
   if (TP != TAxisTitlePosition::tpCenter) {
@@ -177,32 +184,92 @@ TPoint TChartAxis::OutOfTheSlant(TPoint At, std::int32_t Pos) {
   TCanvas3D* C = ChartCanvas();
   if (!C || !FParentChart) return At;
   const TRectF Cover = TitleLabelCover(At, 0);
+  const float Outward = FHorizontal != FOtherSide ? 1.0f : -1.0f;  // (bottom and right grow)
+  // The title's side facing the axis, and its other side, across the axis where it is seen.
+  const auto NearOf = [this, Outward](const TRectF& R) {
+    return FHorizontal ? (Outward > 0 ? R.Top : R.Bottom) : (Outward > 0 ? R.Left : R.Right);
+  };
+  const auto FarOf = [this, Outward](const TRectF& R) {
+    return FHorizontal ? (Outward > 0 ? R.Bottom : R.Top) : (Outward > 0 ? R.Right : R.Left);
+  };
   // Where the labels' line is seen across the axis, at the title's middle and its two ends.
   const float Half = (FHorizontal ? Cover.Width() : Cover.Height()) / 2;
   const auto Line = static_cast<float>(FPosLabels), Z = static_cast<float>(IZPos);
-  const auto Across = [&](float Along) {
-    return FHorizontal ? C->Calculate3DPosition(Along, Line, Z).Y : C->Calculate3DPosition(Line, Along, Z).X;
+  const auto Seen = [&](float Along) {
+    return FHorizontal ? C->Calculate3DPosition(Along, Line, Z) : C->Calculate3DPosition(Line, Along, Z);
   };
-  const float Outward = FHorizontal != FOtherSide ? 1.0f : -1.0f;  // (bottom and right grow)
+  const auto Across = [&](float Along) { return FHorizontal ? Seen(Along).Y : Seen(Along).X; };
   const float Middle = Across(static_cast<float>(Pos));
-  const float Shift = std::max({0.0f, Outward * (Across(Pos - Half) - Middle), Outward * (Across(Pos + Half) - Middle)});
-  // The labels keep off the title by the whole pixels each covers: the title's side facing the
-  // axis moves out to the first whole pixel past the labels' line seen furthest out (counted
-  // outward, its labels reaching that side at its middle).
-  const float Inner = Outward * (FHorizontal ? (Outward > 0 ? Cover.Top : Cover.Bottom) : (Outward > 0 ? Cover.Left : Cover.Right));
-  float By = std::ceil(std::ceil(Inner + Shift) - Inner);
-  // (No further than the chart's edge, a pixel in: text is drawn on whole pixels.)
+  const float Slant = std::max({0.0f, Outward * (Across(Pos - Half) - Middle), Outward * (Across(Pos + Half) - Middle)});
+  // How far the title may move out and stay whole inside R (a pixel in: text is drawn on whole
+  // pixels).
+  const auto RoomIn = [&](const TRectF& R) {
+    return std::max(0.0f, Outward * ((Outward > 0 ? (FHorizontal ? R.Bottom : R.Right) : (FHorizontal ? R.Top : R.Left)) -
+                                     Outward - FarOf(Cover)));
+  };
   const TRectF In = FParentChart->GetChartBounds();
-  const float Room = FHorizontal ? (Outward > 0 ? In.Bottom - 1 - Cover.Bottom : Cover.Top - In.Top - 1)
-                                 : (Outward > 0 ? In.Right - 1 - Cover.Right : Cover.Left - In.Left - 1);
-  By = std::min(By, std::floor(std::max(0.0f, Room)));
-  if (!std::isfinite(By) || !(By > 0)) return At;
-  const auto Move = static_cast<std::int32_t>(By) * static_cast<std::int32_t>(Outward);
-  if (FHorizontal)
-    At.Y += Move;
-  else
-    At.X += Move;
-  return At;
+  float Shift = std::min(Slant, RoomIn(In));
+  // The labels' text is drawn flat, at its size, from their line where the view carries it: a
+  // view that draws the room across the axis shorter than it is (AcrossScale3D grows the room
+  // only so far) leaves the title among the labels beside it. The title moves out beyond the
+  // band of every label that may lie beside it (its tick within the widest label's half of
+  // the title's ends, where seen), as far as the axes' area keeps it clear of the chart's
+  // titles and legend.
+  if (IsLabelsVisible()) {
+    C->AssignFont(GetLabelsFont());
+    const TPointF Widest = LabelCover(static_cast<float>(MaxLabelsWidth()), static_cast<float>(C->TextHeight("W")),
+                                      GetLabelsAngle());
+    const float Reach = (FHorizontal ? Widest.X : Widest.Y) / 2;
+    const float Lo = (FHorizontal ? Cover.Left : Cover.Top) - Reach;
+    const float Hi = (FHorizontal ? Cover.Right : Cover.Bottom) + Reach;
+    const auto Band = static_cast<float>(SizeLabels());
+    float Beyond = 0;
+    // (Every pixel of the axis, no more than a few thousand places along it.)
+    const double From = std::min(IStartPos, IEndPos), To = std::max(IStartPos, IEndPos);
+    const double Every = std::max(1.0, (To - From) / 4096);
+    for (double T = From; T <= To; T += Every) {
+      const TPointF P = Seen(static_cast<float>(T));
+      const float Along = FHorizontal ? P.X : P.Y;
+      if (!(Along >= Lo && Along <= Hi)) continue;
+      // (Labels and the title keep off each other by the whole pixels each covers.)
+      const float Far = std::ceil(Outward * ((FHorizontal ? P.Y : P.X) + Outward * Band));
+      Beyond = std::max(Beyond, Far - Outward * NearOf(Cover) + 1);
+    }
+    const TRectF& Free = FParentChart->IAxesArea;
+    Shift = std::max(Shift, std::min(Beyond, RoomIn(Free.Width() > 0 && Free.Height() > 0 ? Free : In)));
+  }
+  if (!std::isfinite(Shift) || !(Shift > 0)) return At;
+  // The view draws a move across the axis shorter or longer than it is: moved by what it is
+  // seen to move, a few times, until the title is seen as far out as asked (never beyond the
+  // room it was given).
+  // (Labels keep off the title by the whole pixels each covers: its side facing the axis moves to
+  // the first whole pixel past their line.)
+  const float Target = Outward * std::ceil(Outward * (NearOf(Cover) + Outward * Shift));
+  TPoint To = At;
+  for (int K = 0; K < 4; ++K) {
+    const float Left = Outward * (Target - NearOf(TitleLabelCover(To, 0)));
+    if (Left < 0.5f) break;
+    const float Step = FHorizontal ? C->Calculate3DPosition(static_cast<float>(To.X), To.Y + Outward, 0.0f).Y -
+                                         C->Calculate3DPosition(static_cast<float>(To.X), static_cast<float>(To.Y), 0.0f).Y
+                                   : C->Calculate3DPosition(To.X + Outward, static_cast<float>(To.Y), 0.0f).X -
+                                         C->Calculate3DPosition(static_cast<float>(To.X), static_cast<float>(To.Y), 0.0f).X;
+    const float Rate = Outward * Step;  // (seen out per pixel out)
+    if (!(Rate > 0.05f) || !std::isfinite(Rate)) break;
+    const auto By = static_cast<std::int32_t>(std::ceil(std::min(Left / Rate, 1e6f))) * static_cast<std::int32_t>(Outward);
+    if (FHorizontal)
+      To.Y += By;
+    else
+      To.X += By;
+  }
+  // (A view that draws a move longer than it is may carry the last pixel past the room.)
+  const float Edge = Outward > 0 ? (FHorizontal ? In.Bottom : In.Right) : (FHorizontal ? In.Top : In.Left);
+  for (int K = 0; K < 4 && Outward * (FarOf(TitleLabelCover(To, 0)) - Edge) > 0; ++K) {
+    if (FHorizontal)
+      To.Y -= static_cast<std::int32_t>(Outward);
+    else
+      To.X -= static_cast<std::int32_t>(Outward);
+  }
+  return To;
 }
 
 TRectF TChartAxis::TitleBounds(std::int32_t X, std::int32_t Y) const {

@@ -449,6 +449,20 @@ TChartAxis::TLabelStep TChartAxis::DrawnLabelStep(double Inc, TAxisLabelLayout& 
   const double Growth = FDesiredIncrement > 0 ? (FLogarithmic ? LogGrowth() : 2) : 0;
   const auto Next = [Growth](double S) { return Growth > 0 ? S * Growth : ZelNextStep(S); };
   const std::int32_t Labels = Step.Stride <= 1 ? Laid.Offered() : LayOutDefaultLabels({Inc}, Drawing).Offered();
+  // Thinned labels that leave over a third of the axis bare where the step's own labels leave
+  // less (a label under another part, such as another axis' labels crossing these in a rotated
+  // view, left out between two kept) give way to the step's: those stay on its multiples, two
+  // neighbours a step apart, the labels under the part left out.
+  const auto Holed = [this, &Laid](const TAxisLabelLayout& Thinned) {
+    const std::int32_t Bare = LongestUnlabelled(Thinned);
+    if (!(3 * static_cast<std::int64_t>(Bare) > std::abs(static_cast<std::int64_t>(IEndPos) - IStartPos)) ||
+        !(LongestUnlabelled(Laid) < Bare))
+      return false;
+    const std::vector<TAxisLabel>& Offered = Laid.GetLabels();
+    for (std::size_t I = 1; I < Offered.size(); ++I)
+      if (Offered[I - 1].Kept && Offered[I].Kept) return true;
+    return false;
+  };
   std::optional<TLabelStep> Unaligned;
   TAxisLabelLayout UnalignedLaid;
   for (const std::int32_t K : LabelStrides(Inc, Next, Labels)) {
@@ -464,6 +478,7 @@ TChartAxis::TLabelStep TChartAxis::DrawnLabelStep(double Inc, TAxisLabelLayout& 
       EvenStride(Values, Thinned, D);
       if (!D.Even || KeptLabelsReadAlike(Layout)) continue;
       if (D.Aligned) {
+        if (Holed(Layout)) return Step;
         Laid = std::move(Layout);
         return Thinned;
       }
@@ -473,7 +488,7 @@ TChartAxis::TLabelStep TChartAxis::DrawnLabelStep(double Inc, TAxisLabelLayout& 
       }
     }
   }
-  if (Unaligned) {
+  if (Unaligned && !Holed(UnalignedLaid)) {
     Laid = std::move(UnalignedLaid);
     return *Unaligned;
   }

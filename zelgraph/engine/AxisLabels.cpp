@@ -597,7 +597,9 @@ TAxisLabelGeometry TChartAxis::LabelGeometry(bool Drawing) {
   TCanvas3D* C = ChartCanvas();
   if (!C || !FParentChart) return G;
   const bool View3D = ChartView3D();
-  G.Panel = LabelsArea();
+  // (A 3D view carries labels beside the chart's titles and legend, into the strips those took:
+  // its labels lie whole inside the chart, off those parts' own boxes, LabelsKeepOff.)
+  G.Panel = View3D ? LabelsSeenArea() : LabelsArea();
   G.ShiftInside = true;
   G.AxisLo = static_cast<float>(std::min(IStartPos, IEndPos));
   G.AxisHi = static_cast<float>(std::max(IStartPos, IEndPos));

@@ -414,7 +414,15 @@ TRectF TChartAxis::LabelsArea() const {
   // (The depth axis' labels lie in depth, beside the titles' and legend's strips: they keep off
   // those parts' own boxes, LabelsKeepOff.)
   if (IDepthAxis) return FParentChart->GetChartBounds();
-  TRectF Area = Free.Width() > 0 && Free.Height() > 0 ? Free : FParentChart->GetChartBounds();
+  return WithinPane(Free.Width() > 0 && Free.Height() > 0 ? Free : FParentChart->GetChartBounds());
+}
+
+TRectF TChartAxis::LabelsSeenArea() const {
+  if (IDepthAxis) return FParentChart->GetChartBounds();
+  return WithinPane(FParentChart->GetChartBounds());
+}
+
+TRectF TChartAxis::WithinPane(TRectF Area) const {
   float Lo = static_cast<float>(std::min(IStartPos, IEndPos));
   float Hi = static_cast<float>(std::max(IStartPos, IEndPos));
   if (FStartPosition != 0 || FEndPosition != 100) {

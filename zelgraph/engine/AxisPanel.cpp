@@ -308,6 +308,11 @@ void TCustomAxisPanel::InternalDraw(const TRectF& UserRectangle) {
     }
   }
   if (!IsEmbedded && !FullRotation) C->Projection(FWidth3D, GetChartBounds(), ChartRect);
+  // (Each axis' title is laid out once for the paint, LayTitle: the axes draw it, those drawn
+  // again over a wall drawn late too, where the labels keep off it.)
+  TRestoreOnExit ForgetTitles([this] {
+    for (TChartAxis* A : FAxes->GetList()) A->ForgetTitle();
+  });
   {
     // Every axis' labels keep clear of the chart's titles and legend, of the axes' titles, which
     // lie where the layout put them before any axis draws, and of the labels of the axes drawn
@@ -317,7 +322,7 @@ void TCustomAxisPanel::InternalDraw(const TRectF& UserRectangle) {
     for (const TRectF& R : PartsAroundPlot()) IAxisParts->push_back({nullptr, false, R});
     for (TChartAxis* A : FAxes->GetList())
       if (A->IsVisible)
-        if (const TRectF T = A->TitleCover(); T.Width() > 0 && T.Height() > 0) IAxisParts->push_back({A, true, T});
+        if (const TRectF T = A->LayTitle(); T.Width() > 0 && T.Height() > 0) IAxisParts->push_back({A, true, T});
     DrawAxesSeries();
   }
   DrawTitlesAndLegend(false);
