@@ -247,13 +247,11 @@ class TLabelCheck : public TStateCheck {
 
 // Families whose faults are still open: each skips with what is wrong and a line replaying it.
 // None at the charts run here. Over 2,000 charts of 6 steps (ZEL_STATE_CHARTS=2000
-// ZEL_STATE_STEPS=6, every family) "too few" still shows on 11 charts, all in 3D views, and
-// "step" on one: axes that keep one label or none, or leave a stretch bare, where more fit. They
-// are set formats (545, 793, 1534, and a date format at 1636), a logarithmic axis of a few pixels
-// (878) and one of base e (968), date-time axes turned 30 and 60 (675, 1477), a narrow pane
-// (1178), and bare stretches (976, 1723). Chart 1534 also shows a stride of 4E6. Replay one with,
-// for example, ZEL_STATE_REPLAY='1723:' build/test/tests/test_axis
-// --gtest_filter=ChartStateLabels.TooFew.
+// ZEL_STATE_STEPS=6, every family) "too few" still shows on 8 charts, all in 3D views: axes that
+// keep one label or none, or leave a stretch bare, where more fit. They are set formats (545,
+// 793, 1534), a logarithmic axis of a few pixels (878) and one of base e (968), date-time axes
+// turned 30 and 60 (675, 1477), and a narrow pane (1178). Replay one with, for example,
+// ZEL_STATE_REPLAY='1534:pct(120)' build/test/tests/test_axis --gtest_filter=ChartStateLabels.TooFew.
 constexpr TOpenFamily Open[] = {{"", "no family is open"}};
 
 void CheckFamily(const String& Family) {
@@ -480,6 +478,28 @@ constexpr TNamedChart NamedCharts[] = {
     // out among what the panes drew, left "8.565E22" off its steps.
     {"a rotated view's bottom axis beside aslant panes' titles, after zooms and a pan", 1749,
      "box(0.61,0.454,0.882,0.963);pan(0.336,0.335,0.561,0.041);rect(0.659,0.561,0.98,0.98)", nullptr, "step"},
+    // A rotated view's label under its axis' title, left out between two kept, and no stride of
+    // the step that keeps two in one run: the two kept drew 2 steps of 2 apart (-10.9955,
+    // -10.99546; 2,000,000, 2,400,000), or odd multiples of 500 a step of 1,000 apart.
+    {"a rotated view's label under its title between two kept, after a zoom", 2100, "rect(0.617,0.26,0.98,0.975)",
+     nullptr, "step"},
+    {"a rotated view's label under its title turned 270 between two kept, after a zoom", 3071,
+     "rect(0.649,0.631,0.98,0.98)", nullptr, "step"},
+    {"a rotated view's labels turned 45 between two kept, after zooms", 3965,
+     "wheel(1);pct(120);rect(0.24,0.675,0.98,0.98)", nullptr, "step"},
+    {"a rotated view's labels turned 45 off their stride's multiples, after zooms", 3965,
+     "rect(0.127,0.573,0.941,0.869);wheel(1);pct(120);rect(0.24,0.675,0.98,0.98)", nullptr, "step"},
+    {"a rotated view's set-format labels between two kept, after a zoom", 1534, "pct(120)", nullptr, "step"},
+    // The aslant labels' line was looked at over the title's own length only, and the title moved
+    // out to the whole pixel below the move asked: a label whose tick lies beyond the title's end
+    // but whose box reaches along it, seen further out, ran into it. The labels either side drew
+    // 2 steps of 2E-4 apart, and, kept evenly, one label alone on 392 px.
+    {"a rotated view's inverted left axis' label under its aslant title", 3311, "", nullptr, "step"},
+    {"a rotated view's inverted left axis' label under its aslant title: one label", 3311, "", nullptr, "too few"},
+    // Labels left out between two kept where those kept still step evenly (two of a step of 1E-5
+    // under another axis' label): the step stays, not thinned to two labels on 860 px.
+    {"a rotated view's labels with two under another axis' label, after a wheel turn", 1877, "wheel(1)", nullptr,
+     "too few"},
 };
 
 TEST(ChartStateLabels, NamedStates) {

@@ -176,9 +176,15 @@ TPoint TChartAxis::TitleAnchor() {
 TPoint TChartAxis::OutOfTheSlant(TPoint At, std::int32_t Pos) {
   TCanvas3D* C = ChartCanvas();
   if (!C || !FParentChart) return At;
+  // Where the labels' line is seen across the axis, at the title's middle and as far along as a
+  // label that reaches the title's ends may stand: a label is carried by its tick, and its box
+  // reaches half its size along the axis from there (the widest label's, turned by the labels'
+  // angle).
+  const TLabelExtent W = MeasureLabel("W", nullptr);
+  const TPointF Label = LabelCover(static_cast<float>(W.Width - W.TextWidth + MaxLabelsWidth()),
+                                   static_cast<float>(W.Height), GetLabelsAngle());
   const TRectF Cover = TitleLabelCover(At, 0);
-  // Where the labels' line is seen across the axis, at the title's middle and its two ends.
-  const float Half = (FHorizontal ? Cover.Width() : Cover.Height()) / 2;
+  const float Half = ((FHorizontal ? Cover.Width() : Cover.Height()) + (FHorizontal ? Label.X : Label.Y)) / 2;
   const auto Line = static_cast<float>(FPosLabels), Z = static_cast<float>(IZPos);
   const auto Across = [&](float Along) {
     return FHorizontal ? C->Calculate3DPosition(Along, Line, Z).Y : C->Calculate3DPosition(Line, Along, Z).X;
@@ -188,11 +194,21 @@ TPoint TChartAxis::OutOfTheSlant(TPoint At, std::int32_t Pos) {
   float Shift = std::max({0.0f, Outward * (Across(Pos - Half) - Middle), Outward * (Across(Pos + Half) - Middle)});
   // (No further than the chart's edge, a pixel in: text is drawn on whole pixels.)
   const TRectF In = FParentChart->GetChartBounds();
-  const float Room = FHorizontal ? (Outward > 0 ? In.Bottom - 1 - Cover.Bottom : Cover.Top - In.Top - 1)
-                                 : (Outward > 0 ? In.Right - 1 - Cover.Right : Cover.Left - In.Left - 1);
-  Shift = std::min(Shift, std::max(0.0f, Room));
-  if (!std::isfinite(Shift)) return At;
-  const auto By = static_cast<std::int32_t>(std::floor(Shift)) * static_cast<std::int32_t>(Outward);
+  const float Room = std::max(0.0f, FHorizontal ? (Outward > 0 ? In.Bottom - 1 - Cover.Bottom : Cover.Top - In.Top - 1)
+                                                : (Outward > 0 ? In.Right - 1 - Cover.Right : Cover.Left - In.Left - 1));
+  Shift = std::min(Shift, Room);
+  if (!(Shift > 0) || !std::isfinite(Shift)) return At;
+  // The move is seen shorter or longer than it is (a view turned about the axis draws the room
+  // across it shorter): the title moves by the move seen over how far a pixel's move is seen,
+  // to the whole pixel beyond.
+  const auto X = static_cast<float>(At.X), Y = static_cast<float>(At.Y);
+  const TPointF P0 = C->Calculate3DPosition(X, Y, 0.0f);
+  const TPointF P1 = FHorizontal ? C->Calculate3DPosition(X, Y + Outward, 0.0f) : C->Calculate3DPosition(X + Outward, Y, 0.0f);
+  const float Pixel = Outward * (FHorizontal ? P1.Y - P0.Y : P1.X - P0.X);
+  if (!(Pixel > 0.05f) || !std::isfinite(Pixel)) return At;
+  const float Steps = std::min(std::ceil(Shift / Pixel), std::floor(Room / Pixel));
+  if (!(Steps >= 1) || Steps > 1e6f) return At;
+  const auto By = static_cast<std::int32_t>(Steps) * static_cast<std::int32_t>(Outward);
   if (FHorizontal)
     At.Y += By;
   else
