@@ -545,6 +545,28 @@ constexpr TNamedChart NamedCharts[] = {
     // where the other labels had kept off it.
     {"a rotated view's title drawn again over a late wall where the labels kept off it", 729,
      "rect(0.617,0.652,0.98,0.98)", nullptr},
+    // A rotated view's label under its axis' title, left out between two kept, and no stride of
+    // the step that keeps two in one run: the two kept drew 2 steps of 2 apart (-10.9955,
+    // -10.99546; 2,000,000, 2,400,000), or odd multiples of 500 a step of 1,000 apart.
+    {"a rotated view's label under its title between two kept, after a zoom", 2100, "rect(0.617,0.26,0.98,0.975)",
+     nullptr, "step"},
+    {"a rotated view's label under its title turned 270 between two kept, after a zoom", 3071,
+     "rect(0.649,0.631,0.98,0.98)", nullptr, "step"},
+    {"a rotated view's labels turned 45 between two kept, after zooms", 3965,
+     "wheel(1);pct(120);rect(0.24,0.675,0.98,0.98)", nullptr, "step"},
+    {"a rotated view's labels turned 45 off their stride's multiples, after zooms", 3965,
+     "rect(0.127,0.573,0.941,0.869);wheel(1);pct(120);rect(0.24,0.675,0.98,0.98)", nullptr, "step"},
+    {"a rotated view's set-format labels between two kept, after a zoom", 1534, "pct(120)", nullptr, "step"},
+    // The aslant labels' line was looked at over the title's own length only, and the title moved
+    // out to the whole pixel below the move asked: a label whose tick lies beyond the title's end
+    // but whose box reaches along it, seen further out, ran into it. The labels either side drew
+    // 2 steps of 2E-4 apart, and, kept evenly, one label alone on 392 px.
+    {"a rotated view's inverted left axis' label under its aslant title", 3311, "", nullptr, "step"},
+    {"a rotated view's inverted left axis' label under its aslant title: one label", 3311, "", nullptr, "too few"},
+    // Labels left out between two kept where those kept still step evenly (two of a step of 1E-5
+    // under another axis' label): the step stays, not thinned to two labels on 860 px.
+    {"a rotated view's labels with two under another axis' label, after a wheel turn", 1877, "wheel(1)", nullptr,
+     "too few"},
 };
 
 TEST(ChartStateLabels, NamedStates) {

@@ -426,9 +426,11 @@ class TChartAxis : public TCollectionItem {
   void ForgetTitle() { ITitleLaid.reset(); }
   // A rotated 3D view draws the axis aslant, and the labels' line with it, but the title flat
   // where its middle is seen: the title at At (Pos along the axis) moved out across the axis as
-  // far as the labels' line is seen further out at either of its ends, up to the chart's edge,
-  // and beyond the band of the labels beside it where they are seen (their text flat at its size
-  // from their line), up to the axes' area's edge.
+  // far as the labels' line is seen further out along it and half the widest label beyond either
+  // of its ends (where a label whose box reaches it stands), up to the chart's edge, and beyond
+  // the band of the labels beside it where they are seen (their text flat at its size from their
+  // line), up to the axes' area's edge; by the move seen over how far the view draws a pixel's
+  // move across the axis, to the whole pixel past the labels.
   TPoint OutOfTheSlant(TPoint At, std::int32_t Pos);
   // The depth the depth axis' title lies at: the middle of the chart's depth.
   std::int32_t TitleDepth() const { return ChartWidth3D() / 2; }
@@ -855,10 +857,20 @@ class TChartAxis : public TCollectionItem {
   // (which also keeps labels whole, off the other parts of the chart and where a 3D view shows
   // them) would leave out one of its labels between two it keeps and so step unevenly; then
   // every k-th of them, at the least even stride (LabelStrides, EvenStride) and a phase whose
-  // two or more labels it keeps in one run (on whole multiples of the longer step first). Laid
-  // comes as the drawing's layout with nothing offered, and goes with the labels of the step
-  // returned laid out in it, in the drawing's texts: the layout the drawing draws, made once.
+  // two or more labels it keeps in one run (on whole multiples of the longer step first). Where
+  // none does and the labels it keeps step unevenly (KeptOnEvenStride), or where it keeps fewer
+  // than two, the step is chosen again as drawn; where that keeps fewer than two in one run, the
+  // drawing keeps the longest run of the uneven labels. Laid comes as the drawing's layout with
+  // nothing offered, and goes with the labels of the step returned laid out in it, in the
+  // drawing's texts: the layout the drawing draws, made once.
   TLabelStep DrawnLabelStep(double Inc, TAxisLabelLayout& Laid);
+  // Whether the labels Laid keeps of the default walk at Step step evenly: every gap between two
+  // kept a whole number of the least, which leaves them the step's own or every k-th of the walk
+  // on a stride it may thin to (LabelStrides), even and, for numbers whose first label is
+  // rounded, on that stride's multiples (EvenStride).
+  bool KeptOnEvenStride(const TAxisLabelLayout& Laid, const TLabelStep& Step) const;
+  // The step after Inc on the ladder the default walk's step is chosen on (ValueLabelsIncrement's).
+  double NextDefaultLabelStep(double Inc) const;
   // Whether a label at Pos is drawn: inside the axis' ends, or anywhere with LabelsOnAxis.
   bool LabelOnAxis(std::int32_t Pos) const;
   TLabelTexts ILabelTexts;

@@ -183,6 +183,13 @@ TPoint TChartAxis::TitleAnchor() {
 TPoint TChartAxis::OutOfTheSlant(TPoint At, std::int32_t Pos) {
   TCanvas3D* C = ChartCanvas();
   if (!C || !FParentChart) return At;
+  // Where the labels' line is seen across the axis, at the title's middle and as far along as a
+  // label that reaches the title's ends may stand: a label is carried by its tick, and its box
+  // reaches half its size along the axis from there (the widest label's, turned by the labels'
+  // angle).
+  const TLabelExtent W = MeasureLabel("W", nullptr);
+  const TPointF Label = LabelCover(static_cast<float>(W.Width - W.TextWidth + MaxLabelsWidth()),
+                                   static_cast<float>(W.Height), GetLabelsAngle());
   const TRectF Cover = TitleLabelCover(At, 0);
   const float Outward = FHorizontal != FOtherSide ? 1.0f : -1.0f;  // (bottom and right grow)
   // The title's side facing the axis, and its other side, across the axis where it is seen.
@@ -192,8 +199,7 @@ TPoint TChartAxis::OutOfTheSlant(TPoint At, std::int32_t Pos) {
   const auto FarOf = [this, Outward](const TRectF& R) {
     return FHorizontal ? (Outward > 0 ? R.Bottom : R.Top) : (Outward > 0 ? R.Right : R.Left);
   };
-  // Where the labels' line is seen across the axis, at the title's middle and its two ends.
-  const float Half = (FHorizontal ? Cover.Width() : Cover.Height()) / 2;
+  const float Half = ((FHorizontal ? Cover.Width() : Cover.Height()) + (FHorizontal ? Label.X : Label.Y)) / 2;
   const auto Line = static_cast<float>(FPosLabels), Z = static_cast<float>(IZPos);
   const auto Seen = [&](float Along) {
     return FHorizontal ? C->Calculate3DPosition(Along, Line, Z) : C->Calculate3DPosition(Line, Along, Z);
@@ -216,10 +222,7 @@ TPoint TChartAxis::OutOfTheSlant(TPoint At, std::int32_t Pos) {
   // the title's ends, where seen), as far as the axes' area keeps it clear of the chart's
   // titles and legend.
   if (IsLabelsVisible()) {
-    C->AssignFont(GetLabelsFont());
-    const TPointF Widest = LabelCover(static_cast<float>(MaxLabelsWidth()), static_cast<float>(C->TextHeight("W")),
-                                      GetLabelsAngle());
-    const float Reach = (FHorizontal ? Widest.X : Widest.Y) / 2;
+    const float Reach = (FHorizontal ? Label.X : Label.Y) / 2;
     const float Lo = (FHorizontal ? Cover.Left : Cover.Top) - Reach;
     const float Hi = (FHorizontal ? Cover.Right : Cover.Bottom) + Reach;
     const auto Band = static_cast<float>(SizeLabels());

@@ -398,6 +398,9 @@ bool TChartAxis::KeptLabelsReadAlike(const TAxisLabelLayout& Layout) const {
 TChartAxis::TLabelsDrawn TChartAxis::DefaultLabelsDrawn(const TLabelStep& Step) {
   const TAxisLabelLayout Layout = DefaultLabelsLayout(Step);
   TLabelsDrawn D = LabelsDrawn(Layout);
+  // As drawn (EndsLeftOut), labels left out between two kept (under another part) fit where those
+  // kept still step evenly: 1, 3 and 4 of a step do, 2 and 4 of a step of 2 (4 apart) do not.
+  if (!D.Fit && Layout.GetGeometry().EndsLeftOut && D.Drawn >= 2 && KeptOnEvenStride(Layout, Step)) D.Fit = true;
   // A step whose neighbouring labels read the same does not fit: a reader could not tell them
   // apart.
   if (KeptLabelsReadAlike(Layout)) D.Fit = D.Even = false;
@@ -415,54 +418,44 @@ TChartAxis::TLabelStep TChartAxis::DrawnLabelStep(double Inc, TAxisLabelLayout& 
   const TAxisLabelLayout Drawing = std::move(Laid);
   Laid = LayOutDefaultLabels(Step, Drawing);
   if (!IsLabelsVisible() || IRangeZero || !(Inc > 0) || !ChartCanvas()) return Step;
-  // (The step chosen again as drawn, its labels laid out in the drawing.)
-  const auto ChooseAgain = [&](TAxisLabelLayout& AgainLaid) {
+  // The step chosen again with every step tried laid out as drawn (IStepsAsDrawn): the first
+  // whose drawing keeps its labels in one run or stepping evenly, and where that is fewer than
+  // two, a shorter step or stride of it that keeps two or more. Taken (into Laid) where its
+  // drawing keeps two or more so, none of them reading alike.
+  const auto ChosenAgain = [&]() -> std::optional<TLabelStep> {
     TLabelStep Again;
-    TValueScope<const TAxisLabelGeometry*> AsDrawn(IStepsAsDrawn, &Drawing.GetGeometry());
-    TValueScope<TLabelStep> Chosen(IDefaultLabelStep, IDefaultLabelStep);
+    TAxisLabelLayout AgainLaid;
     {
-      // (Measured with the texts each step's labels take, as CalcIncrement measures.)
-      TValueScope<TLabelTexts> Texts(ILabelTexts, TLabelTexts());
-      Again = DefaultLabelStep(MeasureIncrement());
+      TValueScope<const TAxisLabelGeometry*> AsDrawn(IStepsAsDrawn, &Drawing.GetGeometry());
+      TValueScope<TLabelStep> Chosen(IDefaultLabelStep, IDefaultLabelStep);
+      {
+        // (Measured with the texts each step's labels take, as CalcIncrement measures.)
+        TValueScope<TLabelTexts> Texts(ILabelTexts, TLabelTexts());
+        Again = DefaultLabelStep(MeasureIncrement());
+      }
+      TValueScope<TLabelTexts> Texts(ILabelTexts, ReadableLabels(Again.Inc, LabelDateTimeStep(Again.Inc)));
+      AgainLaid = LayOutDefaultLabels(Again, Drawing);
     }
-    TValueScope<TLabelTexts> Texts(ILabelTexts, ReadableLabels(Again.Inc, LabelDateTimeStep(Again.Inc)));
-    AgainLaid = LayOutDefaultLabels(Again, Drawing);
+    if (AgainLaid.KeptCount() < 2 || !(AgainLaid.InOneRun() || KeptOnEvenStride(AgainLaid, Again)) ||
+        KeptLabelsReadAlike(AgainLaid))
+      return std::nullopt;
+    Laid = std::move(AgainLaid);
     return Again;
   };
   // Where the drawing keeps fewer than two labels of the step (it left out labels the choice took
   // to fit, under other parts of the chart, off the panel or as their turned covers lie), the
-  // step is chosen again with every step tried laid out as drawn (IStepsAsDrawn): the first whose
-  // drawing keeps its labels in one run, and where that is fewer than two, a shorter step or
-  // stride of it that keeps two or more. Taken where it keeps two or more in one run.
-  if (Laid.KeptCount() < 2) {
-    TAxisLabelLayout AgainLaid;
-    const TLabelStep Again = ChooseAgain(AgainLaid);
-    if (AgainLaid.KeptCount() < 2 || !AgainLaid.InOneRun()) return Step;
-    Laid = std::move(AgainLaid);
-    return Again;
-  }
+  // step is chosen again as drawn.
+  if (Laid.KeptCount() < 2) return ChosenAgain().value_or(Step);
   // Labels the drawing leaves out at the ends of the walk (beyond a panel's edge, under another
-  // part) leave the others stepping as they did; one left out between two it keeps does not.
-  if (Laid.InOneRun()) return Step;
-  // (The ladder the step was chosen on: ValueLabelsIncrement's; date-time strides go by the
-  // calendar's units.)
-  const double Growth = FDesiredIncrement > 0 ? (FLogarithmic ? LogGrowth() : 2) : 0;
-  const auto Next = [Growth](double S) { return Growth > 0 ? S * Growth : ZelNextStep(S); };
+  // part) leave the others stepping as they did; so do labels left out between two it keeps
+  // where those kept are every k-th of the walk on an even stride, gaps and all (1, 2, 4 and 5
+  // of a step, the third under another part). Others do not (every other label of a step of 5
+  // kept as the labels crowd: 5, 15, 25, or 2,000,000 and 2,400,000 of a step of 200,000).
+  // (Where two kept on either side of one left out read the same in a format the program sets,
+  // days at "hh:nn", the step is chosen again as drawn, below.)
+  if ((Laid.InOneRun() || KeptOnEvenStride(Laid, Step)) && !KeptLabelsReadAlike(Laid)) return Step;
+  const auto Next = [this](double S) { return NextDefaultLabelStep(S); };
   const std::int32_t Labels = Step.Stride <= 1 ? Laid.Offered() : LayOutDefaultLabels({Inc}, Drawing).Offered();
-  // Thinned labels that leave over a third of the axis bare where the step's own labels leave
-  // less (a label under another part, such as another axis' labels crossing these in a rotated
-  // view, left out between two kept) give way to the step's: those stay on its multiples, two
-  // neighbours a step apart, the labels under the part left out.
-  const auto Holed = [this, &Laid](const TAxisLabelLayout& Thinned) {
-    const std::int32_t Bare = LongestUnlabelled(Thinned);
-    if (!(3 * static_cast<std::int64_t>(Bare) > std::abs(static_cast<std::int64_t>(IEndPos) - IStartPos)) ||
-        !(LongestUnlabelled(Laid) < Bare))
-      return false;
-    const std::vector<TAxisLabel>& Offered = Laid.GetLabels();
-    for (std::size_t I = 1; I < Offered.size(); ++I)
-      if (Offered[I - 1].Kept && Offered[I].Kept) return true;
-    return false;
-  };
   std::optional<TLabelStep> Unaligned;
   TAxisLabelLayout UnalignedLaid;
   for (const std::int32_t K : LabelStrides(Inc, Next, Labels)) {
@@ -478,7 +471,6 @@ TChartAxis::TLabelStep TChartAxis::DrawnLabelStep(double Inc, TAxisLabelLayout& 
       EvenStride(Values, Thinned, D);
       if (!D.Even || KeptLabelsReadAlike(Layout)) continue;
       if (D.Aligned) {
-        if (Holed(Layout)) return Step;
         Laid = std::move(Layout);
         return Thinned;
       }
@@ -488,24 +480,55 @@ TChartAxis::TLabelStep TChartAxis::DrawnLabelStep(double Inc, TAxisLabelLayout& 
       }
     }
   }
-  if (Unaligned && !Holed(UnalignedLaid)) {
+  if (Unaligned) {
     Laid = std::move(UnalignedLaid);
     return *Unaligned;
   }
-  // Where no stride keeps two or more, the step's labels are drawn as kept, unevenly; but two
-  // kept on either side of one left out may read the same in a format the program sets (days at
-  // "hh:nn"): then the step is chosen again as drawn, where neighbours reading the same do not
-  // fit, and its labels are drawn where they keep one or more in one run.
-  if (!KeptLabelsReadAlike(Laid)) return Step;
-  TAxisLabelLayout AgainLaid;
-  const TLabelStep Again = ChooseAgain(AgainLaid);
-  if (AgainLaid.KeptCount() < 1 || !AgainLaid.InOneRun() || KeptLabelsReadAlike(AgainLaid)) {
-    // (None: the longest run the step keeps, whose neighbours are the step's own.)
-    Laid.KeepLongestRun(false);
-    return Step;
-  }
-  Laid = std::move(AgainLaid);
-  return Again;
+  // No stride keeps two or more in one run: the step is chosen again as drawn, and where that
+  // keeps fewer than two, the drawing keeps the longest run of the labels it keeps (of equal ones
+  // the top's, offered first), which step as the step does.
+  if (const std::optional<TLabelStep> Again = ChosenAgain()) return *Again;
+  Laid.KeepLongestRun(false);
+  return Step;
+}
+
+double TChartAxis::NextDefaultLabelStep(double Inc) const {
+  // (ValueLabelsIncrement's ladder: a set increment grows by doubling, or by the base on a
+  // logarithmic axis; date-time strides go by the calendar's units, whatever the ladder.)
+  if (FDesiredIncrement > 0) return Inc * (FLogarithmic ? LogGrowth() : 2);
+  return ZelNextStep(Inc);
+}
+
+bool TChartAxis::KeptOnEvenStride(const TAxisLabelLayout& Laid, const TLabelStep& Step) const {
+  // The labels kept, by where the walk offered them (every Stride-th of its values).
+  std::vector<std::int32_t> At;
+  std::vector<double> Values;
+  const std::vector<TAxisLabel>& Offered = Laid.GetLabels();
+  for (std::size_t I = 0; I < Offered.size(); ++I)
+    if (Offered[I].Kept) {
+      At.push_back(static_cast<std::int32_t>(I));
+      Values.push_back(Offered[I].Value);
+    }
+  if (At.size() < 2) return true;
+  // Every gap a whole number of the least, which is the step's own or a stride it may thin to.
+  std::int32_t Least = At[1] - At[0];
+  for (std::size_t I = 2; I < At.size(); ++I) Least = std::min(Least, At[I] - At[I - 1]);
+  for (std::size_t I = 1; I < At.size(); ++I)
+    if ((At[I] - At[I - 1]) % Least != 0) return false;
+  if (Least == 1) return true;
+  // (The walk holds at least every Stride-th value offered and those between: enough for any
+  // stride two labels kept lie apart.)
+  const std::int32_t Stride = std::max(1, Step.Stride);
+  const std::int32_t K = Least * Stride;
+  const std::vector<std::int32_t> Strides =
+      LabelStrides(Step.Inc, [this](double S) { return NextDefaultLabelStep(S); }, Laid.Offered() * Stride);
+  if (std::find(Strides.begin(), Strides.end(), K) == Strides.end()) return false;
+  // (As the strides are taken: numbers off the longer step's multiples only where the first
+  // label is not rounded to the step.)
+  TLabelsDrawn D;
+  D.Fit = true;
+  EvenStride(Values, {Step.Inc, K, 0}, D);
+  return D.Even && (D.Aligned || IAxisDateTime || !GetRoundFirstLabel());
 }
 
 }  // namespace zel
