@@ -149,7 +149,9 @@ TEST(AxisLabelLayout, ATurnedEndLabelMovesJustInsideThePanel) {
 
 // In 2D a label keeps clear of other parts by the whole pixels the boxes lie on, the nearest
 // (a turned label's cover lies between them): a part reaching a tenth of a pixel into the
-// label's box touches it, one reaching more than half a pixel in lies over it.
+// label's box touches it and the label stays at its tick; one reaching more than half a pixel in
+// lies over it, and the label moves along the axis off it, by whole pixels, as far as it still
+// covers its tick (half its 12 pixels); a part reaching further in leaves it out.
 TEST(AxisLabelLayout, A2DLabelKeepsOffPartsOnTheNearestPixels) {
   TAxisLabelGeometry G;
   G.Horizontal = false;
@@ -166,8 +168,11 @@ TEST(AxisLabelLayout, A2DLabelKeepsOffPartsOnTheNearestPixels) {
     const char* Name;
     float Into;  // how far the part below reaches up into the label's box
     bool Kept;
-  } const Cases[] = {{"touching", 0, true}, {"a tenth of a pixel in", 0.1f, true}, {"0.4 px in", 0.4f, true},
-                     {"0.6 px in", 0.6f, false}, {"two pixels in", 2, false}};
+    float Up;    // how far the label kept moves up
+  } const Cases[] = {{"touching", 0, true, 0},      {"a tenth of a pixel in", 0.1f, true, 0},
+                     {"0.4 px in", 0.4f, true, 0},  {"0.6 px in", 0.6f, true, 1},
+                     {"two pixels in", 2, true, 2}, {"six pixels in", 6, true, 6},
+                     {"seven pixels in", 7, false, 0}};
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Name);
     TAxisLabelGeometry With = G;
@@ -175,7 +180,52 @@ TEST(AxisLabelLayout, A2DLabelKeepsOffPartsOnTheNearestPixels) {
     TAxisLabelLayout L(With, FixedMetrics);
     L.Offer(1, 100, "1234");
     L.Arrange();
-    EXPECT_EQ(L.GetLabels()[0].Kept, C.Kept);
+    const TAxisLabel& Label = L.GetLabels()[0];
+    EXPECT_EQ(Label.Kept, C.Kept);
+    if (!C.Kept) continue;
+    EXPECT_FLOAT_EQ(Label.Covered.Bottom, Box.Bottom - C.Up);
+    EXPECT_EQ(Label.Moved, C.Up != 0);
+  }
+}
+
+// A label over another part (an axis' title rising beside the plot, a turned title's box) moves
+// along the axis the least that lays it clear of every part, either way, as far as it still
+// covers its tick, and inside the panel; where no such move does, it is not drawn. In 3D (here a
+// view that shows every point where it is) by the whole pixels the boxes touch, a pixel beyond.
+// "30000" covers 35 pixels: at its tick 500 on a bottom axis, 482.5 .. 517.5, across 500 .. 512.
+TEST(AxisLabelLayout, ALabelOverAPartMovesAlongTheAxisOffItWithinItsHalf) {
+  struct TCase {
+    const char* Name;
+    TRectF Part;
+    bool Kept;
+    float Left;  // where the label kept starts
+    std::int32_t Tick = 500;
+    bool View3D = false;
+  } const Cases[] = {
+      {"a part over its start", TRectF(400, 490, 492, 520), true, 492},
+      {"a part over its end", TRectF(510, 490, 600, 520), true, 475},
+      {"a part from just past its tick", TRectF(501, 490, 600, 520), true, 466},
+      {"a part over its tick", TRectF(480, 490, 530, 520), false, 0},
+      {"a part beyond the labels' row", TRectF(400, 512, 492, 520), true, 482.5f},
+      {"at the panel's end, only the way out", TRectF(20, 490, 60, 520), false, 0, 18},
+      {"in 3D, a part over its start", TRectF(400, 490, 492.5f, 520), true, 494, 500, true},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TAxisLabelGeometry G = BottomAxis();
+    G.KeepWhole = true;
+    G.KeepOff = {C.Part};
+    if (C.View3D) G.Project = [](float X, float Y, std::int32_t) { return TPointF(X, Y); };
+    TAxisLabelLayout L(G, FixedMetrics);
+    L.Offer(1, C.Tick, "30000");
+    L.Arrange();
+    const TAxisLabel& Label = L.GetLabels()[0];
+    EXPECT_EQ(Label.Kept, C.Kept);
+    if (!C.Kept) continue;
+    EXPECT_FLOAT_EQ(Label.Covered.Left, C.Left);
+    EXPECT_LE(Label.Covered.Left, C.Tick);
+    EXPECT_GE(Label.Covered.Right, C.Tick);
+    EXPECT_FALSE(Label.OffTick);
   }
 }
 

@@ -480,6 +480,17 @@ constexpr TNamedChart NamedCharts[] = {
     // out among what the panes drew, left "8.565E22" off its steps.
     {"a rotated view's bottom axis beside aslant panes' titles, after zooms and a pan", 1749,
      "box(0.61,0.454,0.882,0.963);pan(0.336,0.335,0.561,0.041);rect(0.659,0.561,0.98,0.98)", nullptr, "step"},
+    // A label at its tick lay over another part, where moving it along the axis within its half
+    // laid it clear: a top axis' first label over the left axis' title, which rises above the
+    // plot, and a bottom axis' first label under the box the left axis' title turned 60 covers.
+    // Each was left out, and one label drew where two of its step fit.
+    {"a top axis' first label over the left axis' title, after a zoom", 4842, "box(0.139,0.427,0.614,0.98)", nullptr,
+     "too few"},
+    {"a bottom axis' first label under a left axis' title turned 60, after a zoom", 4744,
+     "rect(0.608,0.32,0.98,0.461)", nullptr, "too few"},
+    // A logarithmic pane's lowest label, 5E6 at the pane's very end, cannot lie whole inside the
+    // pane as drawn: left out, it left 1E7, 5E7, 1E8 four and five apart.
+    {"a logarithmic pane's lowest label left out at the pane's end, after a zoom", 4745, "pct(80)", nullptr, "step"},
 };
 
 TEST(ChartStateLabels, NamedStates) {

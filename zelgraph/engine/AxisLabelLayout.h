@@ -169,6 +169,15 @@ class TAxisLabelLayout {
   // How far a label's box (turned by Angle) centred at Centre along the axis and reaching Half from
   // it each way moves to lie whole inside the panel, at any angle.
   float ShiftInside(float Centre, float Half) const;
+  // The whole pixels a box lies on where it is kept off other parts: in 3D those it touches, in
+  // 2D the nearest ones.
+  TRectF PartCover(const TRectF& R) const;
+  // Whether a label covering Covered lies over one of the parts it keeps off (KeepOff).
+  bool OverAPart(const TRectF& Covered) const;
+  // How far a label covering Covered, Shifted along the axis from its tick already and reaching
+  // Half from its centre each way, moves along the axis to lie clear of the parts it keeps off
+  // (0: it lies clear, or no move within its half lays it clear).
+  float ShiftClear(const TRectF& Covered, float Shifted, float Half) const;
   // Whether L may be drawn: whole inside the panel and the back, clear of every label kept.
   bool Keeps(const TAxisLabel& L) const;
   // Whether a 3D view shows L, placed, outside the panel (a view turned, raised or zoomed carries
