@@ -182,7 +182,7 @@ TEST(AxisLabelLayout, A2DLabelKeepsOffPartsOnTheNearestPixels) {
     L.Arrange();
     const TAxisLabel& Label = L.GetLabels()[0];
     EXPECT_EQ(Label.Kept, C.Kept);
-    if (!C.Kept) continue;
+    if (!C.Kept || !Label.Kept) continue;
     EXPECT_FLOAT_EQ(Label.Covered.Bottom, Box.Bottom - C.Up);
     EXPECT_EQ(Label.Moved, C.Up != 0);
   }
@@ -221,7 +221,7 @@ TEST(AxisLabelLayout, ALabelOverAPartMovesAlongTheAxisOffItWithinItsHalf) {
     L.Arrange();
     const TAxisLabel& Label = L.GetLabels()[0];
     EXPECT_EQ(Label.Kept, C.Kept);
-    if (!C.Kept) continue;
+    if (!C.Kept || !Label.Kept) continue;
     EXPECT_FLOAT_EQ(Label.Covered.Left, C.Left);
     EXPECT_LE(Label.Covered.Left, C.Tick);
     EXPECT_GE(Label.Covered.Right, C.Tick);
