@@ -151,11 +151,14 @@ TEST(AxisLabelLayout, ATurnedEndLabelMovesJustInsideThePanel) {
 // (a turned label's cover lies between them): a part reaching a tenth of a pixel into the
 // label's box touches it and the label stays at its tick; one reaching more than half a pixel in
 // lies over it, and the label moves along the axis off it, by whole pixels, as far as it still
-// covers its tick (half its 12 pixels); a part reaching further in leaves it out.
+// covers its tick (half its 12 pixels); a part reaching further in leaves it out. (The label
+// reaches past the axis' end, at 102: other parts lie beside the plot there.)
 TEST(AxisLabelLayout, A2DLabelKeepsOffPartsOnTheNearestPixels) {
   TAxisLabelGeometry G;
   G.Horizontal = false;
   G.Line = 30;  // a left axis
+  G.AxisFrom = 380;
+  G.AxisTo = 102;
   G.Panel = TRectF(0, 0, 400, 400);
   G.ShiftInside = true;
   G.KeepWhole = true;
@@ -188,11 +191,13 @@ TEST(AxisLabelLayout, A2DLabelKeepsOffPartsOnTheNearestPixels) {
   }
 }
 
-// A label over another part (an axis' title rising beside the plot, a turned title's box) moves
-// along the axis the least that lays it clear of every part, either way, as far as it still
-// covers its tick, and inside the panel; where no such move does, it is not drawn. In 3D (here a
-// view that shows every point where it is) by the whole pixels the boxes touch, a pixel beyond.
-// "30000" covers 35 pixels: at its tick 500 on a bottom axis, 482.5 .. 517.5, across 500 .. 512.
+// A label at an end of the axis (reaching past it, here past 490) over another part beside the
+// plot (an axis' title rising beside it, a turned title's box) moves along the axis the least
+// that lays it clear of every part, either way, as far as it still covers its tick, and inside
+// the panel; where no such move does, it is not drawn. In 3D (here a view that shows every point
+// where it is) by the whole pixels the boxes touch, a pixel beyond. A label between the axis'
+// ends stays at its tick: moved, it would read as the value beside it. "30000" covers 35 pixels:
+// at its tick 500 on a bottom axis, 482.5 .. 517.5, across 500 .. 512.
 TEST(AxisLabelLayout, ALabelOverAPartMovesAlongTheAxisOffItWithinItsHalf) {
   struct TCase {
     const char* Name;
@@ -201,6 +206,7 @@ TEST(AxisLabelLayout, ALabelOverAPartMovesAlongTheAxisOffItWithinItsHalf) {
     float Left;  // where the label kept starts
     std::int32_t Tick = 500;
     bool View3D = false;
+    float AxisFrom = 490;
   } const Cases[] = {
       {"a part over its start", TRectF(400, 490, 492, 520), true, 492},
       {"a part over its end", TRectF(510, 490, 600, 520), true, 475},
@@ -209,10 +215,13 @@ TEST(AxisLabelLayout, ALabelOverAPartMovesAlongTheAxisOffItWithinItsHalf) {
       {"a part beyond the labels' row", TRectF(400, 512, 492, 520), true, 482.5f},
       {"at the panel's end, only the way out", TRectF(20, 490, 60, 520), false, 0, 18},
       {"in 3D, a part over its start", TRectF(400, 490, 492.5f, 520), true, 494, 500, true},
+      {"between the axis' ends, a part over its start", TRectF(400, 490, 492, 520), false, 0, 500, false, 480},
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Name);
     TAxisLabelGeometry G = BottomAxis();
+    G.AxisFrom = C.AxisFrom;
+    G.AxisTo = 990;
     G.KeepWhole = true;
     G.KeepOff = {C.Part};
     if (C.View3D) G.Project = [](float X, float Y, std::int32_t) { return TPointF(X, Y); };

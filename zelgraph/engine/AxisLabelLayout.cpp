@@ -106,7 +106,8 @@ bool TAxisLabelLayout::OverAPart(const TRectF& Covered) const {
 float TAxisLabelLayout::ShiftClear(const TRectF& Covered, float Shifted, float Half) const {
   // A label that lies over another part moves along the axis as little as lays it clear of every
   // part (touching is clear), no further off its tick than its half in all, and inside the panel
-  // where labels move inside it; where no such move does, it stays (and is not drawn).
+  // where labels move inside it; where no such move does, it stays (and is not drawn). (Place
+  // asks for labels at an end of the axis only.)
   const TAxisLabelGeometry& G = FGeometry;
   if (G.KeepOff.empty() || G.Depth || !OverAPart(Covered)) return 0;
   const bool Inside = G.ShiftInside && G.Panel.Width() > 0 && G.Panel.Height() > 0;
@@ -309,12 +310,15 @@ void TAxisLabelLayout::Place(TAxisLabel& L, bool Outer) const {
   // far its move along the axis is seen, until it lies inside.
   L.Moved = false;
   L.OffTick = false;
+  // (At its tick, reaching past an end of the axis: it may move off another part there.)
+  const float AxisLo = std::min(G.AxisFrom, G.AxisTo), AxisHi = std::max(G.AxisFrom, G.AxisTo);
+  const bool AtAnEnd = AxisHi > AxisLo && (CentreOf(R) - Half < AxisLo || CentreOf(R) + Half > AxisHi);
   if (!G.Project) {
     float Shift = ShiftInside(CentreOf(R), Half);
     MoveAlong(Shift);
     Carry();
-    // (Off another part it lies over, as far as it still covers its tick.)
-    if (const float Clear = ShiftClear(Covered, Shift, Half); Clear != 0) {
+    // (At an end, off another part it lies over, as far as it still covers its tick.)
+    if (const float Clear = AtAnEnd ? ShiftClear(Covered, Shift, Half) : 0; Clear != 0) {
       MoveAlong(Clear);
       Carry();
       Shift += Clear;
@@ -323,8 +327,8 @@ void TAxisLabelLayout::Place(TAxisLabel& L, bool Outer) const {
   } else {
     Carry();
     // Where the label is to be seen: moved inside once from where its tick carries it, and so
-    // never more than its half off its tick however the steps along the axis are seen; then off
-    // another part it is seen over, as far.
+    // never more than its half off its tick however the steps along the axis are seen; then, at
+    // an end, off another part it is seen over, as far.
     const float Start = CentreOf(Covered);
     const auto MoveTo = [&](float Target) {
       for (int K = 0; K < 4; ++K) {
@@ -341,7 +345,7 @@ void TAxisLabelLayout::Place(TAxisLabel& L, bool Outer) const {
     };
     const float Target = Start + ShiftInside(Start, Half);
     MoveTo(Target);
-    if (const float Clear = ShiftClear(Covered, CentreOf(Covered) - Start, Half); Clear != 0)
+    if (const float Clear = AtAnEnd ? ShiftClear(Covered, CentreOf(Covered) - Start, Half) : 0; Clear != 0)
       MoveTo(CentreOf(Covered) + Clear);
     // (A view whose steps along the axis are seen unevenly may still carry it past its tick: half
     // a pixel allowed for where the move lands.)

@@ -76,8 +76,12 @@ struct TAxisLabelGeometry {
   // outside the panel gives way (TAxisLabel::Unseen), in the layouts that try a step too.
   bool UnseenGiveWay = false;
   // The boxes of other parts of the chart a label drawn keeps clear of (where they are seen; in
-  // 3D by the whole pixels each covers): a label that lies over one is not drawn.
+  // 3D by the whole pixels each covers): a label that lies over one is not drawn. A label at an
+  // end of the axis (at its tick reaching past AxisFrom or AxisTo, the axis' ends along it, where
+  // other parts lie beside the plot) moves along the axis off them first, as far as it still
+  // covers its tick; one between the ends stays at its tick.
   std::vector<TRectF> KeepOff;
+  float AxisFrom = 0, AxisTo = 0;
   // Labels are drawn only inside Clip (the opaque back of the labels' band), when ClipToBack.
   bool ClipToBack = false;
   TRectF Clip{0, 0, 0, 0};
@@ -174,9 +178,9 @@ class TAxisLabelLayout {
   TRectF PartCover(const TRectF& R) const;
   // Whether a label covering Covered lies over one of the parts it keeps off (KeepOff).
   bool OverAPart(const TRectF& Covered) const;
-  // How far a label covering Covered, Shifted along the axis from its tick already and reaching
-  // Half from its centre each way, moves along the axis to lie clear of the parts it keeps off
-  // (0: it lies clear, or no move within its half lays it clear).
+  // How far a label at an end of the axis covering Covered, Shifted along the axis from its tick
+  // already and reaching Half from its centre each way, moves along the axis to lie clear of the
+  // parts it keeps off (0: it lies clear, or no move within its half lays it clear).
   float ShiftClear(const TRectF& Covered, float Shifted, float Half) const;
   // Whether L may be drawn: whole inside the panel and the back, clear of every label kept.
   bool Keeps(const TAxisLabel& L) const;

@@ -588,6 +588,8 @@ TAxisLabelGeometry TChartAxis::LabelGeometry(bool Drawing) {
   G.Separation = GetLabelsSeparation();
   G.Line = FPosLabels;
   G.Z = IZPos;
+  G.AxisFrom = static_cast<float>(IStartPos);
+  G.AxisTo = static_cast<float>(IEndPos);
   // The logarithmic value labels are decided from the first offered, which stays (the top
   // end's), and so are date-time value labels on alternate rows (the rows of the labels after an
   // end label drawn follow it). Elsewhere (custom items and the depth axis' labels too) a label
