@@ -151,11 +151,16 @@ TEST(AxisLabelLayout, ATurnedEndLabelMovesJustInsideThePanel) {
 
 // In 2D a label keeps clear of other parts by the whole pixels the boxes lie on, the nearest
 // (a turned label's cover lies between them): a part reaching a tenth of a pixel into the
-// label's box touches it, one reaching more than half a pixel in lies over it.
+// label's box touches it and the label stays at its tick; one reaching more than half a pixel in
+// lies over it, and the label moves along the axis off it, by whole pixels, as far as it still
+// covers its tick (half its 12 pixels); a part reaching further in leaves it out. (The label
+// reaches past the axis' end, at 102: other parts lie beside the plot there.)
 TEST(AxisLabelLayout, A2DLabelKeepsOffPartsOnTheNearestPixels) {
   TAxisLabelGeometry G;
   G.Horizontal = false;
   G.Line = 30;  // a left axis
+  G.AxisFrom = 380;
+  G.AxisTo = 102;
   G.Panel = TRectF(0, 0, 400, 400);
   G.ShiftInside = true;
   G.KeepWhole = true;
@@ -168,8 +173,11 @@ TEST(AxisLabelLayout, A2DLabelKeepsOffPartsOnTheNearestPixels) {
     const char* Name;
     float Into;  // how far the part below reaches up into the label's box
     bool Kept;
-  } const Cases[] = {{"touching", 0, true}, {"a tenth of a pixel in", 0.1f, true}, {"0.4 px in", 0.4f, true},
-                     {"0.6 px in", 0.6f, false}, {"two pixels in", 2, false}};
+    float Up;    // how far the label kept moves up
+  } const Cases[] = {{"touching", 0, true, 0},      {"a tenth of a pixel in", 0.1f, true, 0},
+                     {"0.4 px in", 0.4f, true, 0},  {"0.6 px in", 0.6f, true, 1},
+                     {"two pixels in", 2, true, 2}, {"six pixels in", 6, true, 6},
+                     {"seven pixels in", 7, false, 0}};
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Name);
     TAxisLabelGeometry With = G;
@@ -177,15 +185,67 @@ TEST(AxisLabelLayout, A2DLabelKeepsOffPartsOnTheNearestPixels) {
     TAxisLabelLayout L(With, FixedMetrics);
     L.Offer(1, 100, "1234");
     L.Arrange();
-    EXPECT_EQ(L.GetLabels()[0].Kept, C.Kept);
+    const TAxisLabel& Label = L.GetLabels()[0];
+    EXPECT_EQ(Label.Kept, C.Kept);
+    if (!C.Kept || !Label.Kept) continue;
+    EXPECT_FLOAT_EQ(Label.Covered.Bottom, Box.Bottom - C.Up);
+    EXPECT_EQ(Label.Moved, C.Up != 0);
+  }
+}
+
+// A label at an end of the axis (reaching past it, here past 490) over another part beside the
+// plot (an axis' title rising beside it, a turned title's box) moves along the axis the least
+// that lays it clear of every part, either way, as far as it still covers its tick, and inside
+// the panel; where no such move does, it is not drawn. In 3D (here a view that shows every point
+// where it is) by the whole pixels the boxes touch, a pixel beyond. A label between the axis'
+// ends stays at its tick: moved, it would read as the value beside it. "30000" covers 35 pixels:
+// at its tick 500 on a bottom axis, 482.5 .. 517.5, across 500 .. 512.
+TEST(AxisLabelLayout, ALabelOverAPartMovesAlongTheAxisOffItWithinItsHalf) {
+  struct TCase {
+    const char* Name;
+    TRectF Part;
+    bool Kept;
+    float Left;  // where the label kept starts
+    std::int32_t Tick = 500;
+    bool View3D = false;
+    float AxisFrom = 490;
+  } const Cases[] = {
+      {"a part over its start", TRectF(400, 490, 492, 520), true, 492},
+      {"a part over its end", TRectF(510, 490, 600, 520), true, 475},
+      {"a part from just past its tick", TRectF(501, 490, 600, 520), true, 466},
+      {"a part over its tick", TRectF(480, 490, 530, 520), false, 0},
+      {"a part beyond the labels' row", TRectF(400, 512, 492, 520), true, 482.5f},
+      {"at the panel's end, only the way out", TRectF(20, 490, 60, 520), false, 0, 18},
+      {"in 3D, a part over its start", TRectF(400, 490, 492.5f, 520), true, 494, 500, true},
+      {"between the axis' ends, a part over its start", TRectF(400, 490, 492, 520), false, 0, 500, false, 480},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TAxisLabelGeometry G = BottomAxis();
+    G.AxisFrom = C.AxisFrom;
+    G.AxisTo = 990;
+    G.KeepWhole = true;
+    G.KeepOff = {C.Part};
+    if (C.View3D) G.Project = [](float X, float Y, std::int32_t) { return TPointF(X, Y); };
+    TAxisLabelLayout L(G, FixedMetrics);
+    L.Offer(1, C.Tick, "30000");
+    L.Arrange();
+    const TAxisLabel& Label = L.GetLabels()[0];
+    EXPECT_EQ(Label.Kept, C.Kept);
+    if (!C.Kept || !Label.Kept) continue;
+    EXPECT_FLOAT_EQ(Label.Covered.Left, C.Left);
+    EXPECT_LE(Label.Covered.Left, C.Tick);
+    EXPECT_GE(Label.Covered.Right, C.Tick);
+    EXPECT_FALSE(Label.OffTick);
   }
 }
 
 // Beyond the axis' ends the parts a label keeps off (another axis' labels or title at the corner)
 // end the panel for it as the panel's edge does: a label at an end reaching past the axis' end
 // over such a part moves back along the axis until it touches the part, never further than its
-// half (it still covers its tick), and is drawn. A part over the axis' own stretch, or one the
-// label would have to leave its tick to clear, leaves it where it is, not drawn. Bottom axis:
+// half (it still covers its tick, at its edge at most), and is drawn. A part over the axis' own
+// stretch, or one the label would have to leave its tick to clear, leaves it where it is, not
+// drawn. Bottom axis:
 // 100 .. 900, "30000" 35 px wide (17.5 each way); left axis: 100 .. 400, "1234" 12 px high (6
 // each way), and turned 90 on a bottom axis, 12 px along it.
 TEST(AxisLabelLayout, AnEndLabelMovesAlongTheAxisOffAPartBeyondItsEnd) {
@@ -208,7 +268,7 @@ TEST(AxisLabelLayout, AnEndLabelMovesAlongTheAxisOffAPartBeyondItsEnd) {
       {"bottom turned 90, past its right end", true, 90, "30000", 899, 902, 1000, true, 902},
       {"left, past its bottom end", false, 0, "1234", 398, 400, 450, true, 400},
       {"left, past its top end", false, 0, "1234", 102, 50, 99, true, 99},
-      {"left, a part beyond its end at its tick", false, 0, "1234", 400, 400, 450, false, None},
+      {"left, a part from its tick beyond its end: moved its whole half", false, 0, "1234", 400, 400, 450, true, 400},
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -219,8 +279,8 @@ TEST(AxisLabelLayout, AnEndLabelMovesAlongTheAxisOffAPartBeyondItsEnd) {
     G.Panel = TRectF(0, 0, 1000, 1000);
     G.ShiftInside = true;
     G.KeepWhole = true;
-    G.AxisLo = 100;
-    G.AxisHi = C.Horizontal ? 900 : 400;
+    G.AxisFrom = 100;
+    G.AxisTo = C.Horizontal ? 900 : 400;
     G.KeepOff = {C.Horizontal ? TRectF(C.PartLo, 490, C.PartHi, 560) : TRectF(200, C.PartLo, 320, C.PartHi)};
     TAxisLabelLayout L(G, FixedMetrics);
     L.Offer(1, C.Tick, C.Text);
@@ -235,7 +295,7 @@ TEST(AxisLabelLayout, AnEndLabelMovesAlongTheAxisOffAPartBeyondItsEnd) {
       continue;
     }
     EXPECT_TRUE(Label.Moved);
-    EXPECT_NEAR(C.PartLo > C.Tick ? Hi : Lo, C.Edge, 0.5f);
+    EXPECT_NEAR(C.PartLo >= C.Tick ? Hi : Lo, C.Edge, 0.5f);
     EXPECT_LE(Lo, static_cast<float>(C.Tick));
     EXPECT_GE(Hi, static_cast<float>(C.Tick));
   }

@@ -567,6 +567,17 @@ constexpr TNamedChart NamedCharts[] = {
     // under another axis' label): the step stays, not thinned to two labels on 860 px.
     {"a rotated view's labels with two under another axis' label, after a wheel turn", 1877, "wheel(1)", nullptr,
      "too few"},
+    // A label at its tick lay over another part, where moving it along the axis within its half
+    // laid it clear: a top axis' first label over the left axis' title, which rises above the
+    // plot, and a bottom axis' first label under the box the left axis' title turned 60 covers.
+    // Each was left out, and one label drew where two of its step fit.
+    {"a top axis' first label over the left axis' title, after a zoom", 4842, "box(0.139,0.427,0.614,0.98)", nullptr,
+     "too few"},
+    {"a bottom axis' first label under a left axis' title turned 60, after a zoom", 4744,
+     "rect(0.608,0.32,0.98,0.461)", nullptr, "too few"},
+    // A logarithmic pane's lowest label, 5E6 at the pane's very end, cannot lie whole inside the
+    // pane as drawn: left out, it left 1E7, 5E7, 1E8 four and five apart.
+    {"a logarithmic pane's lowest label left out at the pane's end, after a zoom", 4745, "pct(80)", nullptr, "step"},
 };
 
 TEST(ChartStateLabels, NamedStates) {

@@ -95,33 +95,51 @@ float TAxisLabelLayout::ShiftInside(float Centre, float Half) const {
   return std::clamp(Shift, -Half, Half);
 }
 
-float TAxisLabelLayout::ShiftOffEndParts(const TRectF& Covered, float Shift, float Half) const {
+TRectF TAxisLabelLayout::PartCover(const TRectF& R) const { return FGeometry.Project ? OnWholePixels(R) : OnNearestPixels(R); }
+
+bool TAxisLabelLayout::OverAPart(const TRectF& Covered) const {
+  const TRectF Off = PartCover(Covered);
+  return std::any_of(FGeometry.KeepOff.begin(), FGeometry.KeepOff.end(),
+                     [&](const TRectF& Part) { return Off.IntersectsWith(PartCover(Part)); });
+}
+
+float TAxisLabelLayout::ShiftClear(const TRectF& Covered, float Shifted, float Half) const {
+  // A label that lies over another part moves along the axis as little as lays it clear of every
+  // part (touching is clear), no further off its tick than its half in all, and inside the panel
+  // where labels move inside it; where no such move does, it stays (and is not drawn). (Place
+  // asks for labels at an end of the axis only.)
   const TAxisLabelGeometry& G = FGeometry;
-  if (G.Depth || !G.ShiftInside || G.Project || G.KeepOff.empty() || !(G.AxisHi > G.AxisLo)) return 0;
-  const auto Lo = [&G](const TRectF& R) { return G.Horizontal ? R.Left : R.Top; };
-  const auto Hi = [&G](const TRectF& R) { return G.Horizontal ? R.Right : R.Bottom; };
-  // (Only a label at an end reaches past it.)
-  if (!(Hi(Covered) > G.AxisHi) && !(Lo(Covered) < G.AxisLo)) return 0;
-  // (Clear as Keeps tells it: by the nearest whole pixels, touching clear.)
-  const TRectF Mine = OnNearestPixels(Covered);
-  float Move = 0;
-  bool Back = false, On = false;
+  if (G.KeepOff.empty() || G.Depth || !OverAPart(Covered)) return 0;
+  const bool Inside = G.ShiftInside && G.Panel.Width() > 0 && G.Panel.Height() > 0;
+  const float Lo = (G.Horizontal ? G.Panel.Left : G.Panel.Top) + 1;
+  const float Hi = (G.Horizontal ? G.Panel.Right : G.Panel.Bottom) - 1;
+  const float From = G.Horizontal ? Covered.Left : Covered.Top;
+  const float To = G.Horizontal ? Covered.Right : Covered.Bottom;
+  const auto Moved = [&](float By) {
+    TRectF R = Covered;
+    if (G.Horizontal)
+      R.Offset(By, 0);
+    else
+      R.Offset(0, By);
+    return R;
+  };
+  float Best = 0;
+  bool Found = false;
   for (const TRectF& Part : G.KeepOff) {
-    const TRectF Off = OnNearestPixels(Part);
-    if (!Mine.IntersectsWith(Off)) continue;
-    // Onto the pixel the part starts at, a quarter of a pixel short of it (touching is clear).
-    if (Lo(Off) >= G.AxisHi && Hi(Covered) > G.AxisHi) {
-      Back = true;
-      Move = std::min(Move, Lo(Off) - 0.25f - Hi(Covered));
-    } else if (Hi(Off) <= G.AxisLo && Lo(Covered) < G.AxisLo) {
-      On = true;
-      Move = std::max(Move, Hi(Off) + 0.25f - Lo(Covered));
-    } else {
-      return 0;
+    const TRectF P = PartCover(Part);
+    // (Its start on the part's far side, or its end on the part's near side, on whole pixels; in
+    // 3D, where a move lands within half a pixel of where it is seen, a pixel beyond.)
+    const float Margin = G.Project ? 1.0f : 0.0f;
+    for (const float By : {(G.Horizontal ? P.Right : P.Bottom) + Margin - From, (G.Horizontal ? P.Left : P.Top) - Margin - To}) {
+      if (By == 0 || (Found && std::fabs(By) >= std::fabs(Best))) continue;
+      if (std::fabs(Shifted + By) > Half) continue;
+      if (Inside && (From + By < Lo || To + By > Hi)) continue;
+      if (OverAPart(Moved(By))) continue;
+      Best = By;
+      Found = true;
     }
   }
-  if (Back && On) return 0;
-  return std::fabs(Shift + Move) <= Half ? Move : 0;
+  return Best;
 }
 
 TPointF LabelCover(float Width, float Height, std::int32_t Angle) {
@@ -292,34 +310,43 @@ void TAxisLabelLayout::Place(TAxisLabel& L, bool Outer) const {
   // far its move along the axis is seen, until it lies inside.
   L.Moved = false;
   L.OffTick = false;
+  // (At its tick, reaching past an end of the axis: it may move off another part there.)
+  const float AxisLo = std::min(G.AxisFrom, G.AxisTo), AxisHi = std::max(G.AxisFrom, G.AxisTo);
+  const bool AtAnEnd = AxisHi > AxisLo && (CentreOf(R) - Half < AxisLo || CentreOf(R) + Half > AxisHi);
   if (!G.Project) {
     float Shift = ShiftInside(CentreOf(R), Half);
     MoveAlong(Shift);
     Carry();
-    // (Beyond the axis' ends the parts it keeps off end the panel for it too.)
-    if (const float Off = ShiftOffEndParts(Covered, Shift, Half); Off != 0) {
-      MoveAlong(Off);
+    // (At an end, off another part it lies over, as far as it still covers its tick.)
+    if (const float Clear = AtAnEnd ? ShiftClear(Covered, Shift, Half) : 0; Clear != 0) {
+      MoveAlong(Clear);
       Carry();
-      Shift += Off;
+      Shift += Clear;
     }
     L.Moved = Shift != 0;  // (never more than its half: it covers its tick)
   } else {
     Carry();
     // Where the label is to be seen: moved inside once from where its tick carries it, and so
-    // never more than its half off its tick however the steps along the axis are seen.
+    // never more than its half off its tick however the steps along the axis are seen; then, at
+    // an end, off another part it is seen over, as far.
     const float Start = CentreOf(Covered);
+    const auto MoveTo = [&](float Target) {
+      for (int K = 0; K < 4; ++K) {
+        const float Seen = Target - CentreOf(Covered);
+        if (std::fabs(Seen) < 0.5f) break;
+        const TPointF A0 = G.Project(Anchor.X, Anchor.Y, L.Z);
+        const TPointF A1 = G.Horizontal ? G.Project(Anchor.X + 1, Anchor.Y, L.Z) : G.Project(Anchor.X, Anchor.Y + 1, L.Z);
+        const float Pixel = G.Horizontal ? A1.X - A0.X : A1.Y - A0.Y;
+        if (!(std::fabs(Pixel) > 0.05f)) break;
+        MoveAlong(Seen / Pixel);
+        Carry();
+        L.Moved = true;
+      }
+    };
     const float Target = Start + ShiftInside(Start, Half);
-    for (int K = 0; K < 4; ++K) {
-      const float Seen = Target - CentreOf(Covered);
-      if (std::fabs(Seen) < 0.5f) break;
-      const TPointF A0 = G.Project(Anchor.X, Anchor.Y, L.Z);
-      const TPointF A1 = G.Horizontal ? G.Project(Anchor.X + 1, Anchor.Y, L.Z) : G.Project(Anchor.X, Anchor.Y + 1, L.Z);
-      const float Pixel = G.Horizontal ? A1.X - A0.X : A1.Y - A0.Y;
-      if (!(std::fabs(Pixel) > 0.05f)) break;
-      MoveAlong(Seen / Pixel);
-      Carry();
-      L.Moved = true;
-    }
+    MoveTo(Target);
+    if (const float Clear = AtAnEnd ? ShiftClear(Covered, CentreOf(Covered) - Start, Half) : 0; Clear != 0)
+      MoveTo(CentreOf(Covered) + Clear);
     // (A view whose steps along the axis are seen unevenly may still carry it past its tick: half
     // a pixel allowed for where the move lands.)
     L.OffTick = std::fabs(CentreOf(Covered) - Start) > Half + 0.5f;
@@ -375,10 +402,7 @@ bool TAxisLabelLayout::Keeps(const TAxisLabel& L) const {
   // whole pixels the boxes lie on (a turned label's cover, half a pixel larger each way than its
   // text, lies between them: on the nearest). (A blanket pixel apart left out every label along the
   // axis' own title, which lies where the labels' room ends.)
-  const auto Where = [&G](const TRectF& R) { return G.Project ? OnWholePixels(R) : OnNearestPixels(R); };
-  const TRectF Off = Where(L.Covered);
-  for (const TRectF& Part : G.KeepOff)
-    if (Off.IntersectsWith(Where(Part))) return false;
+  if (OverAPart(L.Covered)) return false;
   // (Along the axis where they are seen; across it by their rows, what they cover before the view
   // carries them: a rotated view draws an axis aslant, and neighbours a row's height apart across
   // it still lie over each other. A turned label's row is its cover, not its unturned box.)

@@ -72,16 +72,16 @@ struct TAxisLabelGeometry {
   TRectF Panel{0, 0, 0, 0};
   bool ShiftInside = false;
   bool KeepWhole = false;
-  // The axis' ends along it, its lowest and highest pixel (2D): beyond them the other parts a
-  // label keeps off (KeepOff: another axis' labels or title at the corner) end the panel for it
-  // as its edge does, and a label at an end moves along the axis off them (ShiftOffEndParts).
-  float AxisLo = 0, AxisHi = 0;
   // 3D, once the axes' lines and the view are laid out (while the axes draw): a label seen
   // outside the panel gives way (TAxisLabel::Unseen), in the layouts that try a step too.
   bool UnseenGiveWay = false;
   // The boxes of other parts of the chart a label drawn keeps clear of (where they are seen; in
-  // 3D by the whole pixels each covers): a label that lies over one is not drawn.
+  // 3D by the whole pixels each covers): a label that lies over one is not drawn. A label at an
+  // end of the axis (at its tick reaching past AxisFrom or AxisTo, the axis' ends along it, where
+  // other parts lie beside the plot) moves along the axis off them first, as far as it still
+  // covers its tick; one between the ends stays at its tick.
   std::vector<TRectF> KeepOff;
+  float AxisFrom = 0, AxisTo = 0;
   // Labels are drawn only inside Clip (the opaque back of the labels' band), when ClipToBack.
   bool ClipToBack = false;
   TRectF Clip{0, 0, 0, 0};
@@ -173,11 +173,15 @@ class TAxisLabelLayout {
   // How far a label's box (turned by Angle) centred at Centre along the axis and reaching Half from
   // it each way moves to lie whole inside the panel, at any angle.
   float ShiftInside(float Centre, float Half) const;
-  // How much further than Shift (its move inside the panel) a label covering Covered, which
-  // reaches Half from its tick each way, moves along the axis to clear the parts it keeps off
-  // that lie beyond the end of the axis it reaches past (2D): 0 where none lies over it there,
-  // where another part lies over it, or where the move would carry it off its tick.
-  float ShiftOffEndParts(const TRectF& Covered, float Shift, float Half) const;
+  // The whole pixels a box lies on where it is kept off other parts: in 3D those it touches, in
+  // 2D the nearest ones.
+  TRectF PartCover(const TRectF& R) const;
+  // Whether a label covering Covered lies over one of the parts it keeps off (KeepOff).
+  bool OverAPart(const TRectF& Covered) const;
+  // How far a label at an end of the axis covering Covered, Shifted along the axis from its tick
+  // already and reaching Half from its centre each way, moves along the axis to lie clear of the
+  // parts it keeps off (0: it lies clear, or no move within its half lays it clear).
+  float ShiftClear(const TRectF& Covered, float Shifted, float Half) const;
   // Whether L may be drawn: whole inside the panel and the back, clear of every label kept.
   bool Keeps(const TAxisLabel& L) const;
   // Whether a 3D view shows L, placed, outside the panel (a view turned, raised or zoomed carries

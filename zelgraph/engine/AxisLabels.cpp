@@ -588,6 +588,8 @@ TAxisLabelGeometry TChartAxis::LabelGeometry(bool Drawing) {
   G.Separation = GetLabelsSeparation();
   G.Line = FPosLabels;
   G.Z = IZPos;
+  G.AxisFrom = static_cast<float>(IStartPos);
+  G.AxisTo = static_cast<float>(IEndPos);
   // The logarithmic value labels are decided from the first offered, which stays (the top
   // end's), and so are date-time value labels on alternate rows (the rows of the labels after an
   // end label drawn follow it). Elsewhere (custom items and the depth axis' labels too) a label
@@ -601,8 +603,6 @@ TAxisLabelGeometry TChartAxis::LabelGeometry(bool Drawing) {
   // its labels lie whole inside the chart, off those parts' own boxes, LabelsKeepOff.)
   G.Panel = View3D ? LabelsSeenArea() : LabelsArea();
   G.ShiftInside = true;
-  G.AxisLo = static_cast<float>(std::min(IStartPos, IEndPos));
-  G.AxisHi = static_cast<float>(std::max(IStartPos, IEndPos));
   if (View3D)
     G.Project = [C](float X, float Y, std::int32_t Z) { return C->Calculate3DPosition(X, Y, static_cast<float>(Z)); };
   G.UnseenGiveWay = UnseenGiveWay();

@@ -229,11 +229,12 @@ void TChartAxis::DoDefaultLogLabels(TLabelWalk& W) {
     W.Layout.Arrange(W.Reverse);
   };
   Offer(LogLabels(Lowest, Start));
-  // Where the drawing keeps fewer than two of them, or leaves out one between two it keeps (it
-  // leaves out labels the choice took to fit), the labels are chosen again with every choice laid
-  // out as drawn, and taken where the drawing keeps two or more of them in one run (as
-  // DrawnLabelStep chooses a step again).
-  if ((W.Layout.KeptCount() < 2 || !W.Layout.InOneRun()) && IsLabelsVisible() && ChartCanvas()) {
+  // Where the drawing keeps fewer than two of them, leaves out one between two it keeps, or leaves
+  // out one at an end (a pane's end, another part) so that those it keeps step unevenly (1E7, 5E7,
+  // 1E8 of a decade's steps without 5E6) (it leaves out labels the choice took to fit), the labels
+  // are chosen again with every choice laid out as drawn, and taken where the drawing keeps two
+  // or more of them in one run, stepping evenly (as DrawnLabelStep chooses a step again).
+  if ((W.Layout.KeptCount() < 2 || !FitApart(W.Layout, LogGrowth())) && IsLabelsVisible() && ChartCanvas()) {
     const TAxisLabelGeometry Drawing = W.Layout.GetGeometry();
     TValueScope<const TAxisLabelGeometry*> AsDrawn(IStepsAsDrawn, &Drawing);
     const TLogLabels Again = LogLabels(Lowest, Start);
