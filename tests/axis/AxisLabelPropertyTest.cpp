@@ -295,6 +295,28 @@ TEST(AxisLabelProperty, ThinnedLabelsStepEvenly) {
   }
 }
 
+// An axis whose data is one value, linear or logarithmic in any base, labels that value alone
+// and reads it true: 1.064E-5, not "0"; 0.001367, not "0.001".
+TEST(AxisLabelProperty, AnAxisOfOneValueReadsIt) {
+  const double Values[] = {1.0640001135345732e-05, 0.001367067072977616, 0.19683707286908922, 3.3, 1234.5, 3e-200, -0.0004};
+  for (const double Base : {0.0, 10.0, 2.0, std::exp(1.0)})
+    for (const double V : Values) {
+      if (Base > 0 && V <= 0) continue;
+      TAxisCase C;
+      C.Kind = Base > 0 ? TKind::Logarithmic : TKind::Linear;
+      C.LogBase = Base > 0 ? Base : 10;
+      C.Lo = C.Hi = V;
+      SCOPED_TRACE(C.Describe());
+      TPainted P = Paint(C);
+      ASSERT_TRUE(P.Error.empty()) << P.Error;
+      const std::vector<TLabel> Labels = LabelsDrawn(P);
+      ASSERT_EQ(Labels.size(), 1u);
+      double Read = 0;
+      ASSERT_TRUE(ReadNumber(Labels[0].Text, Read)) << Labels[0].Text;
+      EXPECT_LE(std::fabs(Read - V), 1e-3 * std::fabs(V)) << Labels[0].Text;
+    }
+}
+
 TEST(AxisLabelProperty, Linear) { RunCases(TKind::Linear, 160); }
 TEST(AxisLabelProperty, Logarithmic) { RunCases(TKind::Logarithmic, 120); }
 TEST(AxisLabelProperty, DateTime) { RunCases(TKind::DateTime, 160); }

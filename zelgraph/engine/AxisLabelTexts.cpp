@@ -223,6 +223,15 @@ TChartAxis::TLabelTexts TChartAxis::ReadableLabels(double Inc, TDateTimeStep Ste
     if (Quantum * Scale < 1 - 1e-9 && std::fabs(R * Scale - std::nearbyint(R * Scale)) > 1e-6) Dropped = true;
     return !Alike;
   });
+  // An axis of one value labels that value alone, which no step rounds: where the format would
+  // write it more than a thousandth off (0.001 for 0.001367, 0 for 1.064E-5), it reads as its own
+  // value to four significant digits, in the exponent form below a thousandth.
+  if (SameWithinUlps(IMinimum, IMaximum) && Big > 0 && std::isfinite(Big) &&
+      !(std::fabs(std::nearbyint(Big * Scale) / Scale - Big) <= 1e-3 * Big)) {
+    T.Significant = 4;
+    T.Exponent = Big < 1e-3;
+    return T;
+  }
   // (Values below the default format's last decimal, a thousandth, have no digit of their own in
   // its texts: they read as 0 or 0.001.)
   const bool Small = Big > 0 && Big < 1e-3;
