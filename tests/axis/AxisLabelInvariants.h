@@ -962,11 +962,18 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
                                             : Hi - Lo >= 2 * Step + (Step >= 28 ? 31 : 0);
         Shows = Two ? 2 : Whole(LoMs, HiMs, G) >= 1 ? 1 : 0;
       }
-    } else if (!DateTime && !Log) {
+    } else if (!DateTime && (!Log || (!SetFormat && Lo > 0 && Hi < Lo * C.LogBase))) {
+      // (A logarithmic axis over less than one power of its base, in its own format, is labelled
+      // between its powers at one step even in its base, as a linear axis at the steps of its
+      // ladder: powers of 2 for base 2, else 1-2-5 times a power of ten.)
+      const bool Binary = Log && C.LogBase == 2;
+      const auto StepAtLeast = [Binary](double V) {
+        return Binary && V > 0 && std::isfinite(V) ? std::exp2(std::ceil(std::log2(V) - 1e-9)) : LadderAtLeast(V);
+      };
       if (SetFormat && FormatDigitStep(C.Format) > 0)
         // (Past the fixed form's digits the format writes 15 significant ones.)
         Grain = std::max(FormatDigitStep(C.Format), LadderAtLeast(1e-14 * std::max(std::fabs(Lo), std::fabs(Hi))));
-      if (Hi - Lo >= 1.1) {
+      if (Hi - Lo >= 1.1 && !Log) {
         for (std::int32_t I = 0; I < P.Chart->SeriesCount(); ++I) {
           auto* S = dynamic_cast<TChartSeries*>(P.Chart->GetSeries(I));
           if (S && S->GetActive() && S->Count() <= FullLength &&
@@ -980,7 +987,9 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
         const double N = std::floor(Hi / U) - std::ceil(Lo / U) + 1;
         return std::isfinite(N) ? N : 3.0;
       };
-      double Step = LadderAtLeast(std::max(Grain, Apart));
+      // (Along a logarithmic axis a pixel spans the most of the values at its top.)
+      const double PitchApart = Log ? Pitch * (Hi * std::log(Hi / Lo) / Length) : Apart;
+      double Step = StepAtLeast(std::max(Grain, PitchApart));
       // A step's labels carry its last digit (0.1955 at a step of 0.0005 where the ends read 0.195,
       // 5E-83 where they read 0): those near the ends, at the least room a true text of them
       // takes, may be wider than the ends' own texts, and ask for a longer step.
@@ -991,7 +1000,7 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
             if (const double V = K * Step; V >= Lo && V <= Hi) Widest = std::max(Widest, StepTextAlong(*P.Chart, *A, V, Step));
         if (!(Widest > Was)) break;
         Pitch = PitchOf(Widest);
-        Step = LadderAtLeast(std::max(Grain, Pitch * ((Hi - Lo) / Length)));
+        Step = StepAtLeast(std::max(Grain, Pitch * ((Log ? Hi * std::log(Hi / Lo) : Hi - Lo) / Length)));
       }
       if (Step > 0 && std::isfinite(Step))
         Shows = Whole(Step) >= 2 ? 2 : Grain == 0 || Whole(Grain) >= 1 ? 1 : 0;

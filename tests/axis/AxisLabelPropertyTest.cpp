@@ -295,6 +295,67 @@ TEST(AxisLabelProperty, ThinnedLabelsStepEvenly) {
   }
 }
 
+// Logarithmic axes over a sliver of one power: ends of one value widened (as SetMinMax widens
+// them) or a zoom to a hundred-millionth of the values and more, in bases 10, 2 and e, on every
+// side, level and turned, on axes long and short. Their labels step between the powers as a
+// linear axis' do, at one step even in the base, on its multiples: not a climb's labels half a
+// step off them (0.023949086491 and 0.023949086608, 205721086.5 and 205721087.5 times 2^-33),
+// and at least one label where none of two fits (a short axis left bare).
+TEST(AxisLabelProperty, SliversOfOnePowerStepEvenlyAndReadTrue) {
+  const double Values[] = {1.0640001135345732e-05, 0.001367067072977616, 0.023949086551947364, 0.19683707286908922,
+                           0.55, 3.3, 77777.7};
+  // (0: ends of one value, widened by 1e-10 each way; else the span relative to the value.)
+  const double Spans[] = {0, 1e-8, 1e-6, 1e-4, 1e-2};
+  for (const double Base : {10.0, 2.0, std::exp(1.0)})
+    for (const double V : Values)
+      for (const double Span : Spans)
+        for (const TSide Side : {TSide::Bottom, TSide::Left, TSide::Top, TSide::Right})
+          for (const int Angle : {0, 90})
+            for (const int Size : {300, 140}) {
+            TAxisCase C;
+            C.Kind = TKind::Logarithmic;
+            C.LogBase = Base;
+            C.Side = Side;
+            C.SetByHand = true;
+            C.Lo = Span == 0 ? V - 1e-10 : V * (1 - Span / 2);
+            C.Hi = Span == 0 ? V + 1e-10 : V * (1 + Span / 2);
+            C.Width = C.Height = Size;
+            // (Ends of one value widened by less than the rules can tell apart are left out.)
+            if (!C.Fine()) continue;
+            SCOPED_TRACE(C.Describe() + ", labels at " + std::to_string(Angle) + " degrees");
+            TPainted P = Paint(C, [Angle](TChart*, TChartAxis* A) { A->SetLabelsAngle(Angle); });
+            for (const TFinding& F : CheckLabels(C, P)) ADD_FAILURE() << "[" << FaultName(F.Fault) << "] " << F.Detail;
+            EXPECT_FALSE(LabelsDrawn(P).empty());
+          }
+}
+
+// A short logarithmic axis over a sliver of one power, its labels turned along it in a large
+// font: no two labels of an even step fit, and the top one is drawn alone, not none (the labels
+// of every step gave way to each other and the walk fell back on the powers, of which the range
+// holds none).
+TEST(AxisLabelProperty, AShortSliverOfOnePowerKeepsOneLabel) {
+  for (const double Base : {10.0, 2.0, std::exp(1.0)})
+    for (int Height = 160; Height <= 250; Height += 10)
+      for (const int Angle : {90, 270}) {
+        TAxisCase C;
+        C.Kind = TKind::Logarithmic;
+        C.LogBase = Base;
+        C.Side = TSide::Left;
+        C.SetByHand = true;
+        C.Lo = 0.026787583112067834;
+        C.Hi = 0.026787583407438198;
+        C.Width = 400;
+        C.Height = Height;
+        SCOPED_TRACE(C.Describe() + ", labels at " + std::to_string(Angle) + " degrees in 13 pt");
+        TPainted P = Paint(C, [Angle](TChart*, TChartAxis* A) {
+          A->SetLabelsAngle(Angle);
+          A->GetLabelsFont()->SetSize(13);
+        });
+        EXPECT_FALSE(LabelsDrawn(P).empty());
+        for (const TFinding& F : CheckLabels(C, P)) ADD_FAILURE() << "[" << FaultName(F.Fault) << "] " << F.Detail;
+      }
+}
+
 // An axis whose data is one value, linear or logarithmic in any base, labels that value alone
 // and reads it true: 1.064E-5, not "0"; 0.001367, not "0.001".
 TEST(AxisLabelProperty, AnAxisOfOneValueReadsIt) {

@@ -579,6 +579,20 @@ constexpr TNamedChart NamedCharts[] = {
     // A logarithmic pane's lowest label, 5E6 at the pane's very end, cannot lie whole inside the
     // pane as drawn: left out, it left 1E7, 5E7, 1E8 four and five apart.
     {"a logarithmic pane's lowest label left out at the pane's end, after a zoom", 4745, "pct(80)", nullptr, "step"},
+    // Logarithmic axes of one value widened, zoomed to a sliver of one power: the climbing
+    // labels stepped half a step off their multiples (205721086.5 and 205721087.5 times 2^-33;
+    // 1.063991E-5 and 1.064001E-5 at a step of 1E-10), taken as on them by a tolerance that grew
+    // with the millions of steps the values are.
+    {"a logarithmic axis of base 2 and one value, after a zoom", 2654, "rect(0.437,0.058,0.98,0.724)", nullptr,
+     OtherBaseStep},
+    {"a logarithmic top axis of base 2 and one value, after a wheel turn", 2769, "wheel(-1)", nullptr, OtherBaseStep},
+    {"a logarithmic axis of base e and one value, labels turned 90, after a zoom", 3430, "box(0.106,0.559,0.862,0.98)",
+     nullptr, OtherBaseStep},
+    // A rotated view drew a logarithmic bottom axis of one value steeply, its labels turned 90
+    // drawn flat down from their line, and the axis' title where the view carried it across the
+    // labels' room drawn short: the labels under it gave way, one label on 134 px.
+    {"a rotated view's steep bottom axis and its title over its turned labels, after a pan", 2041,
+     "pan(0.324,0.696,0.701,0.942)", nullptr, "too few"},
 };
 
 TEST(ChartStateLabels, NamedStates) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -26,8 +27,12 @@ struct TThinnedStep {
   std::int32_t Stride;
 };
 
-// Whether Value lies on a whole multiple of Step (within a millionth of the step).
-inline bool OnMultiple(double Value, double Step) { return std::fabs(Value / Step - std::nearbyint(Value / Step)) <= 1e-6; }
+// Whether Value lies on a whole multiple of Step: within a millionth of the step, or within the
+// few units in the last place that Value's own digits carry (a value of 0.2 on a step of 1e-11).
+inline bool OnMultiple(double Value, double Step) {
+  const double Units = Value / Step;
+  return std::fabs(Units - std::nearbyint(Units)) <= 1e-6 + 16 * DBL_EPSILON * std::fabs(Units);
+}
 
 // The smallest step of the 1-2-5 ladder at or above Value (a step a rounding error below a rung
 // is that rung).

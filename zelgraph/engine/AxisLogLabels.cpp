@@ -59,7 +59,8 @@ bool WholeNumber(double Ratio) { return std::fabs(Ratio - std::nearbyint(Ratio))
 // Whether ascending Values step evenly in the numbers of a logarithmic axis of Growth: their
 // least gap a step even in the base (a power of 2 for base 2, else 1, 2 or 5 times a power of
 // ten), every gap a whole number of it, every value on its multiples (base 10: on a tenth of it,
-// where a decade's own steps crowd towards its top).
+// where a decade's own steps crowd towards its top). (Values on a sliver of one power are many
+// millions of steps: a value a tenth of a step off them is off, however far from 0 it lies.)
 bool EvenSteps(const std::vector<double>& Values, double Growth = 10) {
   if (Values.size() < 2) return true;
   const std::optional<double> Gap = LeastGap(Values);
@@ -70,7 +71,7 @@ bool EvenSteps(const std::vector<double>& Values, double Growth = 10) {
   for (std::size_t I = 1; I < Values.size(); ++I)
     if (!WholeNumber((Values[I] - Values[I - 1]) / Least)) return false;
   const double On = Growth == 10 ? Least / 10 : Least;
-  return std::all_of(Values.begin(), Values.end(), [On](double V) { return WholeNumber(V / On); });
+  return std::all_of(Values.begin(), Values.end(), [On](double V) { return OnMultiple(V, On); });
 }
 
 // Whether ascending Values lie on the multiples of their least gap (1.5, 2.5, 4.5 do not: were
@@ -78,7 +79,7 @@ bool EvenSteps(const std::vector<double>& Values, double Growth = 10) {
 bool OnLeastGap(const std::vector<double>& Values) {
   if (Values.size() < 2) return true;
   const std::optional<double> Least = LeastGap(Values);
-  return Least && std::all_of(Values.begin(), Values.end(), [&Least](double V) { return WholeNumber(V / *Least); });
+  return Least && std::all_of(Values.begin(), Values.end(), [&Least](double V) { return OnMultiple(V, *Least); });
 }
 
 // Whether ascending Values are powers of Growth at one stride (every k-th power).
