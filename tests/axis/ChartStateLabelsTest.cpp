@@ -250,7 +250,7 @@ class TLabelCheck : public TStateCheck {
 // None at the charts run here. Over charts 0 .. 1,999 of 6 steps (ZEL_STATE_CHARTS=2000
 // ZEL_STATE_STEPS=6, every family) "too few" still shows on one chart, a set format on an axis
 // turned 135 in a 3D view (545). Charts 2,000 .. 4,999 (ZEL_STATE_FIRST=2000 ZEL_STATE_CHARTS=5000)
-// show "too few" only in 3D views: logarithmic axes, on panes too (3387, 4072, 4524, 4929),
+// show "too few" only in 3D views: logarithmic axes, on panes too (3387, 4524, 4929),
 // date-time axes in a set time format (3519, 4096, 4156) and a set number format (3965); and in
 // 2D, labels of two axes that meet where no plot area is left (3028, "over other parts"). Replay one with, for example,
 // ZEL_STATE_REPLAY='545:rect(0.195,0.425,0.7,0.98)' build/test/tests/test_axis --gtest_filter=ChartStateLabels.TooFew.

@@ -245,9 +245,9 @@ TPoint TChartAxis::OutOfTheSlant(TPoint At, std::int32_t Pos) {
   // The view draws a move across the axis shorter or longer than it is: moved by what it is
   // seen to move, a few times, until the title is seen as far out as asked (never beyond the
   // room it was given).
-  // (Labels keep off the title by the whole pixels each covers: its side facing the axis moves to
-  // the first whole pixel past their line.)
-  const float Target = Outward * std::ceil(Outward * (NearOf(Cover) + Outward * Shift));
+  // (Beyond the band, the first whole pixel past it: labels keep off the title by the whole
+  // pixels each covers.)
+  const float Target = NearOf(Cover) + Outward * Shift;
   TPoint To = At;
   for (int K = 0; K < 4; ++K) {
     const float Left = Outward * (Target - NearOf(TitleLabelCover(To, 0)));
