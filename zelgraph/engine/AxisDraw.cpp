@@ -252,11 +252,11 @@ TPoint TChartAxis::OutOfTheSlant(TPoint At, std::int32_t Pos) {
   for (int K = 0; K < 4; ++K) {
     const float Left = Outward * (Target - NearOf(TitleLabelCover(To, 0)));
     if (Left < 0.5f) break;
-    const float Step = FHorizontal ? C->Calculate3DPosition(static_cast<float>(To.X), To.Y + Outward, 0.0f).Y -
-                                         C->Calculate3DPosition(static_cast<float>(To.X), static_cast<float>(To.Y), 0.0f).Y
-                                   : C->Calculate3DPosition(To.X + Outward, static_cast<float>(To.Y), 0.0f).X -
-                                         C->Calculate3DPosition(static_cast<float>(To.X), static_cast<float>(To.Y), 0.0f).X;
-    const float Rate = Outward * Step;  // (seen out per pixel out)
+    // (Across the axis, where the anchor is seen, and where it is seen a pixel further out.)
+    const auto X = static_cast<float>(To.X), Y = static_cast<float>(To.Y);
+    const TPointF Here = C->Calculate3DPosition(X, Y, 0.0f);
+    const TPointF Out = FHorizontal ? C->Calculate3DPosition(X, Y + Outward, 0.0f) : C->Calculate3DPosition(X + Outward, Y, 0.0f);
+    const float Rate = Outward * (FHorizontal ? Out.Y - Here.Y : Out.X - Here.X);  // (seen out per pixel out)
     if (!(Rate > 0.05f) || !std::isfinite(Rate)) break;
     const auto By = static_cast<std::int32_t>(std::ceil(std::min(Left / Rate, 1e6f))) * static_cast<std::int32_t>(Outward);
     if (FHorizontal)

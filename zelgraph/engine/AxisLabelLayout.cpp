@@ -123,13 +123,13 @@ float TAxisLabelLayout::ShiftClear(const TRectF& Covered, float Shifted, float H
       R.Offset(0, By);
     return R;
   };
+  // (Its start on the part's far side, or its end on the part's near side, on whole pixels; in 3D,
+  // where a move lands within half a pixel of where it is seen, a pixel beyond.)
+  const float Margin = G.Project ? 1.0f : 0.0f;
   float Best = 0;
   bool Found = false;
   for (const TRectF& Part : G.KeepOff) {
     const TRectF P = PartCover(Part);
-    // (Its start on the part's far side, or its end on the part's near side, on whole pixels; in
-    // 3D, where a move lands within half a pixel of where it is seen, a pixel beyond.)
-    const float Margin = G.Project ? 1.0f : 0.0f;
     for (const float By : {(G.Horizontal ? P.Right : P.Bottom) + Margin - From, (G.Horizontal ? P.Left : P.Top) - Margin - To}) {
       if (By == 0 || (Found && std::fabs(By) >= std::fabs(Best))) continue;
       if (std::fabs(Shifted + By) > Half) continue;
