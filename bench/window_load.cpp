@@ -25,9 +25,9 @@ using namespace zel;
 
 namespace {
 
-using TClock = std::chrono::steady_clock;
+using TSteadyClock = std::chrono::steady_clock;
 
-double SecondsSince(TClock::time_point Start) { return std::chrono::duration<double>(TClock::now() - Start).count(); }
+double SecondsSince(TSteadyClock::time_point Start) { return std::chrono::duration<double>(TSteadyClock::now() - Start).count(); }
 
 double CpuSeconds() {
   rusage U{};
@@ -41,7 +41,7 @@ double HeapMiB() { return static_cast<double>(bench::HeapInUse()) / (1024.0 * 10
 // Handles the window system's messages until the control has painted once more than Paints
 // times, or for TimeoutS seconds. False on the timeout.
 bool WaitForPaint(TControl* Control, int Paints, double TimeoutS) {
-  const auto Start = TClock::now();
+  const auto Start = TSteadyClock::now();
   while (Control->GetPaintCount() <= Paints) {
     if (SecondsSince(Start) > TimeoutS) return false;
     Application->ProcessMessages();
@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
   for (int Run = 1; Run <= Runs; ++Run) {
     const int Paints = FrmMain->chart_->GetPaintCount();
     const double Cpu0 = CpuSeconds();
-    const auto Start = TClock::now();
+    const auto Start = TSteadyClock::now();
     FrmMain->fileLoad(File);
     const double Load = SecondsSince(Start);
     const bool Painted = WaitForPaint(FrmMain->chart_, Paints, 30);

@@ -1,10 +1,14 @@
 #include "platform/Registry.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QStandardPaths>
 #include <QString>
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <cstring>
 
 namespace zel {
 
@@ -26,6 +30,44 @@ String TrimBlanks(const String& S) {
   if (B == String::npos) return String();
   std::size_t E = S.find_last_not_of(" \t");
   return S.substr(B, E - B + 1);
+}
+
+// Reads the options file whole into Text. False when there is none to read; Problem then says
+// why a file that is there could not be read ("" when there is no file at all).
+bool ReadRegistryFile(String& Text, String& Problem) {
+  Text.clear();
+  Problem.clear();
+  const String Name = GetRegistryFileName();
+  const int Fd = ::open(Name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (Fd < 0) {
+    if (errno != ENOENT && errno != ENOTDIR) Problem = std::strerror(errno);
+    return false;
+  }
+  struct TFdCloser {
+    int Fd;
+    ~TFdCloser() { ::close(Fd); }
+  } Closer{Fd};
+  struct stat St;
+  if (::fstat(Fd, &St) != 0) {
+    Problem = std::strerror(errno);
+    return false;
+  }
+  if (!S_ISREG(St.st_mode)) {
+    Problem = S_ISDIR(St.st_mode) ? "it is a folder" : "it is not a regular file";
+    return false;
+  }
+  char Block[65536];
+  for (;;) {
+    const ssize_t N = ::read(Fd, Block, sizeof Block);
+    if (N == 0) return true;
+    if (N < 0) {
+      if (errno == EINTR) continue;
+      Problem = std::strerror(errno);
+      Text.clear();
+      return false;
+    }
+    Text.append(Block, static_cast<std::size_t>(N));
+  }
 }
 
 // "\a\\b/c\" -> "a\b\c": '/' is '\', empty parts are dropped.
@@ -104,6 +146,13 @@ String GetRegistryFileName() {
   return (Dir + QStringLiteral("/Zelgraph/registry.ini")).toStdString();
 }
 
+String RegistryFileProblem() {
+  String Text, Problem;
+  if (ReadRegistryFile(Text, Problem) || Problem.empty()) return String();
+  return "The options file \"" + GetRegistryFileName() + "\" cannot be read (" + Problem +
+         "); the default options are used.";
+}
+
 ZEL_DEFINE_CLASS(TRegistry, TObject)
 
 TRegistry::TRegistry() = default;
@@ -120,10 +169,8 @@ void TRegistry::SetRootKey(HKEY Value) {
 
 bool TRegistry::Load(std::map<String, std::map<String, String>>& Sections) const {
   if (FRootKey != HKEY_CURRENT_USER) return false;
-  std::ifstream In(GetRegistryFileName(), std::ios::binary);
-  if (!In) return false;
-  String Text((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
-  if (In.bad()) return false;
+  String Text, Problem;
+  if (!ReadRegistryFile(Text, Problem)) return false;
   if (Text.compare(0, 3, "\xEF\xBB\xBF") == 0) Text.erase(0, 3);
   String Section;  // values before any section belong to the root key
   Sections[Section];

@@ -35,6 +35,9 @@ inline const char* const SRegGetDataFailed = "Failed to get data for '%s'";
 // The INI file read by TRegistry; an empty path restores the default location.
 void SetRegistryFileName(const String& Path);
 String GetRegistryFileName();
+// Why the options file is there but cannot be read (a folder, no permission, a read error), in
+// a message that names it; "" when it reads or there is none. Options are then read as absent.
+String RegistryFileProblem();
 
 class TRegistry : public TObject {
   ZEL_CLASS(TRegistry, TObject)

@@ -10,8 +10,10 @@
 #include <memory>
 
 #include "platform/Bitmap.h"
+#include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
 #include "platform/Forms.h"
+#include "platform/Registry.h"
 #include "viewer/MainForm.h"
 #include "viewer/SessionParser.h"
 #include "zelgraph/chart/Chart.h"
@@ -49,6 +51,16 @@ int CouldNotRun(const std::exception& E, bool Timing) {
 }
 
 }  // namespace
+
+void TellOptionsFileProblem(const String& Problem, bool Timing) {
+  if (Problem.empty()) return;
+  if (Timing) {
+    std::fprintf(stderr, "%s\n", EscapedForMessage(Problem).c_str());
+    std::fflush(stderr);
+  } else {
+    ShowMessage(EscapedForMessage(Problem));
+  }
+}
 
 int RunLoadAndExit(const String& FileName) {
   try {
@@ -147,11 +159,15 @@ String NoDisplayMessage(const String& Program, const String& Reason) {
 
 void RunViewerWindow(const String& FileName) {
   Application->CreateForm(FrmMain);
-  if (!FileName.empty()) {
+  const String Problem = RegistryFileProblem();
+  if (!FileName.empty() || !Problem.empty()) {
     // The window first, so that the progress of the load and any message about the file
     // appear over it.
     FrmMain->Show();
     FrmMain->WaitUntilPainted(FirstPaintTimeoutMs);
+  }
+  TellOptionsFileProblem(Problem, false);
+  if (!FileName.empty()) {
     try {
       FrmMain->LoadTellingChanges(FileName);
     } catch (...) {
@@ -182,6 +198,7 @@ int ViewerMain(int argc, const char* const* argv) {
     Application->Initialize();
     if (Timing) {
       Application->CreateForm(FrmMain);
+      TellOptionsFileProblem(RegistryFileProblem(), true);
       return RunLoadAndExit(Command.FileName);
     }
     if (!HasDisplay()) {

@@ -45,6 +45,11 @@ int ViewerMain(int argc, const char* const* argv);
 // then the message saying what that was.
 int RunLoadAndExit(const String& FileName);
 
+// An options file that is there but cannot be read (RegistryFileProblem of platform/Registry.h,
+// Problem; "" when none) is told: in a message over the window, or on stderr for the timing run.
+// The program goes on with the default options.
+void TellOptionsFileProblem(const String& Problem, bool Timing);
+
 // What the program says when the window has no display: Reason (the cause and its remedy,
 // NoDisplayReason of platform/Forms.h), then the timing run that needs none.
 String NoDisplayMessage(const String& Program, const String& Reason);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -163,4 +164,31 @@ TEST_F(Registry, MissingFileOpensNothingAndNothingIsWritten) {
 
   SetRegistryFileName("");
   EXPECT_NE(GetRegistryFileName().find("Zelgraph/registry.ini"), String::npos);
+}
+
+// An options file that is there but cannot be read is told by name and read as absent, without
+// waiting on it; a missing file or one that reads is no problem.
+TEST_F(Registry, AFileThatCannotBeReadIsNamedAndReadsAsAbsent) {
+  EXPECT_EQ(RegistryFileProblem(), "");
+  SetRegistryFileName((Dir / "missing.ini").string());
+  EXPECT_EQ(RegistryFileProblem(), "");
+  SetRegistryFileName((Dir / "registry.ini" / "below.ini").string());  // a file as a folder
+  EXPECT_EQ(RegistryFileProblem(), "");
+
+  const String Folder = (Dir / "folder.ini").string();
+  fs::create_directories(Folder);
+  const String Fifo = (Dir / "fifo.ini").string();
+  ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
+  struct Case {
+    String Path, Reason;
+  } Cases[] = {{Folder, "(it is a folder)"}, {Fifo, "(it is not a regular file)"}};
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Path);
+    SetRegistryFileName(C.Path);
+    EXPECT_EQ(RegistryFileProblem(),
+              "The options file \"" + C.Path + "\" cannot be read " + C.Reason + "; the default options are used.");
+    TRegistry R;
+    EXPECT_FALSE(R.OpenKeyReadOnly(EditorKey));
+    EXPECT_FALSE(R.KeyExists(EditorKey));
+  }
 }

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
 #include "platform/Forms.h"
 #include "platform/Registry.h"
@@ -233,6 +234,38 @@ TEST(ViewerMain, ABadOptionIsIgnoredAndTheTimingRunLoadsTheFile) {
     EXPECT_NE(R.Out.find(" load_ms="), String::npos) << R.Out;
     EXPECT_EQ(R.Err, "");
   }
+}
+
+// An options file that is there but cannot be read (here a folder in its place) never stops the
+// viewer: it is named in a message, and the chart is made with the default options.
+TEST(ViewerMain, AnOptionsFileThatCannotBeReadIsNamedAndTheDefaultsAreUsed) {
+  const TOptionsFile Options;
+  ASSERT_EQ(::mkdir(Options.Path().c_str(), 0700), 0);
+  struct TRemoveFolder {
+    String Path;
+    ~TRemoveFolder() { ::rmdir(Path.c_str()); }
+  } Folder{Options.Path()};
+  const String Three = Data("session_three.csv");
+  const TRun R = RunMain({"--load-and-exit", Three.c_str()});
+  EXPECT_EQ(R.Result, 0);
+  EXPECT_EQ(R.Out.rfind("series=3 points=", 0), 0u) << R.Out;
+  EXPECT_NE(R.Err.find("\"" + Options.Path() + "\" cannot be read (it is a folder)"), String::npos) << R.Err;
+
+  std::vector<String> Shown;
+  const TShowMessageHook Old = SetShowMessageHook([&](const String& Msg) { Shown.push_back(Msg); });
+  int Exceptions = 0;
+  Application->SetShowExceptionHook([&](const String&, const String&) { ++Exceptions; });
+  Application->AddIdleHandler([&] { FrmMain->Close(); });
+  RunViewerWindow(Three);
+  SetShowMessageHook(Old);
+  EXPECT_EQ(Exceptions, 0);
+  ASSERT_EQ(Shown.size(), 1u);
+  EXPECT_NE(Shown[0].find(Options.Path()), String::npos) << Shown[0];
+  EXPECT_NE(Shown[0].find("the default options are used"), String::npos) << Shown[0];
+  EXPECT_EQ(FrmMain->chart_->SeriesCount(), 3);
+  EXPECT_EQ(FrmMain->chart_->GetColorPaletteIndex(), 13);
+  Application.Free();
+  FrmMain = nullptr;
 }
 
 // A timing run of a file that a program is still writing times what it loaded, prints the times

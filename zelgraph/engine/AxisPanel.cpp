@@ -457,7 +457,8 @@ void TCustomAxisPanel::TakeCustomAxesRoom(TRectF& R, const std::vector<TChartAxi
     TChartAxis* A = Axes[I];
     A->IAxisLineLaid = false;
     if (I < 6 || !A->IsVisible || A->IsDepthAxis() || A->GetPositionPercent() != 0) continue;
-    const auto [Lo, Hi] = Stretch(A);
+    const std::pair<double, double> Span = Stretch(A);
+    const double Lo = Span.first, Hi = Span.second;
     auto Fits = [&](const TLane& L) {
       if (L.First->GetHorizontal() != A->GetHorizontal() || L.First->GetOtherSide() != A->GetOtherSide()) return false;
       return std::all_of(L.Axes.begin(), L.Axes.end(), [&](const TChartAxis* B) {
