@@ -410,16 +410,15 @@ void TChartAxis::SetMinMax(double AMin, double AMax) {
   FAutomaticMaximum = false;
   InternalSetMinimum(std::min(AMin, AMax));
   InternalSetMaximum(std::max(AMin, AMax));
-  // Ends that labels cannot tell apart are one value: a few units in the last place apart, and
-  // on a date-time axis less than a millisecond apart (its labels name whole milliseconds). The
-  // axis shows a span around them that holds a label.
-  const bool DateTime = IsDateTime();
-  const double Finest = DateTimeStep[dsMillisecond];
-  const bool OneValue = SameWithinUlps(FMinimumValue, FMaximumValue) || (DateTime && FMaximumValue - FMinimumValue < Finest);
+  // Ends a few units in the last place apart are one value, which the axis shows with a span
+  // around it that holds a label (on a date-time axis, whose labels name whole milliseconds, a
+  // millisecond each way). Ends further apart are shown as they are, however close: a box zoomed
+  // into the last digits a double holds shows what lay under it.
+  const bool OneValue = SameWithinUlps(FMinimumValue, FMaximumValue);
   if (OneValue && std::isfinite(FMinimumValue) && std::isfinite(FMaximumValue)) {
     const double Middle = std::midpoint(FMinimumValue, FMaximumValue);
     double Half = EqualEndsHalfSpan(Middle);
-    if (DateTime) Half = std::max(Half, Finest);
+    if (IsDateTime()) Half = std::max(Half, DateTimeStep[dsMillisecond]);
     constexpr double Largest = std::numeric_limits<double>::max();
     double Lo = std::max(Middle - Half, -Largest), Hi = std::min(Middle + Half, Largest);
     if (FLogarithmic && Middle > 0) {
