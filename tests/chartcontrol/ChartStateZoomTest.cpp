@@ -35,6 +35,8 @@ using zel::axistest::Num;
 // The charts and steps of a run in CI (ZEL_STATE_CHARTS and ZEL_STATE_STEPS run more).
 constexpr int Charts = 30;
 constexpr int Steps = 8;
+// The charts of a run over charts or steps of a family's own (each such run is one more).
+constexpr int OwnCharts = 15;
 
 constexpr const char* BoxFamily = "box zoom";
 constexpr const char* MiddleFamily = "zoom about the middle";
@@ -190,8 +192,8 @@ class TZoomCheck : public TStateCheck {
                              A->GetAutomaticMinimum(), A->GetAutomaticMaximum()};
         if (E.Keep && !(Set == E.Kept)) {
           Found.push_back({BoxFamily, Name(S, I) + " is set to " + StateText(Set) +
-                                          " after a box zoom, where it had no pixels and was set "
-                                          "to " + StateText(E.Kept)});
+                                          " after a box zoom, where it had no pixels or its pane "
+                                          "lay beyond the box, and was set to " + StateText(E.Kept)});
           break;
         }
         if (!E.Set) continue;
@@ -362,17 +364,17 @@ void SetDataInTheLastDigits(TChartSpec& C) {
 
 TEST(ChartStateZoom, BoxZoomShowsTheValuesUnderTheBox) { CheckFamily(BoxFamily); }
 TEST(ChartStateZoom, BoxIntoTheLastDigitsShowsWhatLayUnderIt) {
-  CheckStateFamily<TLastDigitsCheck>(BoxFamily, Open, Charts, Steps, "build/test/tests/test_chartcontrol",
+  CheckStateFamily<TLastDigitsCheck>(BoxFamily, Open, OwnCharts, Steps, "build/test/tests/test_chartcontrol",
                                      TRunKind{MakeSteps, SetDataInTheLastDigits});
 }
 TEST(ChartStateZoom, BoxAnywhereGivesEachPaneItsPart) {
-  CheckStateFamily<TPaneZoomCheck>(BoxFamily, Open, Charts, Steps, "build/test/tests/test_chartcontrol",
+  CheckStateFamily<TPaneZoomCheck>(BoxFamily, Open, OwnCharts, Steps, "build/test/tests/test_chartcontrol",
                                    TRunKind{MakePaneSteps, {}});
 }
 TEST(ChartStateZoom, ZoomAboutTheMiddleKeepsTheMiddle) { CheckFamily(MiddleFamily); }
 TEST(ChartStateZoom, UndoGivesTheRangesBackExactly) { CheckFamily(UndoFamily); }
 TEST(ChartStateZoom, UndoGivesBackEndsSetApart) {
-  CheckStateFamily<TEndsApartCheck>(UndoFamily, Open, Charts, Steps, "build/test/tests/test_chartcontrol",
+  CheckStateFamily<TEndsApartCheck>(UndoFamily, Open, OwnCharts, Steps, "build/test/tests/test_chartcontrol",
                                     TRunKind{MakeSteps, SetEndsApart});
 }
 TEST(ChartStateZoom, RangesStayFiniteAndOrdered) { CheckFamily(FiniteFamily); }

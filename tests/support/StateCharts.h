@@ -603,6 +603,17 @@ inline double Share(TSeededRandom& R, double Lo, double Hi) {
   return std::round(R.Uniform(Lo, Hi) * 1000) / 1000;
 }
 
+// A pan from a random point about the middle of the chart rectangle, up to 0.4 of it each way.
+inline TStep RandomPan(TSeededRandom& R) {
+  TStep S;
+  S.Kind = TStepKind::Pan;
+  S.A = Share(R, 0.2, 0.8);
+  S.B = Share(R, 0.2, 0.8);
+  S.C = std::clamp(S.A + Share(R, -0.4, 0.4), 0.02, 0.98);
+  S.D = std::clamp(S.B + Share(R, -0.4, 0.4), 0.02, 0.98);
+  return S;
+}
+
 // Count random steps of chart (Seed, Index): zooms in more often than anything else, a few
 // pans, wheel turns, axis drags and undos.
 inline std::vector<TStep> MakeSteps(const TChartSpec& Chart, int Count) {
@@ -626,11 +637,7 @@ inline std::vector<TStep> MakeSteps(const TChartSpec& Chart, int Count) {
       S.Kind = TStepKind::Wheel;
       S.A = R.Chance(0.6) ? 1 : -1;
     } else if (K < 0.72) {
-      S.Kind = TStepKind::Pan;
-      S.A = Share(R, 0.2, 0.8);
-      S.B = Share(R, 0.2, 0.8);
-      S.C = std::clamp(S.A + Share(R, -0.4, 0.4), 0.02, 0.98);
-      S.D = std::clamp(S.B + Share(R, -0.4, 0.4), 0.02, 0.98);
+      S = RandomPan(R);
     } else if (K < 0.82) {
       S.Kind = TStepKind::AxisDrag;
       S.A = R.Int(0, static_cast<int>(Chart.Axes.size()) - 1);
@@ -685,11 +692,7 @@ inline std::vector<TStep> MakePaneSteps(const TChartSpec& Chart, int Count) {
     } else if (K < 0.8) {
       S.Kind = R.Chance(0.5) ? TStepKind::Undo : TStepKind::DoubleClick;
     } else if (K < 0.9) {
-      S.Kind = TStepKind::Pan;
-      S.A = Share(R, 0.2, 0.8);
-      S.B = Share(R, 0.2, 0.8);
-      S.C = std::clamp(S.A + Share(R, -0.4, 0.4), 0.02, 0.98);
-      S.D = std::clamp(S.B + Share(R, -0.4, 0.4), 0.02, 0.98);
+      S = RandomPan(R);
     } else {
       static const double Percents[] = {110, 90, 120, 80};
       S.Kind = TStepKind::Percent;
