@@ -1,8 +1,9 @@
 // Zooms, pans and undo on random charts in the states a user brings them to
 // (support/StateCharts.h), with what a user relies on checked after every step:
 // - a box zoom (the mouse's or ZoomRect) shows on each axis the values that lay under the part
-//   of the box over the axis' pane, within a pixel (ends it cannot tell apart as one value in
-//   its middle); an axis left no pixels, or whose pane the box misses, keeps its range;
+//   of the box over the axis' pane, within a pixel (values closer than the axis' least range as
+//   that range about their middle: a few units in the last place, a millisecond of dates); an
+//   axis left no pixels, or whose pane the box misses, keeps its range;
 // - a zoom about the middle (ZoomPercent, the wheel) keeps the middle value of each standard
 //   axis and narrows (widens) a range that is not one value by its share: in the logarithm of
 //   the values on a logarithmic axis, as far as the doubles reach, up to ends shown as one value;
@@ -77,9 +78,19 @@ bool AtTheEnd(TChartAxis* A) {
          (A->GetLogarithmic() && A->IMinimum <= Smallest * (1 + 1e-9));
 }
 
-// Whether an axis shows ends Lo and Hi as one value: ends a few units in the last place apart
-// (any ends further apart, on any axis, are shown as they are).
-bool OneValue(double Lo, double Hi) { return SameWithinUlps(Lo, Hi); }
+// Whether ends Lo and Hi lie closer than the least range an axis shows: a few units in the last
+// place apart, and on a date-time axis less than a millisecond apart (its labels name whole
+// milliseconds). Ends further apart are shown as they are.
+bool OneValue(TChartAxis* A, double Lo, double Hi) {
+  return SameWithinUlps(Lo, Hi) || (A->IsDateTime() && std::fabs(Hi - Lo) < DateTimeStep[dsMillisecond]);
+}
+
+// Half the range an axis shows ends closer than its least range as, about their middle At: a
+// millisecond on a date-time axis (units in the last place where those are coarser), else the
+// span equal ends take.
+double LeastHalf(TChartAxis* A, double At) {
+  return A->IsDateTime() ? std::max(DateTimeStep[dsMillisecond] / 2, UlpsTolerance(At)) : EqualEndsHalfSpan(At);
+}
 
 // Where a value lies along an axis: its logarithm on a logarithmic axis.
 double Along(TChartAxis* A, double V) { return A->GetLogarithmic() ? std::log(V) : V; }
@@ -203,10 +214,9 @@ class TZoomCheck : public TStateCheck {
         };
         bool Shown = (Within(A->IMinimum, 0) && Within(A->IMaximum, 1)) ||
                      (Within(A->IMinimum, 1) && Within(A->IMaximum, 0));
-        if (!Shown && OneValue(E.At[0], E.At[1])) {
-          // One value lay under the box: the axis shows it in its middle, widened as equal ends
-          // are and no further (a millisecond each way at least on a date-time axis, whose
-          // labels name whole milliseconds), or as far as the doubles reach.
+        if (!Shown && OneValue(A, E.At[0], E.At[1])) {
+          // Less than the least range lay under the box: the axis shows the least range about
+          // its middle and no more, or as far as the doubles reach.
           // (The middle of the logarithms on a logarithmic axis.)
           const double Lo = std::min(E.At[0], E.At[1]), Hi = std::max(E.At[0], E.At[1]);
           const double Value = Along(A, Lo) / 2 + Along(A, Hi) / 2;
@@ -214,7 +224,7 @@ class TZoomCheck : public TStateCheck {
           const double Rounding =
               UlpsTolerance(Value) + (A->GetLogarithmic() ? UlpsTolerance(1) : 0);
           const double At = Lo / 2 + Hi / 2;
-          const double Half = std::max(EqualEndsHalfSpan(At), A->IsDateTime() ? DateTimeStep[dsMillisecond] : 0.0);
+          const double Half = LeastHalf(A, At);
           const bool Least = A->GetMaximum() - A->GetMinimum() <= 2 * Half * (1 + 1e-6) + UlpsTolerance(At);
           Shown = (AtTheEnd(A) || (std::fabs(Middle - Value) <= Rounding && Least)) && A->IMinimum <= Lo &&
                   Hi <= A->IMaximum;
@@ -259,7 +269,7 @@ class TZoomCheck : public TStateCheck {
         const bool AtEnd = AtTheEnd(A);
         const double Expected = SpanWas * Share;
         auto Value = [A](double At) { return A->GetLogarithmic() ? std::exp(At) : At; };
-        const bool Widened = OneValue(Value(MidWas - Expected), Value(MidWas + Expected));
+        const bool Widened = OneValue(A, Value(MidWas - Expected), Value(MidWas + Expected));
         String Wrong;
         if (!(std::fabs(MidNow - MidWas) <= 0.5 * Pixel + 1e-12 * std::fabs(MidWas)))
           Wrong = "its middle moved from " + Num(A->GetLogarithmic() ? std::exp(MidWas) : MidWas) +

@@ -198,6 +198,64 @@ TEST_F(ChartZoomPanesTest, ABoxOverOnePaneLeavesTheOther) {
   EXPECT_FALSE(Upper->GetAutomatic());
 }
 
+// A box zoomed into the last digits a double holds, on a top or left axis, inverted or not, in 2D
+// and 3D, of numbers or dates: the axis shows the values under the box where they lie further
+// apart than its least range (a few units in the last place; a millisecond for dates), else the
+// least range about their middle.
+TEST_F(ChartZoomTest, ABoxIntoTheLastDigitsShowsWhatLayUnderIt) {
+  const double Ms = 1.0 / 86400000;
+  // (Shown about -79.1463630399 days: the range the axis shows before the box, and how many of
+  // its pixels the box spans.)
+  struct TCase {
+    bool Dates;
+    double Range;
+    int Pixels;
+  };
+  const TCase Cases[] = {{true, 4 * Ms, 60}, {true, 4 * Ms, 120}, {true, 4 * Ms, 250}, {false, 2e-8, 100},
+                         {false, 1e-12, 100}, {false, 1e-13, 100}, {false, 3e-14, 10}};
+  for (const TCase& C : Cases)
+    for (bool Vertical : {false, true})
+      for (bool Inverted : {false, true})
+        for (bool View3D : {false, true}) {
+          SCOPED_TRACE(std::string(C.Dates ? "dates" : "numbers") + " over " + std::to_string(C.Range) + ", " +
+                       std::to_string(C.Pixels) + " px" + (Vertical ? ", left" : ", top") +
+                       (Inverted ? ", inverted" : "") + (View3D ? ", 3D" : ""));
+          TearDown();
+          SetUp();
+          Chart->SetView3D(View3D);
+          const double Middle = -79.14636303994373;
+          Series->Clear();
+          for (int I = 0; I < 5; ++I) Series->AddXY(Middle + (I - 2) * C.Range / 4, Middle + (I - 2) * C.Range / 4);
+          Series->GetXValues()->SetDateTime(C.Dates);
+          Series->GetYValues()->SetDateTime(C.Dates);
+          Series->SetHorizAxis(THorizAxis::aTopAxis);
+          TChartAxis* A = Vertical ? Chart->GetLeftAxis() : Chart->GetTopAxis();
+          A->SetInverted(Inverted);
+          A->SetMinMax(Middle - C.Range / 2, Middle + C.Range / 2);
+          Paint();
+          const std::int32_t From = (A->IStartPos + A->IEndPos) / 2 - C.Pixels / 2, To = From + C.Pixels;
+          const double U = A->CalcPosPoint(From), V = A->CalcPosPoint(To);
+          const double Lo = std::min(U, V), Hi = std::max(U, V);
+          const TRectF R = Chart->GetChartRect();
+          if (Vertical)
+            Chart->ZoomRect(TRectF(R.Left + 5, static_cast<float>(From), R.Right - 5, static_cast<float>(To)));
+          else
+            Chart->ZoomRect(TRectF(static_cast<float>(From), R.Top + 5, static_cast<float>(To), R.Bottom - 5));
+          Paint();
+          const bool Apart = C.Dates ? Hi - Lo >= Ms : !SameWithinUlps(Lo, Hi);
+          if (Apart) {
+            EXPECT_EQ(A->GetMinimum(), Lo);
+            EXPECT_EQ(A->GetMaximum(), Hi);
+          } else {
+            const double Half = C.Dates ? Ms / 2 : EqualEndsHalfSpan(Lo / 2 + Hi / 2);
+            EXPECT_NEAR(A->GetMinimum(), Lo / 2 + Hi / 2 - Half, UlpsTolerance(Middle));
+            EXPECT_NEAR(A->GetMaximum(), Lo / 2 + Hi / 2 + Half, UlpsTolerance(Middle));
+          }
+          EXPECT_EQ(A->IMinimum, A->GetMinimum());
+          EXPECT_EQ(A->IMaximum, A->GetMaximum());
+        }
+}
+
 // An axis with one end set by the program and the other automatic, and the ways to change and
 // undo its range: undo gives back both flags and the set end, and the automatic end follows the
 // data again.

@@ -225,7 +225,8 @@ std::string BoxZoomFault(TZoomBench& B, const TZoomBench::TMapping& M, const std
     // narrow span around it (on a date-time axis, a span that holds a millisecond, which its
     // labels name).
     const double Size = std::max(std::fabs(Lo), std::fabs(Hi));
-    const bool OneValue = Hi - Lo <= 1e-12 * Size || Hi - Lo <= 1e-300;
+    const bool OneValue =
+        Hi - Lo <= 1e-12 * Size || Hi - Lo <= 1e-300 || (A->IsDateTime() && Hi - Lo < 1.0 / 86400000);
     const double Narrow = std::max(1e-6 * Size + 1e-9, A->IsDateTime() ? 2.5 / 86400000 : 0.0);
     const bool Around = Min <= Lo && Max >= Hi && Max - Min <= Narrow;
     if (OneValue && Around) continue;
