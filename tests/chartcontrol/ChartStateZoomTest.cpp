@@ -1,8 +1,9 @@
 // Zooms, pans and undo on random charts in the states a user brings them to
 // (support/StateCharts.h), with what a user relies on checked after every step:
-// - a box zoom (the mouse's or ZoomRect) shows on each axis the values that lay under the box
-//   on that axis, within a pixel (ends it cannot tell apart as one value in its middle); an
-//   axis left no pixels lies under no box and keeps its range;
+// - a box zoom (the mouse's or ZoomRect) shows on each axis the values that lay under the part
+//   of the box over the axis' pane, within a pixel (values closer than the axis' least range as
+//   that range about their middle: a few units in the last place, a millisecond of dates); an
+//   axis left no pixels, or whose pane the box misses, keeps its range;
 // - a zoom about the middle (ZoomPercent, the wheel) keeps the middle value of each standard
 //   axis and narrows (widens) a range that is not one value by its share: in the logarithm of
 //   the values on a logarithmic axis, as far as the doubles reach, up to ends shown as one value;
@@ -24,6 +25,7 @@
 
 #include "platform/Math.h"
 #include "support/StateCharts.h"
+#include "support/ZoomPanes.h"
 
 namespace zeltest::state {
 namespace {
@@ -34,6 +36,8 @@ using zel::axistest::Num;
 // The charts and steps of a run in CI (ZEL_STATE_CHARTS and ZEL_STATE_STEPS run more).
 constexpr int Charts = 30;
 constexpr int Steps = 8;
+// The charts of a run over charts or steps of a family's own (each such run is one more).
+constexpr int OwnCharts = 15;
 
 constexpr const char* BoxFamily = "box zoom";
 constexpr const char* MiddleFamily = "zoom about the middle";
@@ -74,10 +78,18 @@ bool AtTheEnd(TChartAxis* A) {
          (A->GetLogarithmic() && A->IMinimum <= Smallest * (1 + 1e-9));
 }
 
-// Whether an axis shows ends Lo and Hi as one value: ends a few units in the last place apart,
-// and on a date-time axis less than a millisecond apart (its labels name whole milliseconds).
+// Whether ends Lo and Hi lie closer than the least range an axis shows: a few units in the last
+// place apart, and on a date-time axis less than a millisecond apart (its labels name whole
+// milliseconds). Ends further apart are shown as they are.
 bool OneValue(TChartAxis* A, double Lo, double Hi) {
-  return SameWithinUlps(Lo, Hi) || (A->IsDateTime() && std::fabs(Hi - Lo) < 1.0 / 86400000);
+  return SameWithinUlps(Lo, Hi) || (A->IsDateTime() && std::fabs(Hi - Lo) < DateTimeStep[dsMillisecond]);
+}
+
+// Half the range an axis shows ends closer than its least range as, about their middle At: a
+// millisecond on a date-time axis (units in the last place where those are coarser), else the
+// span equal ends take.
+double LeastHalf(TChartAxis* A, double At) {
+  return A->IsDateTime() ? std::max(DateTimeStep[dsMillisecond] / 2, UlpsTolerance(At)) : EqualEndsHalfSpan(At);
 }
 
 // Where a value lies along an axis: its logarithm on a logarithmic axis.
@@ -111,7 +123,15 @@ class TZoomCheck : public TStateCheck {
                   A->GetAutomaticMaximum()};
       } else if (S.Used(I) && !A->IsDepthAxis()) {
         const bool H = A->GetHorizontal();
-        const std::int32_t Edges[] = {H ? Box.Left : Box.Top, H ? Box.Right : Box.Bottom};
+        std::int32_t Edges[] = {H ? Box.Left : Box.Top, H ? Box.Right : Box.Bottom};
+        if (!zeltest::OverPane(S.Chart(), A, Edges[0], Edges[1])) {
+          // The box lies beyond the axis' pane: nothing of the pane is under it.
+          E.Keep = true;
+          E.Kept = {A->GetMinimum(), A->GetMaximum(), A->GetAutomatic(), A->GetAutomaticMinimum(),
+                    A->GetAutomaticMaximum()};
+          FBoxes.push_back(E);
+          continue;
+        }
         for (int K = 0; K < 2; ++K) {
           const double V1 = A->CalcPosPoint(Edges[K] - 1), V2 = A->CalcPosPoint(Edges[K] + 1);
           E.Lo[K] = std::min(V1, V2);
@@ -183,8 +203,8 @@ class TZoomCheck : public TStateCheck {
                              A->GetAutomaticMinimum(), A->GetAutomaticMaximum()};
         if (E.Keep && !(Set == E.Kept)) {
           Found.push_back({BoxFamily, Name(S, I) + " is set to " + StateText(Set) +
-                                          " after a box zoom, where it had no pixels and was set "
-                                          "to " + StateText(E.Kept)});
+                                          " after a box zoom, where it had no pixels or its pane "
+                                          "lay beyond the box, and was set to " + StateText(E.Kept)});
           break;
         }
         if (!E.Set) continue;
@@ -195,24 +215,19 @@ class TZoomCheck : public TStateCheck {
         bool Shown = (Within(A->IMinimum, 0) && Within(A->IMaximum, 1)) ||
                      (Within(A->IMinimum, 1) && Within(A->IMaximum, 0));
         if (!Shown && OneValue(A, E.At[0], E.At[1])) {
-          // One value lay under the box: the axis shows it in its middle, widened as equal ends
-          // are, or as far as the doubles reach.
+          // Less than the least range lay under the box: the axis shows the least range about
+          // its middle and no more, or as far as the doubles reach.
           // (The middle of the logarithms on a logarithmic axis.)
           const double Lo = std::min(E.At[0], E.At[1]), Hi = std::max(E.At[0], E.At[1]);
           const double Value = Along(A, Lo) / 2 + Along(A, Hi) / 2;
           const double Middle = Along(A, A->IMinimum) / 2 + Along(A, A->IMaximum) / 2;
           const double Rounding =
               UlpsTolerance(Value) + (A->GetLogarithmic() ? UlpsTolerance(1) : 0);
-          Shown = (AtTheEnd(A) || std::fabs(Middle - Value) <= Rounding) && A->IMinimum <= Lo &&
+          const double At = Lo / 2 + Hi / 2;
+          const double Half = LeastHalf(A, At);
+          const bool Least = A->GetMaximum() - A->GetMinimum() <= 2 * Half * (1 + 1e-6) + UlpsTolerance(At);
+          Shown = (AtTheEnd(A) || (std::fabs(Middle - Value) <= Rounding && Least)) && A->IMinimum <= Lo &&
                   Hi <= A->IMaximum;
-        }
-        if (!Shown && A->IAxisDateTime && std::fabs(E.At[1] - E.At[0]) < DateTimeStep[dsMillisecond]) {
-          // Dates less than a millisecond apart under the box are one value too (labels name
-          // whole milliseconds): the axis holds them, widened to a millisecond each way at most
-          // (and kept on its side of zero).
-          const double Lo = std::min(E.At[0], E.At[1]), Hi = std::max(E.At[0], E.At[1]);
-          const double Widest = 2 * DateTimeStep[dsMillisecond] + (Hi - Lo);
-          Shown = A->IMinimum <= Lo && Hi <= A->IMaximum && A->IMaximum - A->IMinimum <= Widest * (1 + 1e-9);
         }
         if (!Shown) {
           const double Lo = std::min(E.At[0], E.At[1]), Hi = std::max(E.At[0], E.At[1]);
@@ -306,9 +321,72 @@ void CheckFamily(const String& Family) {
   CheckStateFamily<TZoomCheck>(Family, Open, Charts, Steps, "build/test/tests/test_chartcontrol");
 }
 
+// The same checks over boxes anywhere (MakePaneSteps): across stacked panes, the chart's whole
+// height, past its edges and beyond a pane.
+class TPaneZoomCheck : public TZoomCheck {};
+
+// Charts whose axes have one end set by the program and the other automatic (AutomaticMinimum
+// apart from AutomaticMaximum), each axis' choice from a stream of its own: undo gives back both
+// flags and the set end.
+class TEndsApartCheck : public TZoomCheck {};
+
+void SetEndsApart(TChartSpec& C) {
+  TSeededRandom R(C.Seed ^ 0xE4D5ull ^ (static_cast<std::uint64_t>(C.Index) + 1) * 0xBF58476D1CE4E5B9ull);
+  for (TAxisSpec& A : C.Axes) {
+    const double K = R.Uniform(), T = R.Uniform(-0.5, 0.5);
+    // A set end about the data's own, a share of their span (their ratio) beyond or inside it.
+    auto Near = [&](double End) {
+      if (A.Log()) return End * std::pow(A.Hi / A.Lo, T);
+      const double Span = A.Hi != A.Lo ? A.Hi - A.Lo : std::max(1.0, std::fabs(A.Lo));
+      return End + T * Span;
+    };
+    if (K < 0.35) {
+      A.Fixed = TAxisSpec::TFixed::Minimum;
+      A.FixedMin = Near(A.Lo);
+    } else if (K < 0.7) {
+      A.Fixed = TAxisSpec::TFixed::Maximum;
+      A.FixedMax = Near(A.Hi);
+    }
+    if (!std::isfinite(A.FixedMin) || !std::isfinite(A.FixedMax) || (A.Log() && !(A.FixedMin >= 0)))
+      A.Fixed = TAxisSpec::TFixed::None;
+  }
+}
+
+// Charts whose data on each axis span a few units in the last place to a millionth of their
+// middle (numbers of any sign and magnitude, dates, logarithmic values), each axis' from a stream
+// of its own: box zooms go into the last digits a double holds.
+class TLastDigitsCheck : public TZoomCheck {};
+
+void SetDataInTheLastDigits(TChartSpec& C) {
+  TSeededRandom R(C.Seed ^ 0x1A57ull ^ (static_cast<std::uint64_t>(C.Index) + 1) * 0xD6E8FEB86659FD93ull);
+  for (TAxisSpec& A : C.Axes) {
+    double Middle;
+    if (A.Scale == TScale::DateTime)
+      Middle = R.Uniform(zel::EncodeDate(1970, 1, 1), zel::EncodeDate(2060, 1, 1));
+    else
+      Middle = (A.Log() || R.Chance(0.5) ? 1 : -1) * std::pow(10.0, R.Uniform(-12, 12)) * R.Uniform(1, 10);
+    const double Ulps = std::pow(10.0, R.Uniform(0.3, 10));
+    const double Span = std::min(Ulps * UlpsTolerance(Middle) / ZelSameUlps, 1e-6 * std::fabs(Middle));
+    A.Lo = Middle - Span / 2;
+    A.Hi = Middle + Span / 2;
+  }
+}
+
 TEST(ChartStateZoom, BoxZoomShowsTheValuesUnderTheBox) { CheckFamily(BoxFamily); }
+TEST(ChartStateZoom, BoxIntoTheLastDigitsShowsWhatLayUnderIt) {
+  CheckStateFamily<TLastDigitsCheck>(BoxFamily, Open, OwnCharts, Steps, "build/test/tests/test_chartcontrol",
+                                     TRunKind{MakeSteps, SetDataInTheLastDigits});
+}
+TEST(ChartStateZoom, BoxAnywhereGivesEachPaneItsPart) {
+  CheckStateFamily<TPaneZoomCheck>(BoxFamily, Open, OwnCharts, Steps, "build/test/tests/test_chartcontrol",
+                                   TRunKind{MakePaneSteps, {}});
+}
 TEST(ChartStateZoom, ZoomAboutTheMiddleKeepsTheMiddle) { CheckFamily(MiddleFamily); }
 TEST(ChartStateZoom, UndoGivesTheRangesBackExactly) { CheckFamily(UndoFamily); }
+TEST(ChartStateZoom, UndoGivesBackEndsSetApart) {
+  CheckStateFamily<TEndsApartCheck>(UndoFamily, Open, OwnCharts, Steps, "build/test/tests/test_chartcontrol",
+                                    TRunKind{MakeSteps, SetEndsApart});
+}
 TEST(ChartStateZoom, RangesStayFiniteAndOrdered) { CheckFamily(FiniteFamily); }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "tests/chartcontrol/ChartFixture.h"
 #include "zelgraph/engine/SeriesList.h"
@@ -127,6 +129,233 @@ TEST_F(ChartZoomTest, HistoryStepsCustomAxesBackToo) {
   ZoomTo(10, 10, 200, 150);
   Chart->UndoZoom();
   EXPECT_EQ(Chart->GetCustomAxes()->GetCount(), 0);
+}
+
+// Two panes stacked on custom vertical axes: one of data about 4.75e6, one of +-0.003.
+class ChartZoomPanesTest : public ChartZoomTest {
+ protected:
+  void SetUp() override {
+    ChartZoomTest::SetUp();
+    Chart->FreeAllSeries();
+    Series = nullptr;
+    Upper = Chart->GetCustomAxes()->Add();
+    Lower = Chart->GetCustomAxes()->Add();
+    Upper->SetEndPosition(50);
+    Lower->SetStartPosition(50);
+    std::vector<double> X, High, Low;
+    for (int I = 0; I <= 100; I += 10) {
+      X.push_back(I);
+      High.push_back(4749000 + 20 * I);
+      Low.push_back(I % 20 == 0 ? -0.003 : 0.003);
+    }
+    AddSeries(X, High)->SetCustomVertAxis(Upper);
+    AddSeries(X, Low)->SetCustomVertAxis(Lower);
+    Paint();
+  }
+  // A box from x = From to x = To (bottom axis values) over the pixel rows Top .. Bottom.
+  void Box(double From, double To, std::int32_t Top, std::int32_t Bottom) {
+    TChartAxis* B = Chart->GetBottomAxis();
+    Chart->ZoomRect(TRectF(static_cast<float>(B->CalcXPosValue(From)), static_cast<float>(Top),
+                           static_cast<float>(B->CalcXPosValue(To)), static_cast<float>(Bottom)));
+  }
+  // A pixel's worth of value on axis A.
+  static double Pixel(TChartAxis* A) { return std::fabs(A->CalcPosPoint(A->ICenterPos) - A->CalcPosPoint(A->ICenterPos + 1)); }
+  TChartAxis* Upper = nullptr;
+  TChartAxis* Lower = nullptr;
+};
+
+TEST_F(ChartZoomPanesTest, AFullHeightBoxGivesEachPaneItsOwnPart) {
+  // Each pane's axis takes the part of the box over its pane: its whole pane, the values it
+  // showed, not the values its scale gives the other pane's pixels.
+  const TRange Up = ShownOf(Upper), Low = ShownOf(Lower);
+  const double UpPixel = Pixel(Upper), LowPixel = Pixel(Lower);
+  const TRectF R = Chart->GetChartRect();
+  Box(20, 60, static_cast<std::int32_t>(R.Top), static_cast<std::int32_t>(R.Bottom));
+  EXPECT_NEAR(Upper->GetMinimum(), Up.Min, UpPixel);
+  EXPECT_NEAR(Upper->GetMaximum(), Up.Max, UpPixel);
+  EXPECT_NEAR(Lower->GetMinimum(), Low.Min, LowPixel);
+  EXPECT_NEAR(Lower->GetMaximum(), Low.Max, LowPixel);
+  const double XPixel = Pixel(Chart->GetBottomAxis());
+  EXPECT_NEAR(Chart->GetBottomAxis()->GetMinimum(), 20, XPixel);
+  EXPECT_NEAR(Chart->GetBottomAxis()->GetMaximum(), 60, XPixel);
+}
+
+TEST_F(ChartZoomPanesTest, ABoxOverOnePaneLeavesTheOther) {
+  // A box over the upper half of the upper pane: that axis takes the values under it, the lower
+  // pane's axis keeps its range and stays automatic.
+  const std::int32_t Top = Upper->IStartPos, Middle = (Upper->IStartPos + Upper->IEndPos) / 2;
+  const double High = Upper->CalcPosPoint(Top), Mid = Upper->CalcPosPoint(Middle);
+  const double UpPixel = Pixel(Upper);
+  Box(20, 60, Top, Middle);
+  EXPECT_NEAR(Upper->GetMinimum(), Mid, UpPixel);
+  EXPECT_NEAR(Upper->GetMaximum(), High, UpPixel);
+  EXPECT_TRUE(Lower->GetAutomatic());
+  // A box that ends on the border of the panes is over none of the lower one.
+  Chart->UndoZoom();
+  Paint();
+  Box(20, 60, Upper->IStartPos, Lower->IStartPos);
+  EXPECT_TRUE(Lower->GetAutomatic());
+  EXPECT_FALSE(Upper->GetAutomatic());
+}
+
+// A box zoomed into the last digits a double holds, on a top or left axis, inverted or not, in 2D
+// and 3D, of numbers or dates: the axis shows the values under the box where they lie further
+// apart than its least range (a few units in the last place; a millisecond for dates), else the
+// least range about their middle.
+TEST_F(ChartZoomTest, ABoxIntoTheLastDigitsShowsWhatLayUnderIt) {
+  const double Ms = 1.0 / 86400000;
+  // (Shown about -79.1463630399 days: the range the axis shows before the box, and how many of
+  // its pixels the box spans.)
+  struct TCase {
+    bool Dates;
+    double Range;
+    int Pixels;
+  };
+  const TCase Cases[] = {{true, 4 * Ms, 60}, {true, 4 * Ms, 120}, {true, 4 * Ms, 250}, {false, 2e-8, 100},
+                         {false, 1e-12, 100}, {false, 1e-13, 100}, {false, 3e-14, 10}};
+  for (const TCase& C : Cases)
+    for (bool Vertical : {false, true})
+      for (bool Inverted : {false, true})
+        for (bool View3D : {false, true}) {
+          SCOPED_TRACE(std::string(C.Dates ? "dates" : "numbers") + " over " + std::to_string(C.Range) + ", " +
+                       std::to_string(C.Pixels) + " px" + (Vertical ? ", left" : ", top") +
+                       (Inverted ? ", inverted" : "") + (View3D ? ", 3D" : ""));
+          TearDown();
+          SetUp();
+          Chart->SetView3D(View3D);
+          const double Middle = -79.14636303994373;
+          Series->Clear();
+          for (int I = 0; I < 5; ++I) Series->AddXY(Middle + (I - 2) * C.Range / 4, Middle + (I - 2) * C.Range / 4);
+          Series->GetXValues()->SetDateTime(C.Dates);
+          Series->GetYValues()->SetDateTime(C.Dates);
+          Series->SetHorizAxis(THorizAxis::aTopAxis);
+          TChartAxis* A = Vertical ? Chart->GetLeftAxis() : Chart->GetTopAxis();
+          A->SetInverted(Inverted);
+          A->SetMinMax(Middle - C.Range / 2, Middle + C.Range / 2);
+          Paint();
+          const std::int32_t From = (A->IStartPos + A->IEndPos) / 2 - C.Pixels / 2, To = From + C.Pixels;
+          const double U = A->CalcPosPoint(From), V = A->CalcPosPoint(To);
+          const double Lo = std::min(U, V), Hi = std::max(U, V);
+          const TRectF R = Chart->GetChartRect();
+          if (Vertical)
+            Chart->ZoomRect(TRectF(R.Left + 5, static_cast<float>(From), R.Right - 5, static_cast<float>(To)));
+          else
+            Chart->ZoomRect(TRectF(static_cast<float>(From), R.Top + 5, static_cast<float>(To), R.Bottom - 5));
+          Paint();
+          const bool Apart = C.Dates ? Hi - Lo >= Ms : !SameWithinUlps(Lo, Hi);
+          if (Apart) {
+            EXPECT_EQ(A->GetMinimum(), Lo);
+            EXPECT_EQ(A->GetMaximum(), Hi);
+          } else {
+            const double Half = C.Dates ? Ms / 2 : EqualEndsHalfSpan(Lo / 2 + Hi / 2);
+            EXPECT_NEAR(A->GetMinimum(), Lo / 2 + Hi / 2 - Half, UlpsTolerance(Middle));
+            EXPECT_NEAR(A->GetMaximum(), Lo / 2 + Hi / 2 + Half, UlpsTolerance(Middle));
+          }
+          EXPECT_EQ(A->IMinimum, A->GetMinimum());
+          EXPECT_EQ(A->IMaximum, A->GetMaximum());
+        }
+}
+
+// An axis with one end set by the program and the other automatic, and the ways to change and
+// undo its range: undo gives back both flags and the set end, and the automatic end follows the
+// data again.
+TEST_F(ChartZoomTest, UndoGivesBackAnEndSetApartFromTheOther) {
+  struct TEnds {
+    const char* Name;
+    bool AutoMin, AutoMax;
+  };
+  const TEnds Ends[] = {{"minimum set", false, true}, {"maximum set", true, false}};
+  enum class TChange { Box, TwoBoxes, Pan, Percent, WheelScroll };
+  enum class TUndo { Call, DoubleClick, DragBack };
+  for (const TEnds& E : Ends)
+    for (TChange Change : {TChange::Box, TChange::TwoBoxes, TChange::Pan, TChange::Percent, TChange::WheelScroll})
+      for (TUndo Undo : {TUndo::Call, TUndo::DoubleClick, TUndo::DragBack})
+        for (bool History : {false, true}) {
+          SCOPED_TRACE(std::string(E.Name) + ", change " + std::to_string(static_cast<int>(Change)) + ", undo " +
+                       std::to_string(static_cast<int>(Undo)) + (History ? ", history" : ""));
+          TearDown();
+          SetUp();
+          Chart->OnDblClick = [this](TObject*) { Chart->UndoZoom(); };
+          Chart->GetZoom()->SetHistory(History);
+          Chart->GetPanning()->SetMouseWheel(TMouseWheelStyle::pmwNormal);
+          Chart->GetZoom()->SetMouseWheel(TMouseWheelStyle::pmwNone);
+          // The data span 0 .. 10 across and 0 .. 100 up; the set ends lie beyond them.
+          TChartAxis* Axes[] = {Chart->GetBottomAxis(), Chart->GetLeftAxis()};
+          const double SetEnd[2][2] = {{-3, 14}, {-30, 140}};
+          for (int I = 0; I < 2; ++I) {
+            TChartAxis* A = Axes[I];
+            A->SetMinMax(SetEnd[I][0], SetEnd[I][1]);
+            A->SetAutomaticMinimum(E.AutoMin);
+            A->SetAutomaticMaximum(E.AutoMax);
+          }
+          Paint();
+          struct TSeen {
+            bool Auto, AutoMin, AutoMax;
+            double Min, Max;
+            bool operator==(const TSeen&) const = default;
+          };
+          auto Seen = [&] {
+            std::vector<TSeen> R;
+            for (TChartAxis* A : Axes)
+              R.push_back({A->GetAutomatic(), A->GetAutomaticMinimum(), A->GetAutomaticMaximum(), A->IMinimum,
+                           A->IMaximum});
+            return R;
+          };
+          const std::vector<TSeen> Before = Seen();
+          // (The set end and the data's end, as the rule gives them.)
+          for (int I = 0; I < 2; ++I) {
+            EXPECT_EQ(Before[I].Min, E.AutoMin ? 0 : SetEnd[I][0]);
+            EXPECT_EQ(Before[I].Max, E.AutoMax ? (I == 0 ? 10 : 100) : SetEnd[I][1]);
+          }
+          const TPointF P = Inside(60, 40);
+          switch (Change) {
+            case TChange::Box:
+              Drag(TMouseButton::mbLeft, P.X, P.Y, P.X + 120, P.Y + 100);
+              break;
+            case TChange::TwoBoxes:
+              Drag(TMouseButton::mbLeft, P.X, P.Y, P.X + 120, P.Y + 100);
+              Paint();
+              Drag(TMouseButton::mbLeft, P.X + 10, P.Y + 10, P.X + 100, P.Y + 80);
+              break;
+            case TChange::Pan:
+              Chart->SetScrollMouseButton(TMouseButton::mbRight);
+              Drag(TMouseButton::mbRight, P.X, P.Y, P.X + 50, P.Y + 30);
+              break;
+            case TChange::Percent:
+              Chart->ZoomPercent(120);
+              break;
+            case TChange::WheelScroll: {
+              bool Handled = false;
+              Chart->MouseWheel({}, 120, Handled);
+              break;
+            }
+          }
+          Paint();
+          EXPECT_NE(Seen(), Before) << "the change changed nothing";
+          // Undo until the chart has nothing more to give back.
+          for (int Step = 0; Step < 3; ++Step) {
+            switch (Undo) {
+              case TUndo::Call:
+                Chart->UndoZoom();
+                break;
+              case TUndo::DoubleClick:
+                SimulateDoubleClick(Chart, TMouseButton::mbLeft, P.X, P.Y);
+                break;
+              case TUndo::DragBack:
+                Drag(TMouseButton::mbLeft, P.X + 100, P.Y + 100, P.X, P.Y);
+                break;
+            }
+            Paint();
+          }
+          const std::vector<TSeen> After = Seen();
+          for (int I = 0; I < 2; ++I) {
+            EXPECT_EQ(After[I].Auto, Before[I].Auto) << I;
+            EXPECT_EQ(After[I].AutoMin, Before[I].AutoMin) << I;
+            EXPECT_EQ(After[I].AutoMax, Before[I].AutoMax) << I;
+            EXPECT_EQ(After[I].Min, Before[I].Min) << I;
+            EXPECT_EQ(After[I].Max, Before[I].Max) << I;
+          }
+        }
 }
 
 TEST_F(ChartZoomTest, PercentZoomNarrowsAroundTheCentre) {

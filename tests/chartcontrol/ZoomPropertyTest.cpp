@@ -20,6 +20,7 @@
 
 #include "platform/RecordingCanvas.h"
 #include "support/SeededRandom.h"
+#include "support/ZoomPanes.h"
 #include "tests/chartcontrol/ChartFixture.h"
 #include "zelgraph/canvas/Font.h"
 #include "zelgraph/chart/Chart.h"
@@ -200,8 +201,14 @@ std::string BoxZoomFault(TZoomBench& B, const TZoomBench::TMapping& M, const std
       if (Min != Before[I].Min || Max != Before[I].Max) return Where() + "outside the zoom direction, yet changed";
       continue;
     }
-    // The pixels across the box along this axis, as the axis mapped them.
-    const int P0 = A->GetHorizontal() ? X0 : Y1, P1 = A->GetHorizontal() ? X1 : Y0;
+    // The pixels across the part of the box over the axis' pane, as the axis mapped them; an
+    // axis whose pane the box misses keeps its range.
+    std::int32_t First = A->GetHorizontal() ? X0 : Y0, Last = A->GetHorizontal() ? X1 : Y1;
+    if (!zeltest::OverPane(B.Chart.get(), A, First, Last)) {
+      if (!(B.Scales()[I] == Before[I])) return Where() + "off the box's pane, yet changed";
+      continue;
+    }
+    const int P0 = A->GetHorizontal() ? First : Last, P1 = A->GetHorizontal() ? Last : First;
     const double U = M.At(I, P0), V = M.At(I, P1);
     if (!std::isfinite(U) || !std::isfinite(V)) continue;
     // (On a logarithmic axis a box may reach below the smallest double: nothing to compare.)

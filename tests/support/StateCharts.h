@@ -99,6 +99,10 @@ struct TAxisSpec {
   String Format;  // ValueFormat or DateTimeFormat ("" for the default)
   // The data's range on the axis (equal ends: one value).
   double Lo = 0, Hi = 1;
+  // An end the program set, the other automatic (AutomaticMinimum apart from
+  // AutomaticMaximum): the minimum at FixedMin, or the maximum at FixedMax.
+  enum class TFixed { None, Minimum, Maximum } Fixed = TFixed::None;
+  double FixedMin = 0, FixedMax = 0;
   bool Horizontal() const {
     return !Custom && (Side == zel::axistest::TSide::Bottom || Side == zel::axistest::TSide::Top);
   }
@@ -117,6 +121,8 @@ struct TAxisSpec {
     if (!Title.empty()) R += " titled";
     if (TitleAngle >= 0) R += " at " + std::to_string(TitleAngle);
     if (!Format.empty()) R += " format \"" + Format + "\"";
+    if (Fixed == TFixed::Minimum) R += " minimum set " + Num(FixedMin);
+    if (Fixed == TFixed::Maximum) R += " maximum set " + Num(FixedMax);
     return R;
   }
 };
@@ -453,6 +459,14 @@ class TStateChart {
         else
           A->SetAxisValuesFormat(S.Format);
       }
+      // One end set, the other automatic.
+      if (S.Fixed == TAxisSpec::TFixed::Minimum) {
+        A->SetMinMax(S.FixedMin, std::max(S.FixedMin, S.Hi));
+        A->SetAutomaticMaximum(true);
+      } else if (S.Fixed == TAxisSpec::TFixed::Maximum) {
+        A->SetMinMax(std::min(S.Lo, S.FixedMax), S.FixedMax);
+        A->SetAutomaticMinimum(true);
+      }
       FAxes.push_back(A);
     }
     TSeededRandom R(FSpec.Seed ^ 0xDA7Au ^ (static_cast<std::uint64_t>(FSpec.Index) << 20));
@@ -589,6 +603,17 @@ inline double Share(TSeededRandom& R, double Lo, double Hi) {
   return std::round(R.Uniform(Lo, Hi) * 1000) / 1000;
 }
 
+// A pan from a random point about the middle of the chart rectangle, up to 0.4 of it each way.
+inline TStep RandomPan(TSeededRandom& R) {
+  TStep S;
+  S.Kind = TStepKind::Pan;
+  S.A = Share(R, 0.2, 0.8);
+  S.B = Share(R, 0.2, 0.8);
+  S.C = std::clamp(S.A + Share(R, -0.4, 0.4), 0.02, 0.98);
+  S.D = std::clamp(S.B + Share(R, -0.4, 0.4), 0.02, 0.98);
+  return S;
+}
+
 // Count random steps of chart (Seed, Index): zooms in more often than anything else, a few
 // pans, wheel turns, axis drags and undos.
 inline std::vector<TStep> MakeSteps(const TChartSpec& Chart, int Count) {
@@ -612,11 +637,7 @@ inline std::vector<TStep> MakeSteps(const TChartSpec& Chart, int Count) {
       S.Kind = TStepKind::Wheel;
       S.A = R.Chance(0.6) ? 1 : -1;
     } else if (K < 0.72) {
-      S.Kind = TStepKind::Pan;
-      S.A = Share(R, 0.2, 0.8);
-      S.B = Share(R, 0.2, 0.8);
-      S.C = std::clamp(S.A + Share(R, -0.4, 0.4), 0.02, 0.98);
-      S.D = std::clamp(S.B + Share(R, -0.4, 0.4), 0.02, 0.98);
+      S = RandomPan(R);
     } else if (K < 0.82) {
       S.Kind = TStepKind::AxisDrag;
       S.A = R.Int(0, static_cast<int>(Chart.Axes.size()) - 1);
@@ -636,6 +657,63 @@ inline std::vector<TStep> MakeSteps(const TChartSpec& Chart, int Count) {
   }
   return Steps;
 }
+
+// Count random steps of chart (Seed, Index) that zoom to boxes anywhere, across the panes: the
+// mouse's from a press inside the chart rectangle to a release anywhere, ZoomRect over any
+// rectangle (full height, past the chart's edges, beyond a pane), with undos, pans and zooms
+// about the middle between them.
+inline std::vector<TStep> MakePaneSteps(const TChartSpec& Chart, int Count) {
+  TSeededRandom R(Chart.Seed ^ 0xB0C5ull ^
+                  (static_cast<std::uint64_t>(Chart.Index) + 1) * 0x94D049BB133111EBull);
+  std::vector<TStep> Steps;
+  auto Across = [&R](double& From, double& To) {
+    const double K = R.Uniform();
+    if (K < 0.3) {  // the chart's whole extent, or past it
+      From = R.Chance(0.5) ? 0 : -Share(R, 0.01, 0.15);
+      To = R.Chance(0.5) ? 1 : 1 + Share(R, 0.01, 0.15);
+    } else {
+      From = Share(R, -0.15, 1.1);
+      To = std::max(From, Share(R, -0.1, 1.15));
+    }
+  };
+  for (int I = 0; I < Count; ++I) {
+    TStep S;
+    const double K = R.Uniform();
+    if (K < 0.7) {
+      S.Kind = R.Chance(0.5) ? TStepKind::Rect : TStepKind::Box;
+      Across(S.A, S.C);
+      Across(S.B, S.D);
+      if (S.Kind == TStepKind::Box) {
+        // (The press inside the chart rectangle, where a drag starts a zoom.)
+        S.A = std::clamp(S.A, 0.02, 0.9);
+        S.B = std::clamp(S.B, 0.02, 0.9);
+        S.C = std::max(S.C, S.A + 0.1);
+      }
+    } else if (K < 0.8) {
+      S.Kind = R.Chance(0.5) ? TStepKind::Undo : TStepKind::DoubleClick;
+    } else if (K < 0.9) {
+      S = RandomPan(R);
+    } else {
+      static const double Percents[] = {110, 90, 120, 80};
+      S.Kind = TStepKind::Percent;
+      S.A = R.Pick(Percents);
+    }
+    Steps.push_back(S);
+  }
+  return Steps;
+}
+
+// How a run makes its charts and their steps: MakeChart and MakeSteps, or a family's own (steps
+// of another kind, charts changed after MakeChart made them).
+struct TRunKind {
+  std::function<std::vector<TStep>(const TChartSpec&, int Count)> StepsOf = MakeSteps;
+  std::function<void(TChartSpec&)> Adjust;
+  TChartSpec ChartOf(std::uint64_t Seed, int Index) const {
+    TChartSpec C = MakeChart(Seed, Index);
+    if (Adjust) Adjust(C);
+    return C;
+  }
+};
 
 // The pixel at a share of the chart rectangle.
 inline zel::TPoint PixelAt(zel::TChart* C, double X, double Y) {
@@ -829,7 +907,7 @@ struct TStateRun {
 //   ZEL_STATE_PICTURE=file.png             writes the picture of the one chart run after its
 //                                          last step;
 //   ZEL_STATE_LIST=N                       lists up to N failing charts of a family (25).
-inline TStateRun RunCharts(const TMakeCheck& Make, int Charts, int Steps) {
+inline TStateRun RunCharts(const TMakeCheck& Make, int Charts, int Steps, const TRunKind& Kind = {}) {
   TStateRun Run;
   const std::uint64_t Seed = StateSeed();
   int First = std::max(0, EnvInt("ZEL_STATE_FIRST", 0)), End = EnvInt("ZEL_STATE_CHARTS", Charts);
@@ -850,8 +928,8 @@ inline TStateRun RunCharts(const TMakeCheck& Make, int Charts, int Steps) {
   }
   const bool Trace = EnvInt("ZEL_STATE_TRACE", 0) != 0;
   for (int I = First; I < End; ++I) {
-    const TChartSpec Spec = MakeChart(Seed, I);
-    const std::vector<TStep> List = Replay && *Replay ? Listed : MakeSteps(Spec, StepCount);
+    const TChartSpec Spec = Kind.ChartOf(Seed, I);
+    const std::vector<TStep> List = Replay && *Replay ? Listed : Kind.StepsOf(Spec, StepCount);
     if (Trace || Only >= 0 || (Replay && *Replay)) {
       std::printf("chart %d: %s\n  steps: %s\n", I, Spec.Describe().c_str(),
                   StepsText(List).c_str());
@@ -888,7 +966,8 @@ inline TStateRun RunCharts(const TMakeCheck& Make, int Charts, int Steps) {
 // first (at most Shrunk) are replayed to the shortest list of steps that still shows them.
 // Returns the number of charts that show the family.
 inline int ReportFamily(const TStateRun& Run, const String& Family, const String& Filter,
-                        const String& Binary, const TMakeCheck& Make, int Shrunk = 1) {
+                        const String& Binary, const TMakeCheck& Make, int Shrunk = 1,
+                        const TRunKind& Kind = {}) {
   const auto It = Run.ByFamily.find(Family);
   if (It == Run.ByFamily.end()) return 0;
   const std::uint64_t Seed = StateSeed();
@@ -903,7 +982,7 @@ inline int ReportFamily(const TStateRun& Run, const String& Family, const String
       std::printf("[%s] ... and %zu more charts\n", Family.c_str(), It->second.size() - static_cast<std::size_t>(Most));
       break;
     }
-    const TChartSpec Spec = MakeChart(Seed, F.Chart);
+    const TChartSpec Spec = Kind.ChartOf(Seed, F.Chart);
     std::vector<TStep> Steps(F.Steps.begin(), F.Steps.begin() + (F.Step + 1));
     if (Printed <= Shrunk) Steps = Shrink(Spec, Steps, Make, Family);
     // (The seed is named where it is not the default.)
@@ -936,7 +1015,7 @@ struct TOpenFamily {
 // program in the replay lines.
 template <class TCheck, std::size_t N>
 void CheckStateFamily(const String& Family, const TOpenFamily (&Open)[N], int Charts, int Steps,
-                      const String& Binary) {
+                      const String& Binary, const TRunKind& Kind = {}) {
   const ::testing::TestInfo* Info = ::testing::UnitTest::GetInstance()->current_test_info();
   const String Filter = String(Info->test_suite_name()) + "." + Info->name();
   // (A replay or a chart asked for by its index runs whatever family it is asked for.)
@@ -946,8 +1025,8 @@ void CheckStateFamily(const String& Family, const TOpenFamily (&Open)[N], int Ch
     for (const TOpenFamily& O : Open)
       if (Family == O.Family) GTEST_SKIP() << "known open fault: " << O.Reason;
   const TMakeCheck Make = [] { return std::unique_ptr<TStateCheck>(std::make_unique<TCheck>()); };
-  static const TStateRun Run = RunCharts(Make, Charts, Steps);
-  const int Failed = ReportFamily(Run, Family, Filter, Binary, Make);
+  static const TStateRun Run = RunCharts(Make, Charts, Steps, Kind);
+  const int Failed = ReportFamily(Run, Family, Filter, Binary, Make, 1, Kind);
   EXPECT_EQ(Failed, 0) << Failed << " of " << Run.Charts << " charts (" << Run.Steps
                        << " steps) show \"" << Family << "\"; each is listed above with its replay";
 }

@@ -8,6 +8,7 @@
 
 #include "zelgraph/chart/Chart.h"
 #include "zelgraph/engine/Axis.h"
+#include "zelgraph/engine/AxisPane.h"
 #include "zelgraph/engine/Series.h"
 #include "zelgraph/engine/SeriesList.h"
 #include "zelgraph/procs/FiniteRange.h"
@@ -48,6 +49,25 @@ bool UsableRange(const TChartAxis* A, double& Min, double& Max) {
   if (!(Min > 0)) Min = A->ILogLowest <= Max ? A->ILogLowest : Smallest;
   Min = std::max(Min, Smallest);
   Max = std::max(Max, Min);
+  return true;
+}
+
+// The part of the box's pixels First .. Last (ordered) along A that lies over A's pane: where the
+// pane ends inside the chart rectangle (a pane of stacked axes, or an axis over a share of the
+// chart) the box is cut at that end; at the chart's own edges it is not, so that a box reaching
+// past them maps past the ends shown. False when the box lies beyond the pane (not over it by
+// more than its border): the axis is not under the box.
+bool ClipToPane(const TRectF& ChartRect, const TChartAxis* A, std::int32_t& First, std::int32_t& Last) {
+  const auto [Start, End] =
+      ChartPaneSpan(ChartRect, A->GetHorizontal(), A->GetStartPosition(), A->GetEndPosition());
+  if (A->GetStartPosition() > 0) {
+    if (Last <= Start) return false;
+    First = std::max(First, Start);
+  }
+  if (A->GetEndPosition() < 100) {
+    if (First >= End) return false;
+    Last = std::min(Last, End);
+  }
   return true;
 }
 
@@ -160,8 +180,10 @@ void TCustomChart::CalcZoomPoints() {
     if (A->IAxisSize <= 0) continue;
     // Across the box along the axis; on a vertical axis Y1, the lower edge, gives the minimum.
     const bool H = A->GetHorizontal();
-    double Min = Value(A, H ? Z->X0 : Z->Y1);
-    double Max = Value(A, H ? Z->X1 : Z->Y0);
+    std::int32_t First = H ? Z->X0 : Z->Y0, Last = H ? Z->X1 : Z->Y1;
+    if (!ClipToPane(ChartRect, A, First, Last)) continue;
+    double Min = Value(A, H ? First : Last);
+    double Max = Value(A, H ? Last : First);
     // An axis that maps pixels to nothing usable (never laid out, or logarithmic without a
     // positive value) keeps its range.
     if (UsableRange(A, Min, Max)) Ranges.push_back({A, Min, Max});

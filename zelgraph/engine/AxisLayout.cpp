@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #include "zelgraph/canvas/Canvas3D.h"
 #include "zelgraph/canvas/Geometry.h"
 #include "zelgraph/engine/Axis.h"
 #include "zelgraph/engine/AxisItems.h"
 #include "zelgraph/engine/AxisPanel.h"
+#include "zelgraph/engine/AxisPane.h"
 #include "zelgraph/engine/Series.h"
 #include "zelgraph/engine/SeriesList.h"
 #include "zelgraph/procs/FiniteRange.h"
@@ -97,23 +99,9 @@ std::int32_t TChartAxis::CalcSizeValue(double Start, double Finish) const {
 // --- positions ---
 
 void TChartAxis::InternalCalcPositions() {
-  std::int32_t Origin;
-  double Size;
-  if (IDepthAxis) {
-    Origin = 0;
-    Size = ChartWidth3D();
-  } else {
-    const TRectF R = ChartRectOf();
-    if (FHorizontal) {
-      Origin = Round(R.Left);
-      Size = Round(R.Right) - Round(R.Left);
-    } else {
-      Origin = Round(R.Top);
-      Size = Round(R.Bottom) - Round(R.Top);
-    }
-  }
-  IStartPos = ZelClampPixel(Origin + std::nearbyint(Size * 0.01 * FStartPosition));
-  IEndPos = ZelClampPixel(Origin + std::nearbyint(Size * 0.01 * FEndPosition));
+  std::tie(IStartPos, IEndPos) = IDepthAxis
+                                     ? PaneSpan(0, ChartWidth3D(), FStartPosition, FEndPosition)
+                                     : ChartPaneSpan(ChartRectOf(), FHorizontal, FStartPosition, FEndPosition);
   RecalcSizeCenter();
 }
 

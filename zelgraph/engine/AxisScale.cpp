@@ -410,16 +410,19 @@ void TChartAxis::SetMinMax(double AMin, double AMax) {
   FAutomaticMaximum = false;
   InternalSetMinimum(std::min(AMin, AMax));
   InternalSetMaximum(std::max(AMin, AMax));
-  // Ends that labels cannot tell apart are one value: a few units in the last place apart, and
-  // on a date-time axis less than a millisecond apart (its labels name whole milliseconds). The
-  // axis shows a span around them that holds a label.
+  // Ends closer than the least range the axis shows are shown as that range about their middle:
+  // on a date-time axis, whose labels name whole milliseconds, a millisecond (the ends' own units
+  // in the last place where those are coarser); otherwise ends a few units in the last place
+  // apart are one value, shown with a span around it that holds a label (EqualEndsHalfSpan).
+  // Ends further apart are shown as they are, however close: a box zoomed into the last digits a
+  // double holds shows what lay under it.
   const bool DateTime = IsDateTime();
-  const double Finest = DateTimeStep[dsMillisecond];
-  const bool OneValue = SameWithinUlps(FMinimumValue, FMaximumValue) || (DateTime && FMaximumValue - FMinimumValue < Finest);
+  const double Least = DateTimeStep[dsMillisecond];
+  const bool OneValue =
+      SameWithinUlps(FMinimumValue, FMaximumValue) || (DateTime && FMaximumValue - FMinimumValue < Least);
   if (OneValue && std::isfinite(FMinimumValue) && std::isfinite(FMaximumValue)) {
     const double Middle = std::midpoint(FMinimumValue, FMaximumValue);
-    double Half = EqualEndsHalfSpan(Middle);
-    if (DateTime) Half = std::max(Half, Finest);
+    const double Half = DateTime ? std::max(Least / 2, UlpsTolerance(Middle)) : EqualEndsHalfSpan(Middle);
     constexpr double Largest = std::numeric_limits<double>::max();
     double Lo = std::max(Middle - Half, -Largest), Hi = std::min(Middle + Half, Largest);
     if (FLogarithmic && Middle > 0) {
