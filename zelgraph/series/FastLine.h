@@ -135,6 +135,10 @@ class TFastLineSeries : public TCustomLineSeries {
   // The pen has no position yet (OldX, OldY mean nothing): the walk began at a point that is not
   // finite, or passed one that leaves a gap. The next point drawn moves the pen there.
   bool IPenUnset = false;
+  // The first and last points of the current walk, which always goes up the indexes (also where
+  // the series is displayed backwards, on an inverted axis).
+  std::int32_t IWalkFirst = 0;
+  std::int32_t IWalkLast = -1;
   std::vector<TPointF> IPoints;
   // Set when non-finite points were taken out of IPoints: its entries no longer stand at their
   // points' places, so the next fill cannot reuse them.
