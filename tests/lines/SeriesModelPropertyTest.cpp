@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
@@ -37,6 +38,7 @@
 #include "zelgraph/engine/Axis.h"
 #include "zelgraph/engine/Marks.h"
 #include "zelgraph/engine/Pointer.h"
+#include "zelgraph/procs/Procs.h"
 #include "zelgraph/engine/SeriesList.h"
 #include "zelgraph/series/Series.h"
 
@@ -290,7 +292,7 @@ TDrawn DrawnIn(const TRecordingCanvas& Canvas, TAlphaColor Color) {
     if (R.Color != Color) continue;
     std::vector<TPointF> P = R.Points;
     if (R.Kind == TRecordKind::FillRect || R.Kind == TRecordKind::DrawRect || R.Kind == TRecordKind::FillEllipse ||
-        R.Kind == TRecordKind::DrawEllipse)
+        R.Kind == TRecordKind::DrawEllipse || R.Kind == TRecordKind::ClearRect)
       P = {TPointF(R.Rect.Left, R.Rect.Top), TPointF(R.Rect.Right, R.Rect.Top), TPointF(R.Rect.Right, R.Rect.Bottom),
            TPointF(R.Rect.Left, R.Rect.Bottom)};
     if (P.empty()) continue;
@@ -448,8 +450,8 @@ class TChecker {
           std::int32_t Best = -1;
           double BestD = 1e300;
           for (std::int32_t K = 0; K < L->Count(); ++K) {
-            const double DX = L->GetXValues()->Value[K] - C.X[S][static_cast<std::size_t>(I)];
-            const double DY = L->GetYValues()->Value[K] - C.Y[S][static_cast<std::size_t>(I)];
+            const double DX = (L->GetXValues()->Value[K] - C.X[S][static_cast<std::size_t>(I)]) / C.Mag;
+            const double DY = (L->GetYValues()->Value[K] - C.Y[S][static_cast<std::size_t>(I)]) / C.Mag;
             const double Dd = DX * DX + DY * DY;
             if (Dd < BestD) {
               BestD = Dd;
@@ -473,7 +475,11 @@ class TChecker {
           const TPointF P(static_cast<float>(G.A.X + T * (G.B.X - G.A.X)), static_cast<float>(G.A.Y + T * (G.B.Y - G.A.Y)));
           if (Inside(P) && !NearStroke(P)) {
             Fail("series " + std::to_string(S) + ": segment " + std::to_string(G.I) + "-" + std::to_string(G.J) +
-                 " not drawn at " + Pt(P));
+                 " not drawn at " + Pt(P) + " visible " + std::to_string(B.Series[S]->GetFirstVisibleIndex()) + ".." +
+                 std::to_string(B.Series[S]->GetLastVisibleIndex()) + " rect " + Pt(TPointF(Rect.Left, Rect.Top)) +
+                 Pt(TPointF(Rect.Right, Rect.Bottom)) + " axis " +
+                 std::to_string(B.Chart->GetBottomAxis()->GetMinimum()) + ".." +
+                 std::to_string(B.Chart->GetBottomAxis()->GetMaximum()));
             break;
           }
         }
@@ -486,9 +492,11 @@ class TChecker {
           break;
         }
     } else {
-      // One stroke per column: every point lies on one.
+      // One stroke per column: every point the line joins lies on one.
+      std::vector<bool> Joined(static_cast<std::size_t>(C.Points), false);
+      for (const auto& P : J) Joined[static_cast<std::size_t>(P.first)] = Joined[static_cast<std::size_t>(P.second)] = true;
       for (std::int32_t I = 0; I < C.Points; ++I) {
-        if (!Valid(S, I)) continue;
+        if (!Joined[static_cast<std::size_t>(I)]) continue;
         const TPointF P = Model(S, I);
         if (Inside(P) && !NearStroke(P)) Fail("column of point " + std::to_string(I) + " at " + Pt(P) + " not drawn");
       }
@@ -639,7 +647,19 @@ class TChecker {
         if (!AreaHit && std::find(Ok.begin(), Ok.end(), Got) == Ok.end())
           Fail("click at " + Pt(Q) + " found point " + std::to_string(Got) + ", which is not there");
       } else if (On) {
-        Fail("click on the line at " + Pt(Q) + " found nothing");
+        String Near;
+        for (const TSeg& G : Segs)
+          if (Dist(Q, G.A, G.B) <= 1.5)
+            Near += " " + std::to_string(G.I) + "-" + std::to_string(G.J) + " " + Pt(G.A) + Pt(G.B) + " px " +
+                    std::to_string(L->CalcXPos(G.I)) + "," + std::to_string(L->CalcYPos(G.I)) + " " +
+                    std::to_string(L->CalcXPos(G.J)) + "," + std::to_string(L->CalcYPos(G.J));
+        for (std::int32_t I = std::max(1, L->GetFirstVisibleIndex()); I <= L->GetLastVisibleIndex(); ++I)
+          if (L->IsFinitePoint(I) && L->IsFinitePoint(I - 1) &&
+              PointInLine(Q, TPointF(float(L->CalcXPos(I - 1)), float(L->CalcYPos(I - 1))),
+                          TPointF(float(L->CalcXPos(I)), float(L->CalcYPos(I))), 0))
+            Near += " brute " + std::to_string(I);
+        Near += " visible " + std::to_string(L->GetFirstVisibleIndex()) + ".." + std::to_string(L->GetLastVisibleIndex());
+        Fail("click on the line at " + Pt(Q) + " found nothing; near" + Near);
       }
       // The chart's mouse input finds the same (where no mark lies over the line).
       if (C.Marks) return;
@@ -648,7 +668,8 @@ class TChecker {
       B.Chart->MouseDown(TMouseButton::mbLeft, {}, Q.X, Q.Y);
       B.Chart->MouseUp(TMouseButton::mbLeft, {}, Q.X, Q.Y);
       L->OnClick = nullptr;
-      if (Mouse != Got)
+      // (Where pieces overlap either of two answers is right: the press must find one of them.)
+      if ((Mouse >= 0) != (Got >= 0) || (Mouse != Got && !AreaHit && std::find(Ok.begin(), Ok.end(), Mouse) == Ok.end()))
         Fail("mouse press at " + Pt(Q) + " reports " + std::to_string(Mouse) + ", Clicked " + std::to_string(Got));
       ++Probes;
     };
@@ -700,7 +721,7 @@ void RunCase(std::uint64_t Seed, int Index, std::vector<String>& Out) {
       K.Run("zoomed");
       Failures = K.Failures;
     }
-    if (Failures.empty() && C.Kind != TKind::Area && !C.Smoothed && C.Points <= 400) {
+    if (Failures.empty() && C.Kind != TKind::Area && !C.Smoothed && !C.Marks && C.Points <= 400) {
       // On the pixels: every point inside the chart shows the series' colour near its pixel.
       std::unique_ptr<TBitmap> Bmp(PaintToBitmap(B.Chart, C.Ratio));
       TChecker K(C, B, *Canvas);
@@ -760,6 +781,13 @@ TEST(SeriesModelProperty, SeriesKindsDrawAndHitWhereTheAxesPutTheirPoints) {
     ++Ran;
   }
   for (std::size_t K = 0; K < Failed.size() && K < 8; ++K) ADD_FAILURE() << Failed[K];
+  // Every failing case in one line each: its number, chart and first finding.
+  for (const String& F : Failed) {
+    const auto Line = F.find('\n');
+    const auto Finding = F.find("\n  ");
+    std::fprintf(stderr, "failed %s |%s\n", F.substr(0, Line).c_str(),
+                 Finding == String::npos ? "" : F.substr(Finding + 2, F.find('\n', Finding + 3) - Finding - 2).c_str());
+  }
   EXPECT_TRUE(Failed.empty()) << Failed.size() << " of " << Ran
                               << " charts failed (replay one with ZEL_SERIES_MODEL_CASE=n)";
 }

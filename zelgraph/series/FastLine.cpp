@@ -905,11 +905,13 @@ void TFastLineSeries::ClickRange(std::int32_t X, std::int32_t& First, std::int32
   // columns lie near X (and their neighbours) can be hit. A segment is hit within the tolerance
   // plus one pixel of its ends' columns.
   const TChartListOrder Order = FX->GetOrder();
-  if (Order == TChartListOrder::loNone || !FGetHorizAxis || Last - First < 8) return;
+  // (A point that is not finite has no column in that order.)
+  if (Order == TChartListOrder::loNone || !FGetHorizAxis || Last - First < 8 || !FX->IsAscendingFinite()) return;
   const bool Increasing = (Order == TChartListOrder::loAscending) != FGetHorizAxis->GetInverted();
   const std::int32_t Band = std::max<std::int32_t>(FClickTolerance, 0) + 2;
   const std::int64_t Lo = static_cast<std::int64_t>(X) - Band, Hi = static_cast<std::int64_t>(X) + Band;
   NarrowToPixelBand(First, Last, Lo, Hi, Increasing, [this](std::int32_t I) { return XPixel(I); });
+  ClickFromDrawnPoint(FFirstVisibleIndex, First);
 }
 
 std::int32_t TFastLineSeries::Clicked(std::int32_t X, std::int32_t Y) {
@@ -926,12 +928,11 @@ std::int32_t TFastLineSeries::Clicked(std::int32_t X, std::int32_t Y) {
     QY = CalcYPos(First - 1);
   }
   std::int32_t QIndex = First - 1;  // the point (QX, QY) stands for
-  bool HasPrevious = First > VisibleFirst && IsFinitePoint(First - 1) &&
-                     (FTreatNulls == TTreatNullsStyle::tnIgnore || !IsNull(First - 1));
+  bool HasPrevious = First > VisibleFirst && DrawnAt(First - 1);
   for (std::int32_t I = First; I <= Last; ++I) {
     // A point drawn nowhere (not finite, or null where nulls are not drawn): neither it nor a
     // segment to it is hit; where nulls leave a gap no segment joins over it either.
-    if (!IsFinitePoint(I) || (FTreatNulls != TTreatNullsStyle::tnIgnore && IsNull(I))) {
+    if (!DrawnAt(I)) {
       if (TreatNullsOf(I) == TTreatNullsStyle::tnDontPaint) HasPrevious = false;
       continue;
     }

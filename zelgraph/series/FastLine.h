@@ -46,6 +46,16 @@ class TCustomLineSeries : public TChartSeries {
     return FTreatNulls == TTreatNullsStyle::tnIgnore && !IsFinitePoint(ValueIndex) ? TTreatNullsStyle::tnSkip
                                                                                    : FTreatNulls;
   }
+  // Whether point ValueIndex is drawn where it lies (a click can find it and the segments to it):
+  // it is finite, and not null unless nulls are drawn at their values.
+  bool DrawnAt(std::int32_t ValueIndex) {
+    return IsFinitePoint(ValueIndex) && (FTreatNulls == TTreatNullsStyle::tnIgnore || !IsNull(ValueIndex));
+  }
+  // Steps First (narrowed from Floor for a click) back over points drawn nowhere to the last one
+  // drawn, from which the line joins over them into the band.
+  void ClickFromDrawnPoint(std::int32_t Floor, std::int32_t& First) {
+    while (First > Floor && !DrawnAt(First)) --First;
+  }
 
  protected:
   TTreatNullsStyle FTreatNulls = TTreatNullsStyle::tnDontPaint;

@@ -548,13 +548,16 @@ void TCustomSeries::DrawPointers(std::int32_t ValueIndex, TAlphaColor, bool) {
       Forward ? std::max(ValueIndex - 1, FFirstVisibleIndex) : std::min(ValueIndex + 1, FLastVisibleIndex);
   TAlphaColor Prev = OldColor;
   if (Prev == 0 && FTreatNulls != TTreatNullsStyle::tnDontPaint) Prev = Color;
+  // An ignored null point is drawn at its value, its pointer in the series' colour.
+  const TAlphaColor Ignored = FTreatNulls == TTreatNullsStyle::tnIgnore ? GetSeriesColor() : 0;
+  if (Prev == 0) Prev = Ignored;
   // The neighbour's pointer stands on its own point: the pen's start (OldX, OldY) is elsewhere
   // where the line enters from the chart's edge or joins over a null point.
   if (Prev != 0 && Neighbour >= 0 && Neighbour < Count() && IsFinitePoint(Neighbour) &&
       (FTreatNulls == TTreatNullsStyle::tnIgnore || GetValueColor(Neighbour) != 0))
     PointerAt(CalcXPos(Neighbour), CalcYPos(Neighbour), Prev, Neighbour);
-  if (ValueIndex == GetLastDisplayedIndex() && Color != 0)
-    PointerAt(CalcXPos(ValueIndex), CalcYPos(ValueIndex), Color, ValueIndex);
+  if (ValueIndex == GetLastDisplayedIndex() && IsFinitePoint(ValueIndex) && (Color != 0 || Ignored != 0))
+    PointerAt(CalcXPos(ValueIndex), CalcYPos(ValueIndex), Color != 0 ? Color : Ignored, ValueIndex);
 }
 
 void TCustomSeries::DrawValue(std::int32_t ValueIndex) {
@@ -607,7 +610,12 @@ void TCustomSeries::DrawValue(std::int32_t ValueIndex) {
   const bool IsLast = ValueIndex == GetLastDisplayedIndex();
   if (Canvas->GetBrush()->GetColor() != PieceColor) Canvas->GetBrush()->SetColor(PieceColor);
   const bool FullRotation = Canvas->GetSupportsFullRotation();
-  const bool PointerOn = FPointer->GetVisible() && TmpColor != 0;
+  // An ignored null point's pointer stands at its value, in the series' colour.
+  const TAlphaColor PointerColor =
+      TmpColor != 0 ? TmpColor
+      : FTreatNulls == TTreatNullsStyle::tnIgnore && IsFinitePoint(ValueIndex) ? GetSeriesColor()
+                                                                               : 0;
+  const bool PointerOn = FPointer->GetVisible() && PointerColor != 0;
   if (IsFirst) {
     if (!HasTemplate && FDark3D) {
       const std::int32_t W = FParent->GetSeriesWidth3D();
@@ -615,17 +623,17 @@ void TCustomSeries::DrawValue(std::int32_t ValueIndex) {
     }
     if (FirstDisplayed == FFirstVisibleIndex && ValueIndex > 0 && DrawPreviousPoint(ValueIndex))
       DrawPoint(ValueIndex, X, Y, PieceColor, false);
-    if (PointerOn && (IsLast || FullRotation)) PointerAt(X, Y, TmpColor, ValueIndex);
+    if (PointerOn && (IsLast || FullRotation)) PointerAt(X, Y, PointerColor, ValueIndex);
     if (!HasTemplate && FDrawArea && Is3D() && FullRotation && IsFinitePoint(PointIndex))
       Canvas->RectangleZ(static_cast<float>(X), static_cast<float>(Y), static_cast<float>(BottomPos), StartZ, EndZ);
   } else if (IsLast) {
     DrawPoint(ValueIndex, X, Y, PieceColor, !FullRotation);
     if (FirstDisplayed == FLastVisibleIndex && ValueIndex > 0 && DrawPreviousPoint(ValueIndex))
       DrawPoint(ValueIndex, X, Y, PieceColor, false);
-    if (FullRotation && PointerOn) PointerAt(X, Y, TmpColor, ValueIndex);
+    if (FullRotation && PointerOn) PointerAt(X, Y, PointerColor, ValueIndex);
   } else if (FullRotation) {
     DrawPoint(ValueIndex, X, Y, PieceColor, false);
-    if (PointerOn) PointerAt(X, Y, TmpColor, ValueIndex);
+    if (PointerOn) PointerAt(X, Y, PointerColor, ValueIndex);
   } else {
     DrawPoint(ValueIndex, X, Y, PieceColor, true);
   }
@@ -1536,7 +1544,7 @@ std::int32_t TCustomSeries::Clicked(std::int32_t X, std::int32_t Y) {
   };
   auto Visit = [&](std::int32_t I) -> std::int32_t {
     ++IClickVisits;
-    if (IsNull(I) && (FTreatNulls != TTreatNullsStyle::tnIgnore || !IsFinitePoint(I))) {
+    if (!DrawnAt(I)) {
       // Drawn nowhere: neither it nor a segment to it is hit. Where nulls leave a gap no segment
       // joins over it either.
       if (TreatNullsOf(I) == TTreatNullsStyle::tnDontPaint) PrevIndex = -1;
@@ -1581,6 +1589,7 @@ void TCustomSeries::ClickRange(std::int32_t X, std::int32_t Shift3D, std::int32_
   const std::int64_t Lo = std::int64_t(X) - Band, Hi = std::int64_t(X) + Band;
   const bool Increasing = !FGetHorizAxis->GetInverted();
   NarrowToPixelBand(First, Last, Lo, Hi, Increasing, [this](std::int32_t I) { return CalcXPos(I); });
+  ClickFromDrawnPoint(FClickableLine ? std::max(FFirstVisibleIndex - 1, 0) : FFirstVisibleIndex, First);
 }
 
 // Margins and visible range
@@ -1658,6 +1667,13 @@ void TCustomSeries::CalcFirstLastVisibleIndex() {
   while (FLastVisibleIndex < N - 1 && Pos[FLastVisibleIndex + 1] == Pos[FLastVisibleIndex]) ++FLastVisibleIndex;
   while (FFirstVisibleIndex > 0 && IsPointInChartRect(FFirstVisibleIndex - 1)) --FFirstVisibleIndex;
   while (FFirstVisibleIndex > 0 && Pos[FFirstVisibleIndex - 1] == Pos[FFirstVisibleIndex]) --FFirstVisibleIndex;
+  // A line or an area goes on from the last point inside to the next one drawn beyond the end
+  // (the range may stop short of it where the series does not draw between points).
+  if ((FDrawLine || FDrawArea) && !DrawBetweenPoints && FLastVisibleIndex < N - 1 &&
+      NotMandatoryValueList->GetOrder() != TChartListOrder::loNone) {
+    ++FLastVisibleIndex;
+    while (FLastVisibleIndex < N - 1 && !DrawnAt(FLastVisibleIndex)) ++FLastVisibleIndex;
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -270,7 +270,8 @@ void TSmoothingFunction::AddPoints(TChartSeries* Source) {
   auto ScaleOf = [&](bool X) {
     double Big = 0;
     for (const TVertex& P : Points) Big = std::max(Big, std::fabs(X ? P.X : P.Y));
-    return Big > 0x1p1000 ? std::ilogb(Big) + 1 : 0;
+    // Tiny data likewise, at unit size: the spline's tests for equal vertices are absolute.
+    return Big > 0x1p1000 || (Big > 0 && Big < 0x1p-20) ? std::ilogb(Big) + 1 : 0;
   };
   const int ScaleX = ScaleOf(true), ScaleY = ScaleOf(false);
   auto Emit = [&](double Position, double Level) {
