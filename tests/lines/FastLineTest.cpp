@@ -526,5 +526,27 @@ TEST(FastLineRender, ManyPointsPerColumnAreHandedOverAsTheCanvasMergesThem) {
   Chart->Free();
 }
 
+// One stroke per pixel column: the walk always goes up the indexes, so its last column is
+// drawn on an inverted axis too. A series whose points all share one column is that column.
+TEST_F(FastLine, MinMaxColumnsDrawTheLastColumnOnEveryAxis) {
+  for (const bool Inverted : {false, true}) {
+    SCOPED_TRACE(Inverted);
+    Chart->GetBottomAxis()->SetInverted(Inverted);
+    auto* S = Add<TFastLineSeries>({50, 50, 50, 50}, {30, 10, 90, 60});
+    S->SetDrawAllPoints(false);
+    S->SetDrawAllPointsStyle(TDrawAllPointsStyle::daMinMax);
+    Paint();
+    const TPointF Top = Pixel(50, 90), Bottom = Pixel(50, 10);
+    bool ReachesTop = false, ReachesBottom = false;
+    for (const TCanvasRecord& R : Lines())
+      for (const TPointF& P : R.Points) {
+        ReachesTop = ReachesTop || (P.X == Top.X && P.Y == Top.Y);
+        ReachesBottom = ReachesBottom || (P.X == Bottom.X && P.Y == Bottom.Y);
+      }
+    EXPECT_TRUE(ReachesTop && ReachesBottom);
+    S->Free();
+  }
+}
+
 }  // namespace
 }  // namespace zel::lines

@@ -125,6 +125,34 @@ TEST_F(SmoothingFixture, OutputListsOrderedAlongTheCurve) {
   EXPECT_TRUE(Output->CalcVisiblePoints);
 }
 
+// The curve of an unsorted source goes through its points in the source's order: the output's
+// positions are not sorted, which would draw the curve through the points sorted by X.
+TEST_F(SmoothingFixture, UnsortedSourceKeepsItsOrder) {
+  Source->GetXValues()->SetOrder(TChartListOrder::loNone);
+  const double X[] = {0, 3, 1, 4}, Y[] = {0, 2, 3, 0};
+  for (int I = 0; I < 4; ++I) Source->AddXY(X[I], Y[I]);
+  Smooth->SetFactor(3);  // 12 pieces: point i at piece 4i
+  Smooth->AddPoints(Source.get());
+  ASSERT_GT(Output->Count(), 4);
+  EXPECT_EQ(Output->NotMandatoryValueList->GetOrder(), TChartListOrder::loNone);
+  // The curve meets each source point; the meetings come in the source's order.
+  std::int32_t Last = -1;
+  for (int I = 0; I < 4; ++I) {
+    std::int32_t Best = -1;
+    double BestD = 1e300;
+    for (std::int32_t K = 0; K < Output->Count(); ++K) {
+      const double D = std::hypot(Output->GetXValues()->Value[K] - X[I], Output->GetYValues()->Value[K] - Y[I]);
+      if (D < BestD) {
+        BestD = D;
+        Best = K;
+      }
+    }
+    EXPECT_LT(BestD, 1e-6) << "point " << I;
+    EXPECT_GT(Best, Last) << "point " << I;
+    Last = Best;
+  }
+}
+
 // Output lists follow the output's orientation: ordered along the curve when output and source
 // lie the same way, else ordered by level and without visible-point calculation.
 TEST_F(SmoothingFixture, ListOrdersFollowTheOrientations) {

@@ -562,6 +562,8 @@ void TFastLineSeries::DrawAllValues() {
     }
   });
   PrepareCanvas();
+  IWalkFirst = F;
+  IWalkLast = L;
   const bool Poly = ShouldDrawAsPolyline();
   // The strokes of the walk below, merged in each pixel column where that sets the same pixels.
   std::optional<TColumnStrokes> Strokes;
@@ -735,7 +737,7 @@ bool TFastLineSeries::ShouldDrawPoint(std::int32_t ValueIndex, std::int32_t& X, 
     const bool Result = IsNewPixelPosition(X, Y);
     if (Result && ValueIndex > 0 && IsNull(ValueIndex - 1) &&
         (FTreatNulls == TTreatNullsStyle::tnDontPaint ||
-         (FTreatNulls == TTreatNullsStyle::tnSkip && ValueIndex - 1 == GetFirstDisplayedIndex()))) {
+         (FTreatNulls == TTreatNullsStyle::tnSkip && ValueIndex - 1 == IWalkFirst))) {
       DoMoveTo(X, Y);
       OldX = X;
       OldY = Y;
@@ -787,7 +789,7 @@ void TFastLineSeries::DrawPointAt(std::int32_t ValueIndex, std::int32_t X, std::
     // No pixel: a gap where nulls leave one (the column collected so far ends), else the line
     // goes on from the last point drawn.
     const bool Gap = TreatNullsOf(ValueIndex) == TTreatNullsStyle::tnDontPaint;
-    if (MinMax && ISameX && !IPenUnset && (Gap || ValueIndex == GetLastDisplayedIndex())) {
+    if (MinMax && ISameX && !IPenUnset && (Gap || ValueIndex == IWalkLast)) {
       FlushLastColumn();
       ISameX = false;
     }
@@ -810,7 +812,7 @@ void TFastLineSeries::DrawPointAt(std::int32_t ValueIndex, std::int32_t X, std::
   const std::int32_t ColumnX = OldX;
   if (!ShouldDrawPoint(ValueIndex, X, Y)) {
     // The last point may add nothing (it lands on the pen's pixel): the column still ends.
-    if (MinMax && ISameX && OldX == ColumnX && ValueIndex == GetLastDisplayedIndex()) FlushLastColumn();
+    if (MinMax && ISameX && OldX == ColumnX && ValueIndex == IWalkLast) FlushLastColumn();
     return;
   }
   if (MinMax) {
@@ -818,7 +820,7 @@ void TFastLineSeries::DrawPointAt(std::int32_t ValueIndex, std::int32_t X, std::
       IMin = std::min(IMin, Y);
       IMax = std::max(IMax, Y);
       ISameX = true;
-      if (ValueIndex == GetLastDisplayedIndex()) FlushLastColumn();
+      if (ValueIndex == IWalkLast) FlushLastColumn();
     } else {
       if (ISameX) {
         const std::int32_t Col = OldX;
@@ -863,6 +865,8 @@ void TFastLineSeries::NotifyNewValue(TChartSeries* Sender, std::int32_t ValueInd
   if (TreatNullsOf(P) != TTreatNullsStyle::tnDontPaint)
     while (P > 0 && !IsFinitePoint(P)) --P;
   StartPenAt(P);
+  IWalkFirst = FFirstVisibleIndex;
+  IWalkLast = ValueIndex;
   IMin = OldY;
   IMax = OldY;
   ISameX = false;
@@ -901,11 +905,13 @@ void TFastLineSeries::ClickRange(std::int32_t X, std::int32_t& First, std::int32
   // columns lie near X (and their neighbours) can be hit. A segment is hit within the tolerance
   // plus one pixel of its ends' columns.
   const TChartListOrder Order = FX->GetOrder();
-  if (Order == TChartListOrder::loNone || !FGetHorizAxis || Last - First < 8) return;
+  // (A point that is not finite has no column in that order.)
+  if (Order == TChartListOrder::loNone || !FGetHorizAxis || Last - First < 8 || !FX->IsAscendingFinite()) return;
   const bool Increasing = (Order == TChartListOrder::loAscending) != FGetHorizAxis->GetInverted();
   const std::int32_t Band = std::max<std::int32_t>(FClickTolerance, 0) + 2;
   const std::int64_t Lo = static_cast<std::int64_t>(X) - Band, Hi = static_cast<std::int64_t>(X) + Band;
   NarrowToPixelBand(First, Last, Lo, Hi, Increasing, [this](std::int32_t I) { return XPixel(I); });
+  ClickFromDrawnPoint(FFirstVisibleIndex, First);
 }
 
 std::int32_t TFastLineSeries::Clicked(std::int32_t X, std::int32_t Y) {
@@ -921,11 +927,13 @@ std::int32_t TFastLineSeries::Clicked(std::int32_t X, std::int32_t Y) {
     QX = CalcXPos(First - 1);
     QY = CalcYPos(First - 1);
   }
-  bool HasPrevious = First > VisibleFirst && IsFinitePoint(First - 1);
+  std::int32_t QIndex = First - 1;  // the point (QX, QY) stands for
+  bool HasPrevious = First > VisibleFirst && DrawnAt(First - 1);
   for (std::int32_t I = First; I <= Last; ++I) {
-    // A point that is not finite is nowhere: neither it nor a segment to it is hit.
-    if (!IsFinitePoint(I)) {
-      HasPrevious = false;
+    // A point drawn nowhere (not finite, or null where nulls are not drawn): neither it nor a
+    // segment to it is hit; where nulls leave a gap no segment joins over it either.
+    if (!DrawnAt(I)) {
+      if (TreatNullsOf(I) == TTreatNullsStyle::tnDontPaint) HasPrevious = false;
       continue;
     }
     const std::int32_t PX = CalcXPos(I), PY = CalcYPos(I);
@@ -935,15 +943,18 @@ std::int32_t TFastLineSeries::Clicked(std::int32_t X, std::int32_t Y) {
       const TPointF Q(static_cast<float>(QX), static_cast<float>(QY));
       bool Hit;
       if (FStairs) {
-        const TPointF Corner(static_cast<float>(PX), static_cast<float>(QY));
+        // The stair's corner as drawn: below or above the previous point when inverted.
+        const TPointF Corner = FInvertedStairs ? TPointF(static_cast<float>(QX), static_cast<float>(PY))
+                                               : TPointF(static_cast<float>(PX), static_cast<float>(QY));
         Hit = PointInLine(M, P, Corner, FClickTolerance) || PointInLine(M, Corner, Q, FClickTolerance);
       } else {
         Hit = PointInLine(M, P, Q, FClickTolerance);
       }
-      if (Hit) return I - 1;
+      if (Hit) return QIndex;
     }
     QX = PX;
     QY = PY;
+    QIndex = I;
     HasPrevious = true;
   }
   return -1;

@@ -46,6 +46,16 @@ class TCustomLineSeries : public TChartSeries {
     return FTreatNulls == TTreatNullsStyle::tnIgnore && !IsFinitePoint(ValueIndex) ? TTreatNullsStyle::tnSkip
                                                                                    : FTreatNulls;
   }
+  // Whether point ValueIndex is drawn where it lies (a click can find it and the segments to it):
+  // it is finite, and not null unless nulls are drawn at their values.
+  bool DrawnAt(std::int32_t ValueIndex) {
+    return IsFinitePoint(ValueIndex) && (FTreatNulls == TTreatNullsStyle::tnIgnore || !IsNull(ValueIndex));
+  }
+  // Steps First (narrowed from Floor for a click) back over points drawn nowhere to the last one
+  // drawn, from which the line joins over them into the band.
+  void ClickFromDrawnPoint(std::int32_t Floor, std::int32_t& First) {
+    while (First > Floor && !DrawnAt(First)) --First;
+  }
 
  protected:
   TTreatNullsStyle FTreatNulls = TTreatNullsStyle::tnDontPaint;
@@ -135,6 +145,10 @@ class TFastLineSeries : public TCustomLineSeries {
   // The pen has no position yet (OldX, OldY mean nothing): the walk began at a point that is not
   // finite, or passed one that leaves a gap. The next point drawn moves the pen there.
   bool IPenUnset = false;
+  // The first and last points of the current walk, which always goes up the indexes (also where
+  // the series is displayed backwards, on an inverted axis).
+  std::int32_t IWalkFirst = 0;
+  std::int32_t IWalkLast = -1;
   std::vector<TPointF> IPoints;
   // Set when non-finite points were taken out of IPoints: its entries no longer stand at their
   // points' places, so the next fill cannot reuse them.

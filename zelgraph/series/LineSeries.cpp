@@ -480,10 +480,22 @@ std::int32_t TCustomSeries::CalcPosLeftRight(double Position, std::int32_t Index
   const double A = NotMandatoryValueList->Value[IndexA];
   const double D = NotMandatoryValueList->Value[IndexB] - A;
   TChartAxis* Level = MandatoryAxis();
-  auto LevelPixel = [&](double V) { return YMandatory ? CalcYPosValue(V) : CalcXPosValue(V); };
-  double V = MandatoryValueList->Value[IndexA];
+  // The levels as the points are drawn: stacked on the series below, where the series stacks.
+  auto LevelOf = [&](std::int32_t I) {
+    const double Raw = MandatoryValueList->Value[I];
+    if (FStacked == TCustomSeriesStack::cssStack) return StackedValue(I, Raw);
+    if (FStacked == TCustomSeriesStack::cssStack100) return StackedPercent(I, Raw);
+    return Raw;
+  };
+  auto LevelPixel = [&](double V) {
+    const std::int32_t End = Level ? Level->IEndPos : 0;
+    if (FStacked == TCustomSeriesStack::cssStack100 && !std::isfinite(V)) return End;
+    const std::int32_t P = YMandatory ? CalcYPosValue(V) : CalcXPosValue(V);
+    return FStacked == TCustomSeriesStack::cssStack ? std::min(End, P) : P;
+  };
+  double V = LevelOf(IndexA);
   if (D == 0) return LevelPixel(V);
-  const double VB = MandatoryValueList->Value[IndexB];
+  const double VB = LevelOf(IndexB);
   if (Level && Level->GetLogarithmic()) {
     if (V <= 0 || VB <= 0)
       V = 0;
@@ -536,18 +548,29 @@ void TCustomSeries::DrawPointers(std::int32_t ValueIndex, TAlphaColor, bool) {
       Forward ? std::max(ValueIndex - 1, FFirstVisibleIndex) : std::min(ValueIndex + 1, FLastVisibleIndex);
   TAlphaColor Prev = OldColor;
   if (Prev == 0 && FTreatNulls != TTreatNullsStyle::tnDontPaint) Prev = Color;
-  if (Prev != 0 && Neighbour >= 0 && Neighbour < Count()) PointerAt(OldX, OldY, Prev, Neighbour);
-  if (ValueIndex == GetLastDisplayedIndex() && Color != 0)
-    PointerAt(CalcXPos(ValueIndex), CalcYPos(ValueIndex), Color, ValueIndex);
+  // An ignored null point is drawn at its value, its pointer in the series' colour.
+  const TAlphaColor Ignored = FTreatNulls == TTreatNullsStyle::tnIgnore ? GetSeriesColor() : 0;
+  if (Prev == 0) Prev = Ignored;
+  // The neighbour's pointer stands on its own point: the pen's start (OldX, OldY) is elsewhere
+  // where the line enters from the chart's edge or joins over a null point.
+  if (Prev != 0 && Neighbour >= 0 && Neighbour < Count() && IsFinitePoint(Neighbour) &&
+      (FTreatNulls == TTreatNullsStyle::tnIgnore || GetValueColor(Neighbour) != 0))
+    PointerAt(CalcXPos(Neighbour), CalcYPos(Neighbour), Prev, Neighbour);
+  if (ValueIndex == GetLastDisplayedIndex() && IsFinitePoint(ValueIndex) && (Color != 0 || Ignored != 0))
+    PointerAt(CalcXPos(ValueIndex), CalcYPos(ValueIndex), Color != 0 ? Color : Ignored, ValueIndex);
 }
 
 void TCustomSeries::DrawValue(std::int32_t ValueIndex) {
   if (!FParent || ValueIndex < 0 || ValueIndex >= Count()) return;
   TCanvas3D* Canvas = FParent->GetCanvas();
   const bool Forward = DrawValuesForward();
-  std::int32_t ColorIndex = ValueIndex;
-  if (FDrawArea && !Forward && ValueIndex + 1 < Count()) ColorIndex = ValueIndex + 1;
-  const TAlphaColor TmpColor = GetValueColor(ColorIndex);
+  // Whether the point is null is its own colour's to say, whichever way the walk goes; an area
+  // piece walked backwards (from point i + 1 down to i) takes the colour of its upper point, as
+  // it does walked forwards.
+  const TAlphaColor TmpColor = GetValueColor(ValueIndex);
+  TAlphaColor PieceColor = TmpColor;
+  if (FDrawArea && !Forward && TmpColor != 0 && ValueIndex + 1 < Count())
+    if (const TAlphaColor Upper = GetValueColor(ValueIndex + 1); Upper != 0) PieceColor = Upper;
   std::int32_t X = CalcXPos(ValueIndex), Y = CalcYPos(ValueIndex);
   const std::int32_t FirstDisplayed = GetFirstDisplayedIndex();
   const bool IsFirst = ValueIndex == FirstDisplayed;
@@ -585,29 +608,34 @@ void TCustomSeries::DrawValue(std::int32_t ValueIndex) {
   }
   BottomPos = GetOriginPos(ValueIndex);
   const bool IsLast = ValueIndex == GetLastDisplayedIndex();
-  if (Canvas->GetBrush()->GetColor() != TmpColor) Canvas->GetBrush()->SetColor(TmpColor);
+  if (Canvas->GetBrush()->GetColor() != PieceColor) Canvas->GetBrush()->SetColor(PieceColor);
   const bool FullRotation = Canvas->GetSupportsFullRotation();
-  const bool PointerOn = FPointer->GetVisible() && TmpColor != 0;
+  // An ignored null point's pointer stands at its value, in the series' colour.
+  const TAlphaColor PointerColor =
+      TmpColor != 0 ? TmpColor
+      : FTreatNulls == TTreatNullsStyle::tnIgnore && IsFinitePoint(ValueIndex) ? GetSeriesColor()
+                                                                               : 0;
+  const bool PointerOn = FPointer->GetVisible() && PointerColor != 0;
   if (IsFirst) {
     if (!HasTemplate && FDark3D) {
       const std::int32_t W = FParent->GetSeriesWidth3D();
       tmpDark3DRatio = W == 0 ? 1 : std::fabs(double(FParent->GetSeriesHeight3D()) / W);
     }
     if (FirstDisplayed == FFirstVisibleIndex && ValueIndex > 0 && DrawPreviousPoint(ValueIndex))
-      DrawPoint(ValueIndex, X, Y, TmpColor, false);
-    if (PointerOn && (IsLast || FullRotation)) PointerAt(X, Y, TmpColor, ValueIndex);
+      DrawPoint(ValueIndex, X, Y, PieceColor, false);
+    if (PointerOn && (IsLast || FullRotation)) PointerAt(X, Y, PointerColor, ValueIndex);
     if (!HasTemplate && FDrawArea && Is3D() && FullRotation && IsFinitePoint(PointIndex))
       Canvas->RectangleZ(static_cast<float>(X), static_cast<float>(Y), static_cast<float>(BottomPos), StartZ, EndZ);
   } else if (IsLast) {
-    DrawPoint(ValueIndex, X, Y, TmpColor, !FullRotation);
+    DrawPoint(ValueIndex, X, Y, PieceColor, !FullRotation);
     if (FirstDisplayed == FLastVisibleIndex && ValueIndex > 0 && DrawPreviousPoint(ValueIndex))
-      DrawPoint(ValueIndex, X, Y, TmpColor, false);
-    if (FullRotation && PointerOn) PointerAt(X, Y, TmpColor, ValueIndex);
+      DrawPoint(ValueIndex, X, Y, PieceColor, false);
+    if (FullRotation && PointerOn) PointerAt(X, Y, PointerColor, ValueIndex);
   } else if (FullRotation) {
-    DrawPoint(ValueIndex, X, Y, TmpColor, false);
-    if (PointerOn) PointerAt(X, Y, TmpColor, ValueIndex);
+    DrawPoint(ValueIndex, X, Y, PieceColor, false);
+    if (PointerOn) PointerAt(X, Y, PointerColor, ValueIndex);
   } else {
-    DrawPoint(ValueIndex, X, Y, TmpColor, true);
+    DrawPoint(ValueIndex, X, Y, PieceColor, true);
   }
   OldX = X;
   OldY = Y;
@@ -643,6 +671,11 @@ void TCustomSeries::DrawPoint(std::int32_t ValueIndex, std::int32_t X, std::int3
   const bool PointerOn = FPointer->GetVisible() && DrawPointers_;
   TAlphaColor TmpColor = Color;
   if (PointerOn && FPointerBehind) DrawPointers(ValueIndex, TmpColor, true);
+  // The pointers in front come after the segment, also where no segment is drawn (a null point
+  // ends the line, or the point lies on the previous pixel).
+  TRestoreOnExit Front([&] {
+    if (PointerOn && !FPointerBehind) DrawPointers(ValueIndex, TmpColor, false);
+  });
   if (X == OldX && Y == OldY) return;
   if (TmpColor == 0 && FTreatNulls != TTreatNullsStyle::tnIgnore) return;
   // An ignored null point is drawn at its value: in the series colour, not in its own colour 0
@@ -716,7 +749,6 @@ void TCustomSeries::DrawPoint(std::int32_t ValueIndex, std::int32_t X, std::int3
       }
     }
   }
-  if (PointerOn && !FPointerBehind) DrawPointers(ValueIndex, TmpColor, false);
 }
 
 void TCustomSeries::DrawLineSegment(std::int32_t X, std::int32_t Y, TAlphaColor Color) {
@@ -737,7 +769,7 @@ void TCustomSeries::DrawLineSegment(std::int32_t X, std::int32_t Y, TAlphaColor 
   const TPointF From = Pt(OldX, OldY);
   if (!(ILineAt == From)) ILineStrokes->MoveTo(From);
   // The stair's corner: below or above the previous point (inverted), else level with it.
-  if (FStairs) ILineStrokes->LineTo(FInvertedStairs ? Pt(OldX, Y) : Pt(X, OldY));
+  if (FStairs) ILineStrokes->LineTo(StairsVertFirst() ? Pt(OldX, Y) : Pt(X, OldY));
   ILineAt = Pt(X, Y);
   ILineStrokes->LineTo(ILineAt);
 }
@@ -748,7 +780,7 @@ void TCustomSeries::DrawSegmentOnCanvas(std::int32_t X, std::int32_t Y) {
     Canvas->Line(static_cast<float>(OldX), static_cast<float>(OldY), static_cast<float>(X), static_cast<float>(Y));
     return;
   }
-  if (FInvertedStairs)
+  if (StairsVertFirst())
     Canvas->DoVertLine(static_cast<float>(OldX), static_cast<float>(OldY), static_cast<float>(Y));
   else
     Canvas->DoHorizLine(static_cast<float>(OldX), static_cast<float>(X), static_cast<float>(OldY));
@@ -841,6 +873,7 @@ void TCustomSeries::DrawStairs3D(std::int32_t, std::int32_t X, std::int32_t Y) {
 
 void TCustomSeries::DrawArea2D3D(std::int32_t ValueIndex, std::int32_t X, std::int32_t Y, TAlphaColor BrushColor) {
   TCanvas3D* Canvas = FParent->GetCanvas();
+  TBlendingScope Blending(Canvas, TRectF(), static_cast<std::int8_t>(FTransparency), FTransparency != 0);
   TAlphaColor AreaColor = FAreaBrush->GetColor() == clZelDefault ? GetSeriesColor() : FAreaBrush->GetColor();
   if (HasPicture(FAreaBrush) && AreaColor == BrushColor) AreaColor = static_cast<TAlphaColor>(-1);
   FParent->SetBrushCanvas(BrushColor, FAreaBrush, AreaColor);
@@ -885,7 +918,8 @@ void TCustomSeries::DrawArea2D3D(std::int32_t ValueIndex, std::int32_t X, std::i
   }
   const bool Forward = DrawValuesForward();
   const bool UsePrevLevel = Forward != FInvertedStairs;
-  const std::int32_t Origin = FInvertedStairs ? BottomPos : OldBottomPos;
+  // The step stands on the origin of the point whose level it holds.
+  const std::int32_t Origin = UsePrevLevel ? OldBottomPos : BottomPos;
   TRectF R;
   if (YMandatory) {
     const std::int32_t Level = UsePrevLevel ? OldY : Y;
@@ -910,7 +944,7 @@ void TCustomSeries::DrawArea2D3D(std::int32_t ValueIndex, std::int32_t X, std::i
       Canvas->LineWithZ(static_cast<float>(OldX), static_cast<float>(Level), static_cast<float>(X),
                         static_cast<float>(Level), Z);
       if (ValueIndex != GetFirstDisplayedIndex()) {
-        const std::int32_t RiserX = FInvertedStairs ? OldX : X;
+        const std::int32_t RiserX = StairsVertFirst() ? OldX : X;
         Canvas->LineWithZ(static_cast<float>(RiserX), static_cast<float>(OldY), static_cast<float>(RiserX),
                           static_cast<float>(Y), Z);
       }
@@ -919,7 +953,7 @@ void TCustomSeries::DrawArea2D3D(std::int32_t ValueIndex, std::int32_t X, std::i
       Canvas->LineWithZ(static_cast<float>(Level), static_cast<float>(OldY), static_cast<float>(Level),
                         static_cast<float>(Y), Z);
       if (ValueIndex != GetFirstDisplayedIndex()) {
-        const std::int32_t RiserY = FInvertedStairs ? OldY : Y;
+        const std::int32_t RiserY = StairsVertFirst() ? OldY : Y;
         Canvas->LineWithZ(static_cast<float>(OldX), static_cast<float>(RiserY), static_cast<float>(X),
                           static_cast<float>(RiserY), Z);
       }
@@ -1018,6 +1052,7 @@ bool TCustomSeries::CanMergePointers(bool InPointLoop) {
 
 bool TCustomSeries::CanMergeAreaColumns() {
   if (!ZelMergeSamePixels || !FDrawArea || FStairs || Is3D() || FPointer->GetVisible() || !FParent ||
+      FTransparency != 0 ||
       FParent->OnDrawValue || (HoverEnabled() && FSelected->GetHoverIndex() >= 0))
     return false;
   if (ClassType() != TCustomSeries::StaticClass() && ClassType() != TAreaSeries::StaticClass()) return false;
@@ -1469,50 +1504,59 @@ std::int32_t TCustomSeries::Clicked(std::int32_t X, std::int32_t Y) {
   ClickRange(X, Is3DView ? W3 : 0, First, Last);
   TPointF Prev(0, 0);
   std::int32_t PrevIndex = -1;
+  // Steps and area pieces are those drawn between the lower point (A) and the upper one (B) of
+  // each pair, whichever way the walk goes.
   auto SegmentHit = [&](const TPointF& P) {
     if (Is3DView) {
       const TPointF Q[4] = {P, TPointF(P.X + W3, P.Y - H3), TPointF(Prev.X + W3, Prev.Y - H3), Prev};
       return PointInPolygon(M, Q, 3);
     }
     if (FStairs) {
-      if (FInvertedStairs)
-        return PointInLine(M, Prev, TPointF(Prev.X, P.Y), FClickTolerance) ||
-               PointInLine(M, TPointF(Prev.X, P.Y), P, FClickTolerance);
-      return PointInLine(M, Prev, TPointF(P.X, Prev.Y), FClickTolerance) ||
-             PointInLine(M, TPointF(P.X, Prev.Y), P, FClickTolerance);
+      const TPointF& A = Down ? P : Prev;
+      const TPointF& B = Down ? Prev : P;
+      const TPointF Corner = FInvertedStairs ? TPointF(A.X, B.Y) : TPointF(B.X, A.Y);
+      return PointInLine(M, A, Corner, FClickTolerance) || PointInLine(M, Corner, B, FClickTolerance);
     }
     return PointInLine(M, P, Prev, FClickTolerance);
   };
-  auto AreaHit = [&](std::int32_t I, const TPointF& P) {
-    const float OI = static_cast<float>(GetOriginPos(I)), OP = static_cast<float>(GetOriginPos(PrevIndex));
+  auto AreaPieceHit = [&](std::int32_t Lower, const TPointF& Lo, std::int32_t Upper, const TPointF& Up) {
+    const float OI = static_cast<float>(GetOriginPos(Upper)), OP = static_cast<float>(GetOriginPos(Lower));
     TPointF Q[4];
     if (YMandatory) {
-      float TopPrev = Prev.Y, TopCur = P.Y, BotPrev = OP, BotCur = OI;
+      float TopPrev = Lo.Y, TopCur = Up.Y, BotPrev = OP, BotCur = OI;
       if (FStairs) {
-        TopPrev = TopCur = FInvertedStairs ? P.Y : Prev.Y;
+        TopPrev = TopCur = FInvertedStairs ? Up.Y : Lo.Y;
         BotPrev = BotCur = FInvertedStairs ? OI : OP;
       }
-      Q[0] = TPointF(Prev.X, TopPrev);
-      Q[1] = TPointF(P.X, TopCur);
-      Q[2] = TPointF(P.X, BotCur);
-      Q[3] = TPointF(Prev.X, BotPrev);
+      Q[0] = TPointF(Lo.X, TopPrev);
+      Q[1] = TPointF(Up.X, TopCur);
+      Q[2] = TPointF(Up.X, BotCur);
+      Q[3] = TPointF(Lo.X, BotPrev);
     } else {
-      float OutPrev = Prev.X, OutCur = P.X;
-      if (FStairs) OutPrev = OutCur = FInvertedStairs ? P.X : Prev.X;
-      Q[0] = TPointF(OutPrev, Prev.Y);
-      Q[1] = TPointF(OutCur, P.Y);
-      Q[2] = TPointF(OI, P.Y);
-      Q[3] = TPointF(OP, Prev.Y);
+      float OutPrev = Lo.X, OutCur = Up.X;
+      if (FStairs) OutPrev = OutCur = FInvertedStairs ? Up.X : Lo.X;
+      Q[0] = TPointF(OutPrev, Lo.Y);
+      Q[1] = TPointF(OutCur, Up.Y);
+      Q[2] = TPointF(OI, Up.Y);
+      Q[3] = TPointF(OP, Lo.Y);
     }
     return PointInPolygon(M, Q, 3);
   };
   auto Visit = [&](std::int32_t I) -> std::int32_t {
     ++IClickVisits;
+    if (!DrawnAt(I)) {
+      // Drawn nowhere: neither it nor a segment to it is hit. Where nulls leave a gap no segment
+      // joins over it either.
+      if (TreatNullsOf(I) == TTreatNullsStyle::tnDontPaint) PrevIndex = -1;
+      return -1;
+    }
     const TPointF P = Pt(CalcXPos(I), CalcYPos(I));
     if ((FPointer->GetVisible() && ClickedPointer(I, static_cast<std::int32_t>(P.X), static_cast<std::int32_t>(P.Y), X, Y)) ||
         (P.X == M.X && P.Y == M.Y))
       return I;
-    if (PrevIndex >= 0 && FClickableLine && (SegmentHit(P) || (FDrawArea && AreaHit(I, P))))
+    if (PrevIndex >= 0 && FClickableLine &&
+        (SegmentHit(P) ||
+         (FDrawArea && (Down ? AreaPieceHit(I, P, PrevIndex, Prev) : AreaPieceHit(PrevIndex, Prev, I, P)))))
       return PrevIndex;
     Prev = P;
     PrevIndex = I;
@@ -1545,6 +1589,7 @@ void TCustomSeries::ClickRange(std::int32_t X, std::int32_t Shift3D, std::int32_
   const std::int64_t Lo = std::int64_t(X) - Band, Hi = std::int64_t(X) + Band;
   const bool Increasing = !FGetHorizAxis->GetInverted();
   NarrowToPixelBand(First, Last, Lo, Hi, Increasing, [this](std::int32_t I) { return CalcXPos(I); });
+  ClickFromDrawnPoint(FClickableLine ? std::max(FFirstVisibleIndex - 1, 0) : FFirstVisibleIndex, First);
 }
 
 // Margins and visible range
@@ -1622,6 +1667,13 @@ void TCustomSeries::CalcFirstLastVisibleIndex() {
   while (FLastVisibleIndex < N - 1 && Pos[FLastVisibleIndex + 1] == Pos[FLastVisibleIndex]) ++FLastVisibleIndex;
   while (FFirstVisibleIndex > 0 && IsPointInChartRect(FFirstVisibleIndex - 1)) --FFirstVisibleIndex;
   while (FFirstVisibleIndex > 0 && Pos[FFirstVisibleIndex - 1] == Pos[FFirstVisibleIndex]) --FFirstVisibleIndex;
+  // A line or an area goes on from the last point inside to the next one drawn beyond the end
+  // (the range may stop short of it where the series does not draw between points).
+  if ((FDrawLine || FDrawArea) && !DrawBetweenPoints && FLastVisibleIndex < N - 1 &&
+      NotMandatoryValueList->GetOrder() != TChartListOrder::loNone) {
+    ++FLastVisibleIndex;
+    while (FLastVisibleIndex < N - 1 && !DrawnAt(FLastVisibleIndex)) ++FLastVisibleIndex;
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

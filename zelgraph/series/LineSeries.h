@@ -228,6 +228,10 @@ class TCustomSeries : public TCustomLineSeries {
   void DrawLegendLine(std::int32_t ValueIndex, const TRectF& Rect, TAlphaColor Color, bool Form3D);
   void DrawLegendPointer(std::int32_t ValueIndex, const TRectF& Rect, TAlphaColor Color);
   bool IsHorizontalSeries() const { return !YMandatory; }
+  // Whether a step, drawn from the previous point of the walk, goes vertically first: with
+  // inverted stairs walking up the indexes, without them walking down (the step from point i to
+  // i + 1 is the same whichever way it is walked).
+  bool StairsVertFirst() { return FInvertedStairs == DrawValuesForward(); }
   bool Is3D() const;
   bool HoverPrevious(std::int32_t ValueIndex);
 

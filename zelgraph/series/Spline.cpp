@@ -270,7 +270,8 @@ void TSmoothingFunction::AddPoints(TChartSeries* Source) {
   auto ScaleOf = [&](bool X) {
     double Big = 0;
     for (const TVertex& P : Points) Big = std::max(Big, std::fabs(X ? P.X : P.Y));
-    return Big > 0x1p1000 ? std::ilogb(Big) + 1 : 0;
+    // Tiny data likewise, at unit size: the spline's tests for equal vertices are absolute.
+    return Big > 0x1p1000 || (Big > 0 && Big < 0x1p-20) ? std::ilogb(Big) + 1 : 0;
   };
   const int ScaleX = ScaleOf(true), ScaleY = ScaleOf(false);
   auto Emit = [&](double Position, double Level) {
@@ -296,10 +297,18 @@ void TSmoothingFunction::AddPoints(TChartSeries* Source) {
   const std::int64_t Pieces = std::min<std::int64_t>(static_cast<std::int64_t>(Count) * FFactor, TBSpline::MaxFragments);
   Spline->SetFragments(static_cast<std::int32_t>(Pieces));
   const std::int32_t Fragments = Spline->GetFragments();
-  for (std::int32_t K = 0; K <= Fragments; ++K) {
-    const TVertex V = Spline->Value(static_cast<double>(K) / Fragments);
-    Emit(V.X, V.Y);
+  std::vector<TVertex> Curve(static_cast<std::size_t>(Fragments) + 1);
+  for (std::int32_t K = 0; K <= Fragments; ++K) Curve[static_cast<std::size_t>(K)] = Spline->Value(static_cast<double>(K) / Fragments);
+  // The curve goes through the points in the source's order: where its positions do not keep
+  // ascending (an unsorted source), an ordered list would sort its points and draw another line.
+  TChartValueList* OutPositions = Out->NotMandatoryValueList;
+  if (!Out->HasZValues && OutPositions && OutPositions->GetOrder() == TChartListOrder::loAscending &&
+      std::adjacent_find(Curve.begin(), Curve.end(), [](const TVertex& A, const TVertex& B) { return B.X < A.X; }) !=
+          Curve.end()) {
+    OutPositions->SetCalculatedOrder(TChartListOrder::loNone);
+    Out->CalcVisiblePoints = false;
   }
+  for (const TVertex& V : Curve) Emit(V.X, V.Y);
 }
 
 void TSmoothingFunction::PrepareForGallery(TCustomAxisPanel* Chart) {
