@@ -5,20 +5,30 @@
 # written as PNG) in turn, A B A B ..., on the same generated session file, and prints the medians
 # of the wall times and peak memories and the median of the pairs' time ratios.
 #
-#   bench/load_compare.sh [RECORDS [SAMPLES [PAIRS]]]     (default 200 x 100,000 samples, 5 pairs)
+#   bench/load_compare.sh [RECORDS [SAMPLES [PAIRS [MAX_SAMPLES]]]]
+#                                     (default 200 x 100,000 samples, 5 pairs)
+#
+# With MAX_SAMPLES the records have SAMPLES to MAX_SAMPLES samples each: a long capture of short
+# records, e.g. a day at a record a second is `bench/load_compare.sh 86400 1 5 100`.
 #
 # Builds the release preset's zelview and load_reference first (build/release).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-records=${1:-200}; samples=${2:-100000}; pairs=${3:-5}
+records=${1:-200}; samples=${2:-100000}; pairs=${3:-5}; max_samples=${4:-0}
 build=$root/build/release
 [ -x /usr/bin/time ] || { echo "needs /usr/bin/time (apt-get install time)"; exit 2; }
 cmake --preset release -S "$root" >/dev/null
 cmake --build "$build" --target zelview load_reference >/dev/null
 work=${TMPDIR:-/tmp}/zel-load-compare; mkdir -p "$work"
 c++ -O2 -std=c++20 -o "$work/session_gen" "$root/bench/session_gen.cpp"
-file=$work/session_${records}x${samples}.csv
-[ -s "$file" ] || "$work/session_gen" "$records" "$samples" "$file"
+if ((max_samples > samples)); then
+  file=$work/session_${records}x${samples}-${max_samples}.csv
+  [ -s "$file" ] || "$work/session_gen" "$records" "$samples" "$file" "$max_samples"
+  samples="$samples-$max_samples"
+else
+  file=$work/session_${records}x${samples}.csv
+  [ -s "$file" ] || "$work/session_gen" "$records" "$samples" "$file"
+fi
 export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$work/xdg}
 mkdir -p "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
 # One run: sets T (wall seconds) and M (peak resident kilobytes); a failed run ends the script.

@@ -314,7 +314,7 @@ TFrmMain::TFrmMain(TComponent* AOwner)
   // The tool bar's buttons in one row, and a chart with room for its axes and a few legend rows.
   SetMinClientSize(MinClientWidth, MinClientHeight);
   chart_->OnMouseWheel = [this](TObject*, TShiftState, int WheelDelta, bool& Handled) {
-    if (ScrollLegendAt(chart_->GetCursorPos(), WheelDelta)) Handled = true;
+    if (ScrollLegendAt(chart_->MousePosition(), WheelDelta)) Handled = true;
   };
 }
 
@@ -323,12 +323,12 @@ bool TFrmMain::ScrollLegendAt(TPointF P, int WheelDelta) {
   if (!L->GetVisible() || WheelDelta == 0) return false;
   const TRectF& R = L->GetRectLegend();
   if (P.X < R.Left || P.X >= R.Right || P.Y < R.Top || P.Y >= R.Bottom) return false;
-  // Only a legend that lists part of the records scrolls; one that lists them all leaves the
-  // wheel to the chart's zoom.
-  const std::int32_t Rows = L->NumRows;
-  if (Rows <= 0 || L->GetFirstValue() + L->ITotalItems <= Rows) return false;
+  // Only a legend that lists part of the records scrolls, a page of them a step; one that lists
+  // them all leaves the wheel to the chart's zoom.
+  const std::int32_t Page = L->NumRows * std::max<std::int32_t>(L->NumCols, 1);
   const std::int32_t Total = L->GetFirstValue() + L->ITotalItems;
-  const std::int32_t First = std::clamp(L->GetFirstValue() + (WheelDelta > 0 ? -1 : 1), 0, Total - Rows);
+  if (L->NumRows <= 0 || Total <= Page) return false;
+  const std::int32_t First = std::clamp(L->GetFirstValue() + (WheelDelta > 0 ? -Page : Page), 0, Total - Page);
   L->SetFirstValue(First);
   return true;
 }

@@ -87,9 +87,9 @@ class TFrmMain : public TForm {
   static constexpr float MinClientWidth = 320;
   static constexpr float MinClientHeight = 240;
 
-  // The wheel over a legend that lists only some of the records scrolls it by a row (up: towards
-  // the first record) and is taken from the chart's zoom; true when it did. P is in the chart's
-  // coordinates.
+  // The wheel over a legend that lists only some of the records scrolls it by a page of rows (up:
+  // towards the first record) and is taken from the chart's zoom; true when it did. P is in the
+  // chart's coordinates.
   bool ScrollLegendAt(TPointF P, int WheelDelta);
 
   // Loads the file the open dialog returns; nothing when the dialog is cancelled.

@@ -12,13 +12,16 @@
 #include <string>
 #include <unistd.h>
 
+#include "platform/Controls.h"
 #include "platform/RecordingCanvas.h"
+#include "platform/Scope.h"
 #include "platform/StdCtrls.h"
 #include "support/SeededRandom.h"
 #include "viewer/MainForm.h"
 #include "zelgraph/chart/Chart.h"
 #include "zelgraph/chart/Legend.h"
 #include "zelgraph/engine/Axis.h"
+#include "zelgraph/engine/Series.h"
 
 namespace zel {
 namespace {
@@ -138,36 +141,51 @@ TEST(WindowSizes, EveryButtonAndEveryRecordsCheckBoxCanBeReachedAtAnySize) {
   }
 }
 
-// The wheel over a legend that lists part of the records scrolls it and leaves the axes alone;
-// over one that lists them all, or away from the legend, it zooms as before.
-TEST(WindowSizes, TheWheelOverAPartListScrollsItInsteadOfZooming) {
+// The wheel over a legend that lists part of the records scrolls it a page of rows a step and
+// leaves the axes alone; away from the legend it zooms as before. The wheel comes as the window
+// system sends it, through the form's own handler.
+TEST(WindowSizes, AWheelStepOverAPartListScrollsAPageInsteadOfZooming) {
   TOwned<TFrmMain> Form(Create<TFrmMain>(nullptr));
-  TTempFile File(Session(40, false));
+  constexpr int Records = 200;
+  TTempFile File(Session(Records, false));
   Form->fileLoad(File.Name());
   Form->SetBounds(0, 0, 640, 480);
   TChart* Chart = Form->chart_;
   PaintChart(Chart);
   TChartLegend* L = Chart->GetLegend();
-  ASSERT_LT(L->NumRows, 40);
+  const int Rows = L->NumRows;
+  ASSERT_GT(Rows, 1);
+  ASSERT_LT(3 * Rows, Records);
   const TRectF R = L->GetRectLegend();
   TPointF At((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
-  Chart->OnMouseWheel = [&](TObject*, TShiftState, int Delta, bool& Handled) {
-    Handled = Form->ScrollLegendAt(At, Delta);
+  ZelGetChartMousePos = [&At](TCustomAxisPanel*, TPointF& P) {
+    P = At;
+    return true;
   };
+  TRestoreOnExit NoMousePos([] { ZelGetChartMousePos = nullptr; });
   TChartAxis* Bottom = Chart->GetBottomAxis();
   const double Min = Bottom->GetMinimum(), Max = Bottom->GetMaximum();
-  bool Handled = false;
-  Chart->MouseWheel(TShiftState(), -120, Handled);
-  EXPECT_EQ(L->GetFirstValue(), 1);
+  auto Wheel = [&](int Delta) {
+    SimulateWheel(Chart, Delta, At.X, At.Y);
+    PaintChart(Chart);
+  };
+  Wheel(-120);
+  EXPECT_EQ(L->GetFirstValue(), Rows);
+  Wheel(-120);
+  EXPECT_EQ(L->GetFirstValue(), 2 * Rows);
   EXPECT_EQ(Bottom->GetMinimum(), Min);
   EXPECT_EQ(Bottom->GetMaximum(), Max);
-  Chart->MouseWheel(TShiftState(), 120, Handled);
-  Chart->MouseWheel(TShiftState(), 120, Handled);
+  // The last page ends at the last record; the first one starts at the first.
+  for (int Step = 0; Step < Records; ++Step) Wheel(-120);
+  EXPECT_EQ(L->GetFirstValue() + L->NumRows, Records);
+  EXPECT_EQ(L->ILastValue, Records - 1);
+  for (int Step = 0; Step < Records; ++Step) Wheel(120);
   EXPECT_EQ(L->GetFirstValue(), 0);
+  EXPECT_EQ(Bottom->GetMinimum(), Min);
+  EXPECT_EQ(Bottom->GetMaximum(), Max);
 
   At = TPointF(Chart->ChartRect.Left + 5, Chart->ChartRect.Top + 5);  // away from the legend
-  Handled = false;
-  Chart->MouseWheel(TShiftState(), 120, Handled);
+  Wheel(120);
   EXPECT_EQ(L->GetFirstValue(), 0);
   EXPECT_GT(Bottom->GetMinimum(), Min);
 }

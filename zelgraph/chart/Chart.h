@@ -226,6 +226,8 @@ class TCustomChart : public TCustomAxisPanel, public IColorPaletteIndexStore {
   TOnGetLegendRect OnGetLegendRect;
   TOnGetLegendText OnGetLegendText;
 
+  // Where the mouse is, in the chart's coordinates (ZelGetChartMousePos decides when set).
+  TPointF MousePosition();
  protected:
   // Zoom-or-pan start at the press position; true when one started.
   bool CheckZoomPanning(TMouseButton Button, TShiftState Shift, float X, float Y);
@@ -244,7 +246,6 @@ class TCustomChart : public TCustomAxisPanel, public IColorPaletteIndexStore {
   // Saves the axis scales unless they are saved already.
   void CheckSaveScales();
   void DoZoomAnimated(const std::vector<TAxisZoom>& Ranges);
-  TPointF MousePosition();
   void ReadColorPalette(TReader* Reader);
   void WriteColorPalette(TWriter* Writer);
   void ReadBackColor(TReader* Reader);

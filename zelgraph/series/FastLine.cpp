@@ -136,6 +136,26 @@ void TCustomLineSeries::Assign(TPersistent* Source) {
   TChartSeries::Assign(Source);
 }
 
+void TCustomLineSeries::DrawLineDot(std::int32_t X, std::int32_t Y, std::int32_t Z) {
+  TCanvas3D* Canvas = FParent ? FParent->GetCanvas() : nullptr;
+  if (!Canvas) return;
+  TZelPen* Pen = Canvas->GetPen();
+  if (!Pen->GetVisible() || Pen->GetStyle() == TPenStyle::psClear) return;
+  TPointF P(static_cast<float>(X), static_cast<float>(Y));
+  if (FParent->GetView3D()) P = Canvas->Calculate3DPosition(P.X, P.Y, static_cast<float>(Z));
+  // The rows and columns a line of the pen's width through the pixel covers across its way.
+  const std::int32_t W = std::max<std::int32_t>(1, Round(Pen->GetWidth()));
+  const float Left = P.X - static_cast<float>((W - 1) / 2), Top = P.Y - static_cast<float>((W - 1) / 2);
+  TZelBrush* Brush = Canvas->GetBrush();
+  const TBrushKind Kind = Brush->GetKind();
+  const TAlphaColor Color = Brush->GetColor();
+  Brush->SetKind(TBrushKind::Solid);
+  Brush->SetColor(Pen->GetColor());
+  Canvas->FillRect(TRectF(Left, Top, Left + static_cast<float>(W), Top + static_cast<float>(W)));
+  Brush->SetKind(Kind);
+  Brush->SetColor(Color);
+}
+
 void TCustomLineSeries::SetTreatNulls(TTreatNullsStyle Value) {
   if (FTreatNulls != Value) {
     FTreatNulls = Value;
@@ -297,10 +317,8 @@ void TFastLineSeries::CalcFirstLastVisibleIndex() {
   TCustomLineSeries::CalcFirstLastVisibleIndex();
   if (FDrawAll || FFirstVisibleIndex < 0 || FFirstVisibleIndex != FLastVisibleIndex) return;
   const std::int32_t F = FFirstVisibleIndex;
-  if (F <= 0) {
-    FFirstVisibleIndex = -1;
-    return;
-  }
+  // The first point alone in view is drawn (as a dot); nothing lies before it.
+  if (F <= 0) return;
   std::int32_t I = F - 1;
   const std::int32_t X = XPixel(I);
   while (I > 0 && XPixel(I - 1) == X) --I;
@@ -543,6 +561,22 @@ void TFastLineSeries::DrawAsPolyline(TCanvas3D* Canvas) {
     if (G) G->SetCustomTargetRectangle(OldTarget);
   });
   static_cast<TZelCanvas*>(Canvas)->Polyline(IPoints.data(), static_cast<int>(IPoints.size()) - 1);
+  DotSinglePixelPolyline();
+}
+
+void TFastLineSeries::DotSinglePixelPolyline() {
+  // (The first entry is the pen start, before the visible range; with others on its pixel, that
+  // pixel is theirs.)
+  const TPointF First = IPoints.front();
+  for (const TPointF& P : IPoints)
+    if (!(P == First)) return;
+  DrawLineDot(static_cast<std::int32_t>(First.X), static_cast<std::int32_t>(First.Y), MiddleZ);
+}
+
+void TFastLineSeries::CloseRun() {
+  if (!IRunOpen) return;
+  IRunOpen = false;
+  if (!IRunLong && IRunVisible) DrawLineDot(IRunX, IRunY, MiddleZ);
 }
 
 void TFastLineSeries::DrawAllValues() {
@@ -570,8 +604,13 @@ void TFastLineSeries::DrawAllValues() {
   if (!Poly && MergesStrokes(Canvas)) Strokes.emplace(Canvas->GetCanvas(), Canvas->Opacity());
   IStrokes = Strokes ? &*Strokes : nullptr;
   TRestoreOnExit StopStrokes([this] { IStrokes = nullptr; });
+  IRunOpen = false;
   if (!Poly) {
-    if (!IPenUnset) DoMoveTo(OldX, OldY);
+    if (!IPenUnset) {
+      DoMoveTo(OldX, OldY);
+      // At the first point the pen starts on it: the run holds it, unless it leaves a gap.
+      IRunVisible = F == 0 && (FTreatNulls == TTreatNullsStyle::tnIgnore || !IsNull(0));
+    }
     if (!FDrawAll) {
       IMin = OldY;
       IMax = OldY;
@@ -599,6 +638,7 @@ void TFastLineSeries::DrawAllValues() {
     // Where the walk leaves the canvas' pen.
     Canvas->MoveTo(StrokePoint(OldX, OldY));
   }
+  CloseRun();
 }
 
 bool TFastLineSeries::MergesStrokes(TCanvas3D* Canvas) const {
@@ -627,8 +667,12 @@ void TFastLineSeries::WalkStrokes(TColumnStrokes& Strokes, std::int32_t F, std::
   TCanvas3D* Canvas = FParent->GetCanvas();
   const float Z = static_cast<float>(MiddleZ);
   float PX = static_cast<float>(OldX), PY = static_cast<float>(OldY);
+  // Whether a point lies off the run's first pixel (the pen start's): the run is then no dot.
+  const float RX = static_cast<float>(IRunX), RY = static_cast<float>(IRunY);
+  bool Off = false;
   auto Stroke = [&](float X, float Y) { Strokes.LineTo(View3D ? Canvas->Calculate3DPosition(X, Y, Z) : TPointF(X, Y)); };
   auto Point = [&](TPointF P) {
+    Off |= (P.X != RX) | (P.Y != RY);
     if (SkipSame && P.X == PX && P.Y == PY) return;
     if (FStairs) Stroke(FInvertedStairs ? PX : P.X, FInvertedStairs ? P.Y : PY);
     Stroke(P.X, P.Y);
@@ -646,7 +690,11 @@ void TFastLineSeries::WalkStrokes(TColumnStrokes& Strokes, std::int32_t F, std::
       const std::int32_t N = std::min(Piece, L - I + 1);
       TPixelMap::FillXY(MX, MY, XV + I - 1, YV + I - 1, P.data(), static_cast<std::size_t>(N) + 1);
       if (!FStairs && !SkipSame && !View3D)
-        for (std::int32_t K = 1; K <= N; ++K) Strokes.LineTo(P[static_cast<std::size_t>(K)]);
+        for (std::int32_t K = 1; K <= N; ++K) {
+          const TPointF& Q = P[static_cast<std::size_t>(K)];
+          Strokes.LineTo(Q);
+          Off |= (Q.X != RX) | (Q.Y != RY);
+        }
       else
         for (std::int32_t K = 1; K <= N; ++K) Point(P[static_cast<std::size_t>(K)]);
     }
@@ -656,6 +704,8 @@ void TFastLineSeries::WalkStrokes(TColumnStrokes& Strokes, std::int32_t F, std::
   }
   OldX = XPixel(L);
   OldY = YPixel(L);
+  IRunLong = IRunLong || Off;
+  IRunVisible = true;
 }
 
 void TFastLineSeries::WalkPoints(std::int32_t F, std::int32_t L) {
@@ -690,6 +740,12 @@ void TFastLineSeries::DrawValue(std::int32_t ValueIndex) {
 }
 
 void TFastLineSeries::DoMoveTo(std::int32_t X, std::int32_t Y) {
+  CloseRun();
+  IRunOpen = true;
+  IRunLong = false;
+  IRunVisible = false;
+  IRunX = X;
+  IRunY = Y;
   if (IStrokes) {
     IStrokes->MoveTo(StrokePoint(X, Y));
     return;
@@ -702,6 +758,7 @@ void TFastLineSeries::DoMoveTo(std::int32_t X, std::int32_t Y) {
 }
 
 void TFastLineSeries::LineToPoint(std::int32_t X, std::int32_t Y) {
+  IRunLong = IRunLong || X != IRunX || Y != IRunY;
   if (IStrokes) {
     IStrokes->LineTo(StrokePoint(X, Y));
     return;
@@ -735,18 +792,22 @@ bool TFastLineSeries::IsNewPixelPosition(std::int32_t X, std::int32_t Y) const {
 bool TFastLineSeries::ShouldDrawPoint(std::int32_t ValueIndex, std::int32_t& X, std::int32_t& Y) {
   if (!IsNull(ValueIndex)) {
     const bool Result = IsNewPixelPosition(X, Y);
-    if (Result && ValueIndex > 0 && IsNull(ValueIndex - 1) &&
+    // After a gap the line starts again at the point, also on the pixel the pen stands on.
+    if (ValueIndex > 0 && IsNull(ValueIndex - 1) &&
         (FTreatNulls == TTreatNullsStyle::tnDontPaint ||
          (FTreatNulls == TTreatNullsStyle::tnSkip && ValueIndex - 1 == IWalkFirst))) {
       DoMoveTo(X, Y);
       OldX = X;
       OldY = Y;
+      IRunVisible = true;
       return false;
     }
+    IRunVisible = true;
     return Result;
   }
   switch (FTreatNulls) {
     case TTreatNullsStyle::tnIgnore:
+      IRunVisible = true;
       return IsNewPixelPosition(X, Y);
     case TTreatNullsStyle::tnSkip:
       X = OldX;
@@ -803,10 +864,12 @@ void TFastLineSeries::DrawPointAt(std::int32_t ValueIndex, std::int32_t X, std::
     OldY = Y;
     IMin = IMax = Y;
     ISameX = false;
+    IRunVisible = FTreatNulls == TTreatNullsStyle::tnIgnore || !IsNull(ValueIndex);
     return;
   }
   if (FTreatNulls == TTreatNullsStyle::tnIgnore && FDrawAll) {
     DoDrawPoint(X, Y);
+    IRunVisible = true;
     return;
   }
   const std::int32_t ColumnX = OldX;
@@ -862,6 +925,7 @@ void TFastLineSeries::NotifyNewValue(TChartSeries* Sender, std::int32_t ValueInd
   // it, at the last finite point before, as a paint draws it.
   std::int32_t P = ValueIndex > 0 ? ValueIndex - 1 : 0;
   if (!IsFinitePoint(ValueIndex)) return;  // nothing to draw, and nothing a paint would draw
+  IRunOpen = false;  // (the run of the last paint ended with it)
   if (TreatNullsOf(P) != TTreatNullsStyle::tnDontPaint)
     while (P > 0 && !IsFinitePoint(P)) --P;
   StartPenAt(P);
@@ -898,6 +962,8 @@ void TFastLineSeries::NotifyNewValue(TChartSeries* Sender, std::int32_t ValueInd
   });
   if (!IPenUnset) DoMoveTo(OldX, OldY);
   DrawPointAt(ValueIndex);
+  // A point that starts a run of its own shows as a paint shows it.
+  CloseRun();
 }
 
 void TFastLineSeries::ClickRange(std::int32_t X, std::int32_t& First, std::int32_t& Last) {

@@ -58,6 +58,12 @@ class TCustomLineSeries : public TChartSeries {
   }
 
  protected:
+  // Draws the point of a run of the line that covers a single pixel (one point alone, or all of
+  // its points on one pixel), which leaves no stroke: a square as wide as the canvas pen (a pixel
+  // at least) in the pen's colour on pixel (X, Y), projected at depth Z in 3D. Nothing with a
+  // hidden pen.
+  void DrawLineDot(std::int32_t X, std::int32_t Y, std::int32_t Z);
+
   TTreatNullsStyle FTreatNulls = TTreatNullsStyle::tnDontPaint;
 };
 
@@ -160,6 +166,14 @@ class TFastLineSeries : public TCustomLineSeries {
   std::int32_t IDeferredFirst = 0;
   // The walk's strokes go here instead of the canvas when set.
   TColumnStrokes* IStrokes = nullptr;
+  // The run of the line the pen is in (from its last move): its first pixel, whether a stroke
+  // left that pixel, and whether a point of the visible range is in it. A run that ends on its
+  // first pixel is drawn as a dot (DrawLineDot).
+  bool IRunOpen = false;
+  bool IRunLong = false;
+  bool IRunVisible = false;
+  std::int32_t IRunX = 0;
+  std::int32_t IRunY = 0;
 
  private:
   // The pixel position of point Index through the resolved axes.
@@ -193,6 +207,10 @@ class TFastLineSeries : public TCustomLineSeries {
   void DoDrawPoint(std::int32_t X, std::int32_t Y);
   void DoMoveTo(std::int32_t X, std::int32_t Y);
   void LineToPoint(std::int32_t X, std::int32_t Y);
+  // Ends the pen's run: a dot where it stayed on its first pixel and holds a visible point.
+  void CloseRun();
+  // The polyline's entries all on one pixel: its dot.
+  void DotSinglePixelPolyline();
   // The index range a click at pixel column X can hit (the whole visible range when X is not
   // ordered).
   void ClickRange(std::int32_t X, std::int32_t& First, std::int32_t& Last);

@@ -606,6 +606,11 @@ void TCustomSeries::DrawValue(std::int32_t ValueIndex) {
     OldY = Y;
     OldIndex = PointIndex;
   }
+  if (IsFirst) {
+    IRunOpen = false;
+    IRunDots = FDrawLine && !FDrawArea && !FPointer->GetVisible();
+  }
+  if (IRunDots) FollowRun(ValueIndex, PointIndex, X, Y, TmpColor);
   BottomPos = GetOriginPos(ValueIndex);
   const bool IsLast = ValueIndex == GetLastDisplayedIndex();
   if (Canvas->GetBrush()->GetColor() != PieceColor) Canvas->GetBrush()->SetColor(PieceColor);
@@ -621,15 +626,19 @@ void TCustomSeries::DrawValue(std::int32_t ValueIndex) {
       const std::int32_t W = FParent->GetSeriesWidth3D();
       tmpDark3DRatio = W == 0 ? 1 : std::fabs(double(FParent->GetSeriesHeight3D()) / W);
     }
-    if (FirstDisplayed == FFirstVisibleIndex && ValueIndex > 0 && DrawPreviousPoint(ValueIndex))
+    if (FirstDisplayed == FFirstVisibleIndex && ValueIndex > 0 && DrawPreviousPoint(ValueIndex)) {
+      IRunLong = IRunLong || OldX != X || OldY != Y;  // the segment that enters the range
       DrawPoint(ValueIndex, X, Y, PieceColor, false);
+    }
     if (PointerOn && (IsLast || FullRotation)) PointerAt(X, Y, PointerColor, ValueIndex);
     if (!HasTemplate && FDrawArea && Is3D() && FullRotation && IsFinitePoint(PointIndex))
       Canvas->RectangleZ(static_cast<float>(X), static_cast<float>(Y), static_cast<float>(BottomPos), StartZ, EndZ);
   } else if (IsLast) {
     DrawPoint(ValueIndex, X, Y, PieceColor, !FullRotation);
-    if (FirstDisplayed == FLastVisibleIndex && ValueIndex > 0 && DrawPreviousPoint(ValueIndex))
+    if (FirstDisplayed == FLastVisibleIndex && ValueIndex > 0 && DrawPreviousPoint(ValueIndex)) {
+      IRunLong = IRunLong || OldX != X || OldY != Y;
       DrawPoint(ValueIndex, X, Y, PieceColor, false);
+    }
     if (FullRotation && PointerOn) PointerAt(X, Y, PointerColor, ValueIndex);
   } else if (FullRotation) {
     DrawPoint(ValueIndex, X, Y, PieceColor, false);
@@ -642,6 +651,45 @@ void TCustomSeries::DrawValue(std::int32_t ValueIndex) {
   OldIndex = PointIndex;
   OldBottomPos = BottomPos;
   OldColor = TmpColor;
+  if (IsLast) CloseRun();
+}
+
+void TCustomSeries::FollowRun(std::int32_t ValueIndex, std::int32_t PointIndex, std::int32_t X, std::int32_t Y,
+                              TAlphaColor Color) {
+  const TTreatNullsStyle Nulls = TreatNullsOf(ValueIndex);
+  if (PointIndex < 0 || !IsFinitePoint(PointIndex) || (Color == 0 && Nulls == TTreatNullsStyle::tnDontPaint)) {
+    // A gap ends the run; a point skipped over leaves it as it is.
+    if (Nulls == TTreatNullsStyle::tnDontPaint) CloseRun();
+    return;
+  }
+  if (!IRunOpen) {
+    IRunOpen = true;
+    IRunLong = false;
+    IRunIndex = PointIndex;
+    IRunX = X;
+    IRunY = Y;
+  } else if (X != IRunX || Y != IRunY) {
+    IRunLong = true;
+  }
+}
+
+void TCustomSeries::CloseRun() {
+  if (!IRunOpen) return;
+  IRunOpen = false;
+  if (IRunLong || !FParent) return;
+  FinishLineStrokes();
+  // The colour its segments would have (DrawPoint).
+  TAlphaColor Color = GetValueColor(IRunIndex);
+  if (Color == 0) Color = GetSeriesColor();
+  if (!FColorEachLine && FPen->GetColor() != GetSeriesColor()) Color = FPen->GetColor();
+  if (!FColorEachLine && !FColorEachPoint) Color = GetSeriesColor();
+  TCanvas3D* Canvas = FParent->GetCanvas();
+  if (Canvas->GetMonochrome()) Color = 0xFFFFFFFF;
+  const bool Show = !FPen->GetVisible();
+  if (Show) SetPenVisibleQuiet(FPen, true);
+  Canvas->AssignVisiblePenColor(FPen, Color);
+  if (Show) SetPenVisibleQuiet(FPen, false);
+  DrawLineDot(IRunX, IRunY, MiddleZ);
 }
 
 bool TCustomSeries::DrawPreviousPoint(std::int32_t ValueIndex) {
@@ -1343,6 +1391,9 @@ bool TCustomSeries::DoDrawAll(TZelPen* APen, TAlphaColor AColor, bool Main) {
       Canvas->GetBrush()->SetKind(TBrushKind::None);
       Canvas->Curve(P.data(), High, 0.5f, false, 0);
     }
+    // A line whose points all lie on one pixel draws no stroke: it shows as a dot.
+    if (!FPointer->GetVisible() && std::all_of(P.begin(), P.end(), [&P](const TPointF& Q) { return Q == P.front(); }))
+      DrawLineDot(static_cast<std::int32_t>(P.front().X), static_cast<std::int32_t>(P.front().Y), StartZ);
   }
   Pointers(false);
   return true;

@@ -220,6 +220,12 @@ class TCustomSeries : public TCustomLineSeries {
   void DrawSegmentOnCanvas(std::int32_t X, std::int32_t Y);
   // Draws the strokes gathered so far: call before anything else is drawn.
   void FinishLineStrokes();
+  // The runs of the line through the point loop (points joined by segments, between the gaps
+  // nulls leave): point ValueIndex, drawn at pixel (X, Y) (PointIndex's, -1 for none) in Color,
+  // joins the run or ends it. A run that stays on its first pixel draws no segment: CloseRun
+  // draws it as a dot.
+  void FollowRun(std::int32_t ValueIndex, std::int32_t PointIndex, std::int32_t X, std::int32_t Y, TAlphaColor Color);
+  void CloseRun();
   // Rows Top .. Bottom of the column, in Color.
   struct TColumnSpan {
     std::int32_t Top, Bottom;
@@ -285,6 +291,14 @@ class TCustomSeries : public TCustomLineSeries {
   bool ILineMerges = false;                // and the strokes take it
   TAlphaColor ILineColor = 0;
   TPointF ILineAt{NAN, NAN};               // where the strokes' pen is
+  // The run of the line the loop is in (FollowRun): open, its first point and pixel, whether it
+  // left that pixel; whether this walk draws dots (a line without area or pointers).
+  bool IRunOpen = false;
+  bool IRunLong = false;
+  bool IRunDots = false;
+  std::int32_t IRunIndex = 0;
+  std::int32_t IRunX = 0;
+  std::int32_t IRunY = 0;
 };
 
 // Draws Pointer fitted into a legend rectangle, with the pen of the chart's legend symbol when
