@@ -67,10 +67,12 @@ int RunLoadAndExit(const String& FileName) {
     auto Start = std::chrono::steady_clock::now();
     // A file still being written loads what it can: that is timed, and said after the times.
     String Unfinished;
+    bool LoadedWhole = true;
     try {
       FrmMain->fileLoad(FileName);
     } catch (const EUnfinishedSessionFile& E) {
       Unfinished = EscapedForMessage(SessionChangeMessage(E.GetFileName(), E.GetChange(), false));
+      LoadedWhole = E.GetChange().LoadedWhole();
     }
     const double LoadMs = MillisecondsSince(Start);
     std::int64_t Points = 0;
@@ -85,7 +87,8 @@ int RunLoadAndExit(const String& FileName) {
     if (Unfinished.empty()) return 0;
     std::fprintf(stderr, "%s\n", Unfinished.c_str());
     std::fflush(stderr);
-    return 3;
+    // 3: the times are of a part of the file; 4: of the whole file, with a notice about it.
+    return LoadedWhole ? 4 : 3;
   } catch (const std::exception& E) {
     std::fprintf(stderr, "%s\n", E.what());
     return 1;
@@ -148,7 +151,9 @@ String ViewerUsage(const String& Program) {
          "  --load-and-exit FILE  load FILE without showing a window, paint the chart once,\n"
          "                        print the times taken and end (runs without a display);\n"
          "                        status 3 when FILE was still being written (the times\n"
-         "                        are of what was loaded, as the message after them says)\n"
+         "                        are of what was loaded, as the message after them says),\n"
+         "                        4 when it loaded whole with a notice (no records yet, or\n"
+         "                        a last record that looks cut short)\n"
          "  -h, --help            show this text and end\n"
          "  --                    ends the options: a FILE named \"-x.csv\" follows it\n";
 }

@@ -9,10 +9,16 @@
 //   again meanwhile).
 // - W is twice the longest time between two neighbouring records of the file (by their date and
 //   time fields), kept between 10 s and 5 minutes; with fewer than two records to go by, 2
-//   minutes (a logger writing a record a minute through a small buffer leaves a part of its
-//   record in the file until the next one pushes it out).
-// - A line that shows a cut (LastLineShowsCut) keeps twice that window, so no window is longer
-//   than 10 minutes: a file left alone longer is finished.
+//   minutes (a logger writing a record a minute).
+// - A line that shows a cut (LastLineShowsCut) keeps twice that window, up to 10 minutes.
+// - A buffered writer leaves its file at the end of a block (its size a multiple of 512 bytes or
+//   a larger power of two, WriteBlockOf), and writes again only once its records have filled the
+//   next block, many records later. A file that ends on a block and inside a line waits at least
+//   twice the longest time its records took to fill such a block (TRecordPace::LongestFillMs);
+//   where no record is yet followed by a block of records, as many records as the shortest fits
+//   in the block, each the longest gap apart (a minute with fewer than two records). That window
+//   may reach an hour, and no longer. A finished file ends on a block only by chance: the others
+//   keep the short window.
 // - A file whose time lies ahead of the clock counts its age from that time; more than 10
 //   minutes ahead it tells no age (a clock set wrong), and the line loads.
 // - Past the window the line is a record like any other.
@@ -21,6 +27,7 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "platform/SysUtils.h"
 #include "platform/Types.h"
@@ -32,19 +39,37 @@ inline constexpr int ShortestLastLineWindow = 10;
 inline constexpr int LongestPaceWindow = 300;   // from the records' pace
 inline constexpr int FirstRecordWindow = 120;   // with nothing to go by
 inline constexpr int LongestLastLineWindow = 600;
+inline constexpr int LongestBlockWindow = 3600;  // a file that ends on a write block
 
-// The longest time between neighbouring records, given their times in file order.
+// The blocks a buffered writer may write in, in bytes: powers of two from the smallest on (a
+// larger one counts as this much).
+inline constexpr Int64 SmallestWriteBlock = 512;
+inline constexpr Int64 LargestWriteBlock = Int64(1) << 24;
+
+// The write block a file of Size bytes ends on: the largest power of two from SmallestWriteBlock
+// up to LargestWriteBlock that Size is a multiple of; 0 when it ends on none (or is empty).
+Int64 WriteBlockOf(Int64 Size);
+
+// The pace of a file's records, given their times and sizes in file order.
 class TRecordPace {
  public:
-  void Add(TDateTime When);
-  // Milliseconds; -1 before two records were given. A time earlier than the one before it (a
-  // clock set back) gives no gap.
+  // A record's time and its bytes, its line end included.
+  void Add(TDateTime When, Int64 Bytes);
+  // The longest time between neighbouring records, in milliseconds; -1 before two records were
+  // given. A time earlier than the one before it (a clock set back) gives no gap.
   Int64 GetLongestGapMs() const { return FLongestMs; }
+  // The bytes of the shortest record; -1 before one was given.
+  Int64 GetShortestBytes() const { return FShortest; }
+  // The longest time the records took to fill Block bytes: from a record to the first one after
+  // it by which Block bytes more had been written (milliseconds; a clock set back counts 0). -1
+  // when no record is followed by that many bytes.
+  Int64 LongestFillMs(Int64 Block) const;
 
  private:
-  bool FAny = false;
-  TDateTime FLast = 0;
   Int64 FLongestMs = -1;
+  Int64 FShortest = -1;
+  std::vector<Int64> FTimesMs;  // each record's time
+  std::vector<Int64> FEnds;     // the bytes of the records up to each one's end
 };
 
 // Whether an unended last line shows a cut: it ends inside a character; or, a record
@@ -59,7 +84,15 @@ struct TLastLineFacts {
   Int64 ModifiedNs = 0;  // the file's last write, the same way
   Int64 LongestGapMs = -1;  // TRecordPace's
   bool ShowsCut = false;
+  // A file that ends on a write block: the longest time its writer takes to fill one
+  // (milliseconds); -1 for a file that does not.
+  Int64 BlockFillMs = -1;
 };
+
+// The facts of a file of Size bytes whose unended last line is Line (a record when IsRecord;
+// FieldsBefore as for LastLineShowsCut), after the records Pace was given.
+TLastLineFacts LastLineFactsOf(const TRecordPace& Pace, Int64 NowNs, Int64 ModifiedNs, Int64 Size,
+                               std::string_view Line, bool IsRecord, int FieldsBefore);
 
 struct TLastLineVerdict {
   bool LeftOut = false;

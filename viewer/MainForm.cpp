@@ -140,21 +140,24 @@ class THeapInLargePages {
   void* FEnd;
 };
 
-// Whether the first Size bytes of Stream, read now, have the digest Digest (and it holds that
-// many); the stream's position is left as it was.
-bool FirstBytesHaveDigest(TStream& Stream, Int64 Size, std::uint64_t Digest) {
-  const Int64 At = Stream.GetPosition();
-  TRestoreOnExit Back([&] { Stream.SetPosition(At); });
-  Stream.SetPosition(0);
-  std::vector<char> Buffer(std::size_t(1) << 20);
-  TBytesDigest Now;
-  for (Int64 Left = Size; Left > 0;) {
-    const Int64 Got = Stream.Read(Buffer.data(), std::min(Left, static_cast<Int64>(Buffer.size())));
-    if (Got <= 0) return false;
-    Now.Add(Buffer.data(), static_cast<std::size_t>(Got));
-    Left -= Got;
+// Whether the first Size bytes of the file FileName, read now, have the digest Digest (and it
+// holds that many). The file is opened anew: a stream already open may answer from what it read
+// before.
+bool FirstBytesHaveDigest(const String& FileName, Int64 Size, std::uint64_t Digest) {
+  try {
+    TFileStream Stream(FileName, fmOpenRead | fmShareDenyWrite);
+    std::vector<char> Buffer(std::size_t(1) << 20);
+    TBytesDigest Now;
+    for (Int64 Left = Size; Left > 0;) {
+      const Int64 Got = Stream.Read(Buffer.data(), std::min(Left, static_cast<Int64>(Buffer.size())));
+      if (Got <= 0) return false;
+      Now.Add(Buffer.data(), static_cast<std::size_t>(Got));
+      Left -= Got;
+    }
+    return Now.Get() == Digest;
+  } catch (const Exception&) {
+    return false;  // gone, or no longer a file that can be read
   }
-  return Now.Get() == Digest;
 }
 
 // "1 record", "30 records".
@@ -175,6 +178,7 @@ struct TLineCount {
   int Whole = 0;               // those of them with their line end
   Int64 Size = 0;              // where the count met the file's end
   std::uint64_t Digest = 0;    // of the bytes counted
+  std::vector<TDigestMark> Marks;  // the digests at the end of each read
 };
 
 // Counts the lines of the first Limit bytes of File, a block at a time, and checks that they are
@@ -184,6 +188,7 @@ TLineCount CountLines(TFileStream& File, std::size_t BlockSize, Int64 Limit, con
   TBytesDigest Digest;
   std::vector<std::string_view> Block;
   TSessionLines Lines(File, BlockSize, Limit, &Digest);
+  Lines.SetMarks(&Count.Marks, nullptr);
   while (Lines.NextBlock(Block)) {
     if (Lines.GetEndedInsideLine()) Block.back() = WithoutCutCharacter(Block.back());
     int Bad = FirstNonUtf8Line(Block);
@@ -271,11 +276,6 @@ String SessionChangeMessage(const String& FileName, const TSessionChange& Change
                            : "The " + RecordCount(Counted) + " it held then " + Shown(Counted) +
                                  "; load it again to see the rest.");
       break;
-    case TSessionChange::TKind::Shrank:
-      Text = Changed + ": it became shorter since the load began. " +
-             (Loaded == 0 ? String("No records are left in it.")
-                          : "The " + RecordCount(Loaded) + " still in it " + Shown(Loaded) + ".");
-      break;
     case TSessionChange::TKind::LastLineUnfinished:
       Text = Name + ": its last line is still being written (a program may still be writing the file), so it is "
                     "left out. " +
@@ -297,10 +297,30 @@ String SessionChangeMessage(const String& FileName, const TSessionChange& Change
       break;
     }
     case TSessionChange::TKind::Changed:
-      Text = Changed + " (a program may still be writing it). " +
-             (Loaded == 0 ? String("No records were read")
-                          : "The " + RecordCount(Loaded) + " read " + Shown(Loaded)) +
+      Text = Changed + ": what it held when the load began is no longer all there (a program rewrote it, cut "
+                       "it short or is still writing it). " +
+             (Loaded == 0 ? String("No records were read before the change")
+                          : "The " + RecordCount(Loaded) + " read before the change " + Shown(Loaded) +
+                                ", as the file held them then") +
              "; load it again to see it as it is now.";
+      break;
+    case TSessionChange::TKind::LastRecordCut: {
+      const String Why =
+          Change.SamplesBefore > Change.Samples
+              ? std::to_string(Change.Samples) + (Change.Samples == 1 ? " sample" : " samples") +
+                    ", where the record before has " + std::to_string(Change.SamplesBefore)
+              : String("its last sample does not end in a digit");
+      Text = Name + ": its last record, line " + std::to_string(Change.Line) + " (" + Change.Record +
+             "), has no line end and looks cut short (" + Why + "). It " + Shown(1) + " as it stands, with its " +
+             std::to_string(Change.Samples) + (Change.Samples == 1 ? " sample" : " samples") + ".";
+      break;
+    }
+    case TSessionChange::TKind::NoRecords:
+      Text = Name + " holds no records yet: " +
+             (Change.Lines == 0   ? String("it is empty")
+              : Change.Lines == 1 ? String("it has only its title line")
+                                  : String("it has only its title and header lines")) +
+             "; a session's records begin on its third line.";
       break;
   }
   if (!InWindow) Text += " The times are those of this load.";
@@ -495,8 +515,9 @@ void TFrmMain::LoadSessionFile(const String& FileName) {
   // The file is read twice, a block at a time: first to count its lines and check that they are
   // text (so that nothing is loaded from a file that is not), then to load the records. A program
   // may still be writing the file: the count stops at the size the file had when the load began,
-  // the second pass reads the lines counted and no more, and a file that changed since the load
-  // began is loaded as it is then, and the user told.
+  // and the second pass reads the bytes counted and no more, and only as long as they are still
+  // those counted (TSessionLines' marks): what is shown is always what one version of the file
+  // held. A file that changed since the load began is told.
   TFileStream File(FileName, fmOpenRead | fmShareDenyWrite);
   const Int64 SizeAtOpen = File.GetSize();
   const Int64 TimeAtOpen = File.GetModifiedTime();
@@ -507,10 +528,6 @@ void TFrmMain::LoadSessionFile(const String& FileName) {
   File.SetPosition(0);
   auto ChangedSinceOpen = [&] {
     return Count.Size != SizeAtOpen || File.GetSize() != SizeAtOpen || File.GetModifiedTime() != TimeAtOpen;
-  };
-  // Whether the bytes counted are still as they were counted (the file, if it changed, only grew).
-  auto CountedBytesKept = [&] {
-    return Count.Size == SizeAtOpen && FirstBytesHaveDigest(File, SizeAtOpen, Count.Digest);
   };
 
   const TFormatSettings FS = SessionFormatSettings();
@@ -530,31 +547,43 @@ void TFrmMain::LoadSessionFile(const String& FileName) {
   for (std::size_t R = 0; R < Offsets.size(); ++R) Offsets[R] = 1000.0 * static_cast<double>(R);
 
   THeapInLargePages Heap;
-  TSessionLines Lines(File, FLoadBlockSize);
+  TBytesDigest Digest;
+  TSessionLines Lines(File, FLoadBlockSize, Count.Size, &Digest);
+  Lines.SetMarks(nullptr, &Count.Marks);
+  // The one rule for a file that changed: its bytes counted changed when the second pass found
+  // them so, or when the file changed since the load began and no longer holds them (it may have
+  // only grown, or been touched).
+  auto CountedBytesChanged = [&] {
+    return Lines.GetDiffered() ||
+           (ChangedSinceOpen() && !(Count.Size == SizeAtOpen && FirstBytesHaveDigest(FileName, Count.Size, Count.Digest)));
+  };
   std::vector<std::string_view> Block;
   std::vector<TSessionRecord> Records;
   std::vector<std::exception_ptr> Errors;
-  TRecordPace Pace;             // the times of the records loaded
+  TRecordPace Pace;             // the records loaded
   int FieldsBefore = -1;        // the fields of the last record loaded
   int I = 0;
-  bool Grew = false;            // the file has lines past those counted
-  bool Stopped = false;         // a record could not be read in a file that changed
+  bool Stopped = false;         // a record could not be read in a file whose bytes counted changed
   bool LastLeftOut = false;     // its last line, without its line end, is left out ...
   TLastLineVerdict ByTime;      // ... by the rule of viewer/LastLine.h when this says so
-  while (!Grew && !Stopped && !LastLeftOut && Lines.NextBlock(Block)) {
-    // The lines counted, and no more: a line past them has no offset and is not loaded.
+  bool LastShowsCut = false;    // a last record without its line end, loaded, that shows a cut
+  int SamplesBefore = -1;       // the samples of the record before it
+  while (!Stopped && !LastLeftOut && Lines.NextBlock(Block)) {
+    // The lines counted, and no more (the bytes read are those counted).
     const std::size_t Read = std::min(Block.size(), static_cast<std::size_t>(N - I));
-    Grew = Read < Block.size();
     // A last line without its line end comes in a block of its own. In a file that changed since
-    // the load began a program is writing it; otherwise time decides. (The reader goes on to a
-    // line's end or the file's, so a line finished meanwhile is read whole.) The header is
-    // skipped whatever it holds.
-    if (!Grew && Lines.GetEndedInsideLine() && I != 1) {
+    // the load began a program is writing it; otherwise time decides. The header is skipped
+    // whatever it holds.
+    if (Lines.GetEndedInsideLine() && Read > 0 && I != 1) {
       const std::string_view Last = Block.back();
       const bool Changing = ChangedSinceOpen();
-      if (!Changing)
-        ByTime = JudgeLastLine({FClock(), File.GetModifiedTime(), Pace.GetLongestGapMs(),
-                                LastLineShowsCut(Last, I >= 2, FieldsBefore)});
+      if (!Changing) {
+        const TLastLineFacts Facts = LastLineFactsOf(Pace, FClock(), File.GetModifiedTime(), Count.Size, Last,
+                                                     I >= 2, FieldsBefore);
+        ByTime = JudgeLastLine(Facts);
+        LastShowsCut = I >= 2 && Facts.ShowsCut;
+        SamplesBefore = FieldsBefore - 2;
+      }
       LastLeftOut = Changing || ByTime.LeftOut;
       if (LastLeftOut) break;
       // Past its window, a line like any other: one cut inside a character is no text.
@@ -571,10 +600,9 @@ void TFrmMain::LoadSessionFile(const String& FileName) {
           if (Errors[K]) std::rethrow_exception(Errors[K]);
           ApplySessionRecord(FS, Records[K], Series);
         } catch (Exception& E) {
-          // In a file that changed since the load began the change may have cut or joined the
-          // record: the change is what the user is told, and nothing of the record is shown. Not
-          // so for a record that lay whole in the bytes counted, still the same: it is the file's.
-          if (ChangedSinceOpen() && !(I < Count.Whole && CountedBytesKept())) {
+          // A file whose bytes counted changed may have changed this record: the change is what
+          // the user is told, and nothing of the record is shown.
+          if (CountedBytesChanged()) {
             Series->Free();
             Stopped = true;
             break;
@@ -583,31 +611,43 @@ void TFrmMain::LoadSessionFile(const String& FileName) {
           E.SetMessage(E.GetMessage() + "\n(line " + std::to_string(I + 1) + " of \"" + FileName + "\")");
           throw;
         }
-        Pace.Add(Records[K].DateTime);
+        Pace.Add(Records[K].DateTime, static_cast<Int64>(Block[K].size()) + 1);
         FieldsBefore = Records[K].Samples + 2;
         Records[K] = TSessionRecord();  // its memory is the series' now, or freed
         Heap.Follow();
       }
       progress_->SetValue(I);
     }
+    if (OnBlockLoaded) OnBlockLoaded(this);
   }
-  // Fewer lines or bytes than counted, or a count that met the end before the size the file had
-  // when the load began: it became shorter (while its lines were counted, or after).
-  const bool Shrank = Count.Size < SizeAtOpen || File.GetSize() < Count.Size ||
-                      (!Stopped && I + static_cast<int>(LastLeftOut) < N);
   using K = TSessionChange::TKind;
-  TSessionChange Change{K::Changed, Counted, chart_->SeriesCount()};
-  if (Shrank) {
-    Change.Kind = K::Shrank;
+  TSessionChange Change;
+  Change.Counted = Counted;
+  Change.Loaded = chart_->SeriesCount();
+  Change.Lines = N;
+  if (Stopped || CountedBytesChanged()) {
+    Change.Kind = K::Changed;
   } else if (LastLeftOut && ByTime.LeftOut) {
-    Change = {K::LastLineJustWritten, Counted, Change.Loaded, ByTime.Age, ByTime.Window, ByTime.Wait};
+    Change.Kind = K::LastLineJustWritten;
+    Change.SecondsSinceWritten = ByTime.Age;
+    Change.Window = ByTime.Window;
+    Change.Wait = ByTime.Wait;
   } else if (LastLeftOut) {
     Change.Kind = K::LastLineUnfinished;
-  } else if (Grew && !Stopped) {
-    // Lines added behind those counted; a file rewritten meanwhile is told as a change, since
-    // what is shown is not what it held.
-    if (CountedBytesKept()) Change.Kind = K::Grew;
-  } else if (!Stopped && !ChangedSinceOpen()) {
+  } else if (File.GetSize() > Count.Size) {
+    // The bytes counted are still there: lines were added behind them.
+    Change.Kind = K::Grew;
+  } else if (LastShowsCut) {
+    // Past its window, shown as it stands; the user is told that it looks cut short.
+    const TChartSeries* Last = chart_->GetSeries(chart_->SeriesCount() - 1);
+    Change.Kind = K::LastRecordCut;
+    Change.Line = N;
+    Change.Record = Last->GetTitle();
+    Change.Samples = Last->Count();
+    Change.SamplesBefore = SamplesBefore;
+  } else if (Counted == 0) {
+    Change.Kind = K::NoRecords;
+  } else {
     return;
   }
   throw EUnfinishedSessionFile(FileName, Change);

@@ -19,34 +19,49 @@ class TChart;
 class TChartSeries;
 class TAxisScrollTool;
 
-// What a load met in a session file that a program is still writing, and what it loaded of it.
+// What a load met in a session file that a program is still writing, or what it has to say of a
+// file it loaded whole, and what it loaded of it.
 struct TSessionChange {
   enum class TKind {
-    Grew,                // lines were added past those counted: the records counted are loaded
-    Shrank,              // the file became shorter: the whole records still in it are loaded
+    Grew,                // lines were added behind the bytes counted: the records counted are loaded
     LastLineUnfinished,  // it changed during the load, and its last line has no line end: the whole
                          // records before that line are loaded
-    Changed,             // it changed otherwise: the records read before the change was met are loaded
+    Changed,             // the bytes counted changed (rewritten, cut short): the records read before
+                         // the change are loaded, as the file held them when the load began
     // Its last line has no line end, and the file was written within the window of
     // viewer/LastLine.h: the line is left out, and the whole records before it are loaded.
     LastLineJustWritten,
+    // Notices of a file loaded whole: its last record has no line end and shows a cut (a sample
+    // cut short, fewer samples than the record before), and is shown as it stands; or it holds
+    // no records (yet).
+    LastRecordCut,
+    NoRecords,
   };
   TKind Kind = TKind::Changed;
   int Counted = 0;  // the records counted when the load began
   int Loaded = 0;   // the records loaded (the chart's series)
+  int Lines = 0;    // the lines counted
   // LastLineJustWritten: the seconds from the file's last write to the load (below 0: the file's
   // time lies ahead of the clock), the window and the whole seconds until the line loads.
   double SecondsSinceWritten = 0;
   int Window = 0;
   int Wait = 0;
+  // LastRecordCut: the record's line (1-based), its date and time, its samples and those of the
+  // record before it (-1: none).
+  int Line = 0;
+  String Record = String();
+  int Samples = 0;
+  int SamplesBefore = -1;
+  // Whether the whole file was loaded, as it stands (a notice), rather than a part of it.
+  bool LoadedWhole() const { return Kind == TKind::LastRecordCut || Kind == TKind::NoRecords; }
 };
 
 // What the user is told of such a load: in the window (what the chart shows) or by a run without
 // one (what was loaded and timed).
 String SessionChangeMessage(const String& FileName, const TSessionChange& Change, bool InWindow);
 
-// Raised by a load that met a file still being written, once it loaded what it could; the
-// message is the window's.
+// Raised by a load that met a file still being written, once it loaded what it could, or that
+// has a notice about a file it loaded whole; the message is the window's.
 class EUnfinishedSessionFile : public EStreamError {
  public:
   EUnfinishedSessionFile(const String& FileName, const TSessionChange& Change)
@@ -111,16 +126,18 @@ class TFrmMain : public TForm {
   // the bottom axis fits the records loaded.
   //
   // A program may still be writing the file. The lines are counted up to the size the file had
-  // when the load began; their records are loaded and no more. A last line without its line end
-  // is left out while the file changes during the load, or while the rule of viewer/LastLine.h
-  // says it may still be written (time decides); past that it is a record like any other. A
-  // record that cannot be read ends the load as the change, not as a bad record, in a file that
-  // changed since the load began, unless it lay whole within the bytes counted and those bytes
-  // are still the same (a file that only grew). Any of these raises EUnfinishedSessionFile,
-  // saying what changed and what is shown.
+  // when the load began; their records are loaded and no more, and only while the file still
+  // holds the bytes counted: what is shown is always what one version of the file held. A last
+  // line without its line end is left out while the file changes during the load, or while the
+  // rule of viewer/LastLine.h says it may still be written (time decides); past that it is a
+  // record like any other. A record that cannot be read ends the load as the change, not as a bad
+  // record, in a file whose bytes counted changed. Any of these raises EUnfinishedSessionFile,
+  // saying what changed and what is shown; so do the notices of a file loaded whole (a last
+  // record that looks cut short, no records).
   void fileLoad(const String& FileName);
-  // fileLoad as the window does it: a file still being written (EUnfinishedSessionFile) is told
-  // in a notice, since what it held was loaded; any other failure raises.
+  // fileLoad as the window does it: a file still being written, or a notice about one loaded
+  // whole (EUnfinishedSessionFile), is told in a notice, since what it held was loaded; any other
+  // failure raises.
   void LoadTellingChanges(const String& FileName);
   // The size of the blocks fileLoad reads a file in (SessionBlockSize, 8 MB): the records of a
   // block are read on several threads, then put into the chart in file order. Any size loads the
@@ -132,6 +149,8 @@ class TFrmMain : public TForm {
   // writing it would).
   TNotifyEvent OnFileOpened;
   TNotifyEvent OnLinesCounted;
+  // Called during a load after each block's records were put into the chart.
+  TNotifyEvent OnBlockLoaded;
   // The clock a load judges a last line's age by (SystemClockNs; tests set their own).
   const TClock& GetClock() const { return FClock; }
   void SetClock(TClock V) { FClock = std::move(V); }

@@ -305,12 +305,32 @@ bool TSessionLines::Fill() {
   Int64 Want = static_cast<Int64>(FSize - FEnd);
   if (FLeft >= 0) Want = std::min(Want, FLeft);
   const Int64 Got = Want > 0 ? FStream.Read(FBuffer + FEnd, Want) : 0;
+  // Stops giving out lines: the bytes not yet given out are not those expected.
+  auto Differ = [this] {
+    FDiffered = FAtEnd = true;
+    FStart = FEnd;
+    return false;
+  };
   if (Got <= 0) {
     FAtEnd = true;
+    if (FExpected && FNextMark < FExpected->size()) return Differ();
     return false;
   }
   if (FLeft >= 0) FLeft -= Got;
-  if (FDigest) FDigest->Add(FBuffer + FEnd, static_cast<std::size_t>(Got));
+  FRead += Got;
+  if (FDigest) {
+    FDigest->Add(FBuffer + FEnd, static_cast<std::size_t>(Got));
+    if (FTaken || FExpected) {
+      const TDigestMark Mark{FRead, FDigest->Get()};
+      if (FTaken) FTaken->push_back(Mark);
+      if (FExpected) {
+        if (FNextMark >= FExpected->size() || (*FExpected)[FNextMark].Size != Mark.Size ||
+            (*FExpected)[FNextMark].Digest != Mark.Digest)
+          return Differ();
+        ++FNextMark;
+      }
+    }
+  }
   FEnd += static_cast<std::size_t>(Got);
   if (FFirst) {
     FFirst = false;
@@ -324,7 +344,7 @@ bool TSessionLines::NextBlock(std::vector<std::string_view>& Lines) {
   Lines.clear();
   for (;;) {
     if (!FAtEnd) Fill();
-    if (FStoppedAtNonText) return false;
+    if (FStoppedAtNonText || FDiffered) return false;
     const char* Data = FBuffer;
     std::size_t Pos = FStart;
     while (Pos < FEnd) {

@@ -86,6 +86,12 @@ class TBytesDigest {
   std::uint64_t FTotal = 0;
 };
 
+// The digest of a file's first Size bytes, as a reader took it at the end of one of its reads.
+struct TDigestMark {
+  Int64 Size = 0;
+  std::uint64_t Digest = 0;
+};
+
 // How much of a file TSessionLines reads at a time unless told otherwise.
 inline constexpr std::size_t SessionBlockSize = std::size_t(8) << 20;
 
@@ -109,6 +115,18 @@ class TSessionLines {
   // block without a break and holds a NUL byte (a hole in a file, or no text file at all). That
   // line is not given out, and NextBlock reports no more lines: nothing more is read.
   bool GetStoppedAtNonText() const { return FStoppedAtNonText; }
+  // With a Digest: Taken (when given) gets a mark at the end of each read; the reading compares
+  // itself with Expected (when given), the marks of a reading of the same bytes with the same
+  // block size and limit. At the first read that does not end where its mark does, or whose bytes
+  // have another digest, reading stops: no line of that read or after it is given out, and
+  // NextBlock reports no more lines. So every line given out lies in bytes read twice alike.
+  void SetMarks(std::vector<TDigestMark>* Taken, const std::vector<TDigestMark>* Expected) {
+    FTaken = Taken;
+    FExpected = Expected;
+  }
+  // True when reading stopped at bytes that differ from those Expected (or at the file's end
+  // before them).
+  bool GetDiffered() const { return FDiffered; }
   // True once the last line was given out without a line end: the file (or the bytes up to the
   // limit) ended inside it (a line its writer has not finished, or a file without a final line
   // end). NextBlock gives that line in a block of its own, the last it gives.
@@ -123,6 +141,11 @@ class TSessionLines {
   TStream& FStream;
   Int64 FLeft;  // bytes still to read; below 0 without a limit
   TBytesDigest* FDigest;
+  std::vector<TDigestMark>* FTaken = nullptr;
+  const std::vector<TDigestMark>* FExpected = nullptr;
+  std::size_t FNextMark = 0;  // of FExpected
+  Int64 FRead = 0;            // bytes read
+  bool FDiffered = false;
   char* FBuffer = nullptr;
   std::size_t FSize = 0;
   std::size_t FStart = 0;  // the first byte not yet given out

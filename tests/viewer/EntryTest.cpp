@@ -115,6 +115,7 @@ TEST(ViewerMain, AnswersTheCommandLineAndNeverRunsInvisibly) {
   };
   const String Three = Data("session_three.csv");
   const String Bad = Data("session_bad_sample.csv");
+  const String Empty = Data("session_empty.csv");
   // Written a moment ago, its last line without an end yet: it may still be written, and is left
   // out for the window of the rule (one record: 2 minutes, doubled for a line of fewer samples).
   const String Writing = zeltest::UniqueTempPath(".csv");
@@ -150,8 +151,14 @@ TEST(ViewerMain, AnswersTheCommandLineAndNeverRunsInvisibly) {
        "last line loads once the file has been left alone for 120 s: load it again in "},
       {"timing run of an old file, a bad last field", {"--load-and-exit", OldBad.c_str()}, 1, "",
        "'1,5' is not a valid floating point value\n(line 4 of "},
-      {"timing run of an old file, a shorter last line", {"--load-and-exit", OldShort.c_str()}, 0,
-       "series=2 points=3 ", ""},
+      // Loaded whole, with a notice: 4.
+      {"timing run of an old file, a shorter last line", {"--load-and-exit", OldShort.c_str()}, 4,
+       "series=2 points=3 ",
+       "its last record, line 4 (2016-04-25 13:45:10), has no line end and looks cut short (1 sample, where the "
+       "record before has 2). It was loaded as it stands, with its 1 sample. The times are those of this load.\n"},
+      {"timing run of an empty file", {"--load-and-exit", Empty.c_str()}, 4, "series=0 points=0 ",
+       "holds no records yet: it is empty; a session's records begin on its third line. The times are those of this "
+       "load.\n"},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -281,9 +288,10 @@ TEST(ViewerMain, ATimingRunOfAFileThatChangesWhileItLoadsTimesWhatItLoaded) {
   };
   const String Text = "Title\nheader\n2016-04-25;13:45:10;1;2\n2016-04-25;13:45:10;3;4\n";
   const Case Cases[] = {
-      {"shrinks", [](const String& Name) { EXPECT_EQ(::truncate(Name.c_str(), 40), 0); }, "series=1 points=2 ",
-       " changed while it was loading: it became shorter since the load began. The 1 record still in it was loaded. "
-       "The times are those of this load.\n"},
+      {"shrinks", [](const String& Name) { EXPECT_EQ(::truncate(Name.c_str(), 40), 0); }, "series=0 points=0 ",
+       " changed while it was loading: what it held when the load began is no longer all there (a program rewrote "
+       "it, cut it short or is still writing it). No records were read before the change; load it again to see it "
+       "as it is now. The times are those of this load.\n"},
       {"grows",
        [](const String& Name) { std::ofstream(Name, std::ios::binary | std::ios::app) << "2016-04-25;13:45:10;5\n"; },
        "series=2 points=4 ",

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -74,6 +75,20 @@ String LeftOut(int Before, const String& Ago, int Window, int Wait) {
          " s: load it again in " + std::to_string(Wait) + " s.";
 }
 
+// What the user is told of a last record without its line end that looks cut short, loaded past
+// its window: its line, date and time, samples and those of the record before (-1: none).
+String LooksCut(int Line, const String& When, int Samples, int Before) {
+  const String Count = std::to_string(Samples) + (Samples == 1 ? " sample" : " samples");
+  return "\"$F\": its last record, line " + std::to_string(Line) + " (" + When +
+         "), has no line end and looks cut short (" +
+         (Before > Samples ? Count + ", where the record before has " + std::to_string(Before)
+                           : String("its last sample does not end in a digit")) +
+         "). It is shown as it stands, with its " + Count + ".";
+}
+
+const String OnlyTitle = "\"$F\" holds no records yet: it has only its title line; a session's records begin on its "
+                         "third line.";
+
 // A load: the message it raised ("" none), with the file's name as $F, the records shown and the
 // last sample of the last one.
 struct TLoaded {
@@ -133,7 +148,7 @@ TEST(LastLine, TheRuleAsATableOfWritersAndFinishedFiles) {
   const Row Rows[] = {
       // One record a second: twice the second is below the shortest window, 10 s.
       {"1 s, its first record cut in a sample", Head + "2024-03-25;13:45:00;0.5;1.", 0.5, 0,
-       LeftOut(0, "less than a second ago", 240, 240), 240, 1, 1},
+       LeftOut(0, "less than a second ago", 240, 240), 240, 1, 1, LooksCut(3, "2024-03-25 13:45:00", 2, -1)},
       {"1 s, a later record cut after a ';'", Three1s + "2024-03-25;13:45:03;3.5;", 0.5, 3,
        LeftOut(3, "less than a second ago", 20, 20), 20, 4, 3.5,
        "'' is not a valid floating point value\n(line 6 of \"$F\")"},
@@ -148,11 +163,11 @@ TEST(LastLine, TheRuleAsATableOfWritersAndFinishedFiles) {
       {"30 s through 4 KB, its first record, 25 s old", Buffered(30, 1), 25, 0,
        LeftOut(0, "25 s ago", 120, 95), 95, 1, 1907},
       {"30 s through 4 KB, its third record, 29.5 s old", Buffered(30, 3), 29.5, 2,
-       LeftOut(2, "29 s ago", 120, 91), 91, 3, 1730},
+       LeftOut(2, "29 s ago", 120, 91), 91, 3, 1730, LooksCut(5, "2024-03-25 13:46:00", 1729, 2000)},
       {"60 s through 4 KB, its first record, 59 s old", Buffered(60, 1), 59, 0,
        LeftOut(0, "59 s ago", 120, 61), 61, 1, 1907},
       {"60 s through 4 KB, its third record, 59.5 s old", Buffered(60, 3), 59.5, 2,
-       LeftOut(2, "59 s ago", 240, 181), 181, 3, 1730},
+       LeftOut(2, "59 s ago", 240, 181), 181, 3, 1730, LooksCut(5, "2024-03-25 13:47:00", 1729, 2000)},
       {"60 s, a record cut inside its last number, 7.8 s old", Three60s + Record(3, 60, 4).substr(0, 33), 7.8, 3,
        LeftOut(3, "7 s ago", 120, 113), 113, 4, 6},
       // Records of 2, 6 and 2 samples a minute apart, then 4 of a record of 6: more than the
@@ -164,9 +179,10 @@ TEST(LastLine, TheRuleAsATableOfWritersAndFinishedFiles) {
       {"finished, an hour old, with its final line end", Three1s, HourOld, 3, NoMessage, 0, 0, NAN, NoMessage, 5.5},
       {"finished, an hour old, without a final line end", Three1s + Record(3, 1, 4), HourOld, 4, NoMessage, 0, 0,
        NAN, NoMessage, 6.5},
-      {"finished, an hour old, a shorter last line", Three1s + Record(3, 1, 2), HourOld, 4, NoMessage, 0, 0, NAN,
-       NoMessage, 4.5},
-      {"finished, an hour old, a last line of a date and a time", Three1s + Record(3, 1, 0), HourOld, 4, NoMessage},
+      {"finished, an hour old, a shorter last line", Three1s + Record(3, 1, 2), HourOld, 4,
+       LooksCut(6, "2024-03-25 13:45:03", 2, 4), 0, 0, NAN, NoMessage, 4.5},
+      {"finished, an hour old, a last line of a date and a time", Three1s + Record(3, 1, 0), HourOld, 4,
+       LooksCut(6, "2024-03-25 13:45:03", 0, 4)},
       {"finished, an hour old, a decimal comma in its last field", Three1s + "2024-03-25;13:45:03;3.5;1,5",
        HourOld, 4, "'1,5' is not a valid floating point value\n(line 6 of \"$F\")", 0, 0, NAN, NoMessage, 3.5},
       {"finished, an hour old, a word in its last field", Three1s + "2024-03-25;13:45:03;3.5;abc", HourOld, 4,
@@ -177,12 +193,19 @@ TEST(LastLine, TheRuleAsATableOfWritersAndFinishedFiles) {
        "'2024-13-45 13:45:13' is not a valid date and time\n(line 6 of \"$F\")"},
       {"finished, an hour old, a character of its last field cut short", Three1s + "2024-03-25;13:45:03;3.5\xC3",
        HourOld, 3, "\"$F\" is not a UTF-8 text file (line 6)"},
-      {"finished, an hour old, its title alone", "Logger", HourOld, 0, NoMessage},
+      {"finished, an hour old, its title alone", "Logger", HourOld, 0, OnlyTitle},
       // A finished file just copied with plain cp: new, so the last line waits its window.
       {"a fresh cp without a final line end", Three1s + Record(3, 1, 4), 0.2, 3,
        LeftOut(3, "less than a second ago", 10, 10), 10, 4, 6.5},
       {"a fresh cp with its final line end", Three1s, 0.2, 3, NoMessage, 0, 0, NAN, NoMessage, 5.5},
-      {"a fresh cp of its title alone", "Logger", 0.1, 0, LeftOut(0, "less than a second ago", 120, 120), 120, 0},
+      {"a fresh cp of its title alone", "Logger", 0.1, 0, LeftOut(0, "less than a second ago", 120, 120), 120, 0,
+       NAN, OnlyTitle},
+      // An uneven logger: a minute, then a second between its records. The window is taken from
+      // the longest gap, not the last.
+      {"a minute, then a second, 5 s old",
+       Head + "2024-03-25;13:45:00;1.5;2.5\n2024-03-25;13:46:00;1.5;2.5\n2024-03-25;13:46:01;1.5;2.5\n" +
+           "2024-03-25;13:46:02;3.5;4",
+       5, 3, LeftOut(3, "5 s ago", 120, 115), 115, 4, 4},
       // Times ahead of the clock: the age counts from the file's time, up to 10 minutes ahead.
       {"dated 30 s ahead", Three1s + Record(3, 1, 4), -30, 3, LeftOut(3, "at a time ahead of the clock", 10, 40),
        40, 4, 6.5},
@@ -220,9 +243,136 @@ TEST(LastLine, TheRuleAsATableOfWritersAndFinishedFiles) {
   Form->Free();
 }
 
+// A logger writing its records through a buffer, simulated: its file's bytes and times after each
+// write that reached the file, and the records in it.
+struct TBufferedLogger {
+  struct TWrite {
+    double At;         // seconds after T0
+    std::size_t Size;  // the file's size after it
+  };
+  String Text;                  // everything the logger wrote, in order
+  std::vector<TWrite> Writes;   // each time its buffer reached the file
+  std::vector<std::size_t> Ends;  // the end of each record's line (after its line end)
+  std::vector<double> Times;      // each record's time, seconds after T0
+};
+
+// Records of Samples samples, one after each of Paces (cycled; seconds, the first record at
+// 0), written through a buffer of Buffer bytes as the C library's streams do: a write that does
+// not fit fills the buffer and writes it whole, then whole buffers, and keeps the rest. Goes on
+// until the buffer has been written Writes times, or until Most seconds have gone by.
+TBufferedLogger SimulateBufferedLogger(std::size_t Buffer, int Samples, const std::vector<double>& Paces,
+                                       std::size_t Writes, double Most) {
+  TBufferedLogger L;
+  L.Text = Head;
+  double At = 0;
+  for (int R = 0; L.Writes.size() < Writes && At <= Most; ++R) {
+    const auto Whole = static_cast<int>(std::floor(At));
+    const int Clock = 13 * 3600 + 45 * 60 + Whole;
+    char Time[32];
+    std::snprintf(Time, sizeof Time, "2024-03-%02d;%02d:%02d:%02d", 25 + Clock / 86400, Clock / 3600 % 24,
+                  Clock / 60 % 60, Clock % 60);
+    String Line = Time;
+    for (int K = 0; K < Samples; ++K) Line += ";" + std::to_string((R * 7 + K * 13) % 1000) + "." + std::to_string(K % 10);
+    L.Text += Line + "\n";
+    L.Ends.push_back(L.Text.size());
+    L.Times.push_back(At);
+    const std::size_t Written = L.Text.size() / Buffer * Buffer;
+    if (Written > (L.Writes.empty() ? 0 : L.Writes.back().Size)) L.Writes.push_back({At, Written});
+    At += Paces[static_cast<std::size_t>(R) % Paces.size()];
+  }
+  return L;
+}
+
+// A buffered logger's file between two writes of its buffer, reloaded at every second: its last
+// line, a part of a record, is never shown before the logger writes again (or before the longest
+// window, an hour, is over), and every promise comes true: a load Wait seconds later takes the
+// line, one a second earlier does not. The judge is given the file's facts as a load takes them,
+// with its own clock; at the first and the last second of some of the waits, real loads show the
+// whole records and no more.
+TEST(LastLine, ABufferedLoggersPartRecordIsNeverShownBeforeItsNextWrite) {
+  const std::vector<std::vector<double>> Paces = {
+      {1}, {10}, {60}, {0.25}, {10, 20, 30}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 55}, {30, 5, 5, 5, 5, 5}};
+  const TFormatSettings FS = SessionFormatSettings();
+  TFrmMain* Form = Create<TFrmMain>(nullptr);
+  const String Name = zeltest::UniqueTempPath(".csv");
+  int Failures = 0;
+  for (const std::size_t Buffer : {std::size_t(4096), std::size_t(65536)})
+    for (const int Samples : {8, 100, 500, 2000})
+      for (const std::vector<double>& Pace : Paces) {
+        String Row = std::to_string(Buffer) + " B buffer, " + std::to_string(Samples) + " samples every";
+        for (double P : Pace) Row += " " + std::to_string(P).substr(0, 4);
+        Row += " s";
+        SCOPED_TRACE(Row);
+        const TBufferedLogger L = SimulateBufferedLogger(Buffer, Samples, Pace, 6, 40 * 3600);
+        TRecordPace RecordPace;
+        std::size_t Given = 0;  // records given to RecordPace
+        for (std::size_t W = 0; W + 1 < L.Writes.size() && Failures < 5; ++W) {
+          const std::size_t Size = L.Writes[W].Size;
+          const String File = L.Text.substr(0, Size);
+          if (File.back() == '\n') continue;  // nothing is being written
+          // The whole records in the file, and the part of the one being written.
+          const auto Whole = static_cast<std::size_t>(std::upper_bound(L.Ends.begin(), L.Ends.end(), Size) - L.Ends.begin());
+          for (; Given < Whole; ++Given) {
+            const std::size_t From = Given == 0 ? Head.size() : L.Ends[Given - 1];
+            TSessionRecord Record;
+            ReadSessionRecord(std::string_view(L.Text).substr(From, L.Ends[Given] - From - 1), 0, FS, Record);
+            ASSERT_TRUE(Record.DateTimeRead);
+            RecordPace.Add(Record.DateTime, static_cast<Int64>(L.Ends[Given] - From));
+          }
+          const std::size_t PartFrom = Whole == 0 ? Head.size() : L.Ends[Whole - 1];
+          const std::string_view Part = std::string_view(File).substr(PartFrom);
+          const int FieldsBefore =
+              Whole == 0 ? -1
+                         : 1 + static_cast<int>(std::count(L.Text.begin() + static_cast<std::ptrdiff_t>(Whole == 1 ? Head.size() : L.Ends[Whole - 2]),
+                                                           L.Text.begin() + static_cast<std::ptrdiff_t>(L.Ends[Whole - 1]), ';'));
+          const Int64 Written = T0 + static_cast<Int64>(std::llround(L.Writes[W].At * 1e9));
+          const double Until = std::min(L.Writes[W + 1].At, L.Writes[W].At + LongestBlockWindow);
+          const String Replay = "write " + std::to_string(W) + " at " + std::to_string(L.Writes[W].At) + " s, " +
+                                std::to_string(Size) + " bytes, " + std::to_string(Whole) + " whole records; next write at " +
+                                std::to_string(L.Writes[W + 1].At) + " s";
+          // The file's facts, as a load takes them (the clock set for each load below).
+          TLastLineFacts Facts =
+              LastLineFactsOf(RecordPace, Written, Written, static_cast<Int64>(Size), Part, true, FieldsBefore);
+          for (int After = 0; L.Writes[W].At + After < Until; ++After) {
+            Facts.NowNs = Written + Int64(After) * Second;
+            const TLastLineVerdict V = JudgeLastLine(Facts);
+            if (!V.LeftOut) {
+              ADD_FAILURE() << Replay << ": the part record is shown " << After << " s after the write (window "
+                            << V.Window << " s)";
+              ++Failures;
+              break;
+            }
+            // The promise: a load Wait seconds later takes the line, one a second earlier does not.
+            TLastLineFacts Later = Facts;
+            Later.NowNs += Int64(V.Wait) * Second;
+            TLastLineFacts Before = Later;
+            Before.NowNs -= Second;
+            if (JudgeLastLine(Later).LeftOut || !JudgeLastLine(Before).LeftOut) {
+              ADD_FAILURE() << Replay << ": the promise of " << V.Wait << " s made " << After << " s after the write";
+              ++Failures;
+              break;
+            }
+          }
+          // Real loads of the first and the last write, at their first and last second.
+          if (W != 0 && W + 2 != L.Writes.size()) continue;
+          std::ofstream(Name, std::ios::binary | std::ios::trunc) << File;
+          const timespec Times[2] = {{static_cast<time_t>(Written / Second), static_cast<long>(Written % Second)},
+                                     {static_cast<time_t>(Written / Second), static_cast<long>(Written % Second)}};
+          ASSERT_EQ(::utimensat(AT_FDCWD, Name.c_str(), Times, 0), 0);
+          for (const double At : {0.0, std::ceil(Until - L.Writes[W].At) - 1}) {
+            const TLoaded Loaded = Load(Form, Name, Written + static_cast<Int64>(At * 1e9));
+            EXPECT_EQ(Loaded.Shown, static_cast<int>(Whole)) << Replay << ", loaded " << At << " s after";
+            EXPECT_NE(Loaded.Told.find("it is left out"), String::npos) << Replay << ": " << Loaded.Told;
+          }
+        }
+      }
+  std::remove(Name.c_str());
+  Form->Free();
+}
+
 // Any facts: the line is left out exactly while the file's age lies inside the window (a time
 // more than 10 minutes ahead of the clock tells none), the window stays between 10 s and 10
-// minutes, and the promise comes true to the second: a load Wait seconds later takes the line,
+// minutes (an hour for a file on a write block), and the promise comes true to the second: a load Wait seconds later takes the line,
 // one a second earlier does not.
 TEST(LastLine, ThePromiseComesTrueToTheSecond) {
   std::mt19937_64 Random(4101);
@@ -233,12 +383,17 @@ TEST(LastLine, ThePromiseComesTrueToTheSecond) {
     F.ModifiedNs = F.NowNs - AgeNs;
     F.LongestGapMs = Random() % 5 == 0 ? -1 : static_cast<Int64>(Random() % 1000000);
     F.ShowsCut = Random() % 2;
+    F.BlockFillMs = Random() % 3 == 0 ? static_cast<Int64>(Random() % 5000000) : -1;
     const String Replay = "trial " + std::to_string(Trial) + ": now " + std::to_string(F.NowNs) + ", written " +
                           std::to_string(F.ModifiedNs) + ", gap " + std::to_string(F.LongestGapMs) + " ms" +
-                          (F.ShowsCut ? ", a cut" : "");
+                          (F.ShowsCut ? ", a cut" : "") + ", block filled in " + std::to_string(F.BlockFillMs) + " ms";
     const TLastLineVerdict V = JudgeLastLine(F);
     ASSERT_GE(V.Window, 10) << Replay;
-    ASSERT_LE(V.Window, 600) << Replay;
+    ASSERT_LE(V.Window, F.BlockFillMs >= 0 ? 3600 : 600) << Replay;
+    // A file on a write block waits at least twice the time its writer takes to fill one.
+    if (F.BlockFillMs >= 0) {
+      ASSERT_GE(V.Window, std::min<Int64>(2 * F.BlockFillMs, 3600000) / 1000) << Replay;
+    }
     ASSERT_EQ(V.LeftOut, AgeNs > -600 * Second && AgeNs < V.Window * Second) << Replay;
     if (!V.LeftOut) continue;
     TLastLineFacts Later = F;

@@ -13,9 +13,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -137,18 +139,21 @@ TEST_F(MainFormTest, ShortFilesSetTheTitleAndLoadNoSeries) {
     const char* File;
     bool TitleShown;
     const char* TitleText;
+    const char* Has;  // what the notice says the file has
   };
   const Case Cases[] = {
-      {"session_empty.csv", false, ""},
-      {"session_one_line.csv", true, "Only a title"},
-      {"session_two_lines.csv", true, "Title and header"},
-      {"session_no_title.csv", false, ""},
+      {"session_empty.csv", false, "", "it is empty"},
+      {"session_one_line.csv", true, "Only a title", "it has only its title line"},
+      {"session_two_lines.csv", true, "Title and header", "it has only its title and header lines"},
+      {"session_no_title.csv", false, "", "it has only its title and header lines"},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.File);
     // Start from a loaded chart, so that each file has something to replace.
     Form->fileLoad(Data("session_three.csv"));
-    Form->fileLoad(Data(C.File));
+    // The user is told that the file holds no records (yet), in a notice.
+    EXPECT_EQ(LoadError(Data(C.File)),
+              "\"" + Data(C.File) + "\" holds no records yet: " + C.Has + "; a session's records begin on its third line.");
     EXPECT_EQ(Chart()->SeriesCount(), 0);
     EXPECT_EQ(Title()->GetVisible(), C.TitleShown);
     EXPECT_EQ(Title()->GetCaption(), C.TitleText);
@@ -370,8 +375,19 @@ TEST_F(MainFormTest, AFileThatChangesWhileItLoadsLoadsWhatIsThereAndSaysSo) {
   constexpr double HourAgo = 3600;
   // The file's name stands for $F in a message; the age the load met (in whole seconds, or "less
   // than a second") for $AGO, and the seconds until the last line loads for $WAIT.
-  const char* const Shorter30 = "\"$F\" changed while it was loading: it became shorter since the load began. The 30 "
-                                "records still in it are shown.";
+  // Bytes counted that changed before the records' pass read them: the records shown are the
+  // first of those counted, as many as lay in the bytes read before the change (fewer with larger
+  // blocks), and the message says how many; $PREFIX stands for it.
+  const String Prefix = "$PREFIX";
+  auto ChangedRead = [](std::int32_t Read) {
+    return "\"$F\" changed while it was loading: what it held when the load began is no longer all there (a "
+           "program rewrote it, cut it short or is still writing it). " +
+           (Read == 0 ? String("No records were read before the change")
+                      : "The " + std::to_string(Read) + (Read == 1 ? " record" : " records") +
+                            " read before the change " + (Read == 1 ? "is" : "are") + " shown, as the file held " +
+                            (Read == 1 ? "it" : "them") + " then") +
+           "; load it again to see it as it is now.";
+  };
   const char* const Unfinished3 = "\"$F\": its last line is still being written (a program may still be writing the "
                                   "file), so it is left out. The 3 whole records before it are shown; load it again "
                                   "once it is finished.";
@@ -413,49 +429,45 @@ TEST_F(MainFormTest, AFileThatChangesWhileItLoadsLoadsWhatIsThereAndSaysSo) {
        .Message = "\"$F\" changed while it was loading: lines were added to it since the load began (a program may "
                   "still be writing it). It held no records then; load it again to see the ones added since."},
       {.Name = "shrinks", .Text = Records(40), .Change = CutTo(Head + 30 * Record), .Series = 30, .Y = {1, 2},
-       .LastY = {1, 2}, .Message = Shorter30},
+       .LastY = {1, 2}, .Message = Prefix},
       {.Name = "shrinks to one record", .Text = Records(40), .Change = CutTo(Head + Record), .Series = 1,
        .LastY = {1, 2},
-       .Message = "\"$F\" changed while it was loading: it became shorter since the load began. The 1 record still "
-                  "in it is shown."},
-      {.Name = "shrinks to its title", .Text = Records(40), .Change = CutTo(6),
-       .Message = "\"$F\" changed while it was loading: it became shorter since the load began. No records are left "
-                  "in it."},
+       .Message = Prefix},
+      {.Name = "shrinks to its title", .Text = Records(40), .Change = CutTo(6), .Message = ChangedRead(0),
+       .Caption = ""},
       // Cut inside a record: nothing of it is shown, neither as a bad record nor as one cut short.
       {.Name = "cut in a record's date", .Text = Forty, .Change = CutTo(At31 + 7), .Series = 30,
-       .Y = {1.25, 2.75}, .LastY = {1.25, 2.75}, .Message = Shorter30},
+       .Y = {1.25, 2.75}, .LastY = {1.25, 2.75}, .Message = Prefix},
       {.Name = "cut in a record's time", .Text = Forty, .Change = CutTo(At31 + 15), .Series = 30,
-       .Y = {1.25, 2.75}, .LastY = {1.25, 2.75}, .Message = Shorter30},
+       .Y = {1.25, 2.75}, .LastY = {1.25, 2.75}, .Message = Prefix},
       {.Name = "cut in a sample", .Text = Forty, .Change = CutTo(At31 + 23), .Series = 30, .Y = {1.25, 2.75},
-       .LastY = {1.25, 2.75}, .Message = Shorter30},
+       .LastY = {1.25, 2.75}, .Message = Prefix},
       {.Name = "cut in a record's last digit", .Text = Forty, .Change = CutTo(At31 + 28), .Series = 30,
-       .Y = {1.25, 2.75}, .LastY = {1.25, 2.75}, .Message = Shorter30},
+       .Y = {1.25, 2.75}, .LastY = {1.25, 2.75}, .Message = Prefix},
       {.Name = "cut before a record's line end", .Text = Forty, .Change = CutTo(At31 + 29), .Series = 30,
-       .Y = {1.25, 2.75}, .LastY = {1.25, 2.75}, .Message = Shorter30},
+       .Y = {1.25, 2.75}, .LastY = {1.25, 2.75}, .Message = Prefix},
       {.Name = "cut in a record while the lines are counted", .Text = Forty, .Change = CutTo(At31 + 23),
-       .When = TWhen::Opened, .Series = 30, .Y = {1.25, 2.75}, .LastY = {1.25, 2.75}, .Message = Shorter30},
+       .When = TWhen::Opened, .Series = 30, .Y = {1.25, 2.75}, .LastY = {1.25, 2.75}, .Message = ChangedRead(30)},
       // The cut leaves a last line that reads whole (its last number shortened), an hour old,
       // and the file's time as it was: its size tells the change.
       {.Name = "cut in a record's last number, its time put back", .Text = Forty,
        .Change = KeepingItsTime(CutTo(At31 + 28)), .Age = HourAgo, .Series = 30, .Y = {1.25, 2.75},
-       .LastY = {1.25, 2.75}, .Message = Shorter30},
+       .LastY = {1.25, 2.75}, .Message = Prefix},
       // Cut inside a record and written on: the record now joins two, which is no bad record.
       {.Name = "cut in a record and written on", .Text = Forty, .Change = Then(CutTo(At31 + 15), Append(Added)),
-       .Series = 30, .Y = {1.25, 2.75}, .LastY = {1.25, 2.75},
-       .Message = "\"$F\" changed while it was loading (a program may still be writing it). The 30 records read are "
-                  "shown; load it again to see it as it is now."},
-      // Rewritten in place at the same size: its time tells the change, and the rewritten
-      // record is no bad record of the file.
+       .Series = 30, .Y = {1.25, 2.75}, .LastY = {1.25, 2.75}, .Message = Prefix},
+      // Rewritten in place at the same size: its bytes tell the change, and the rewritten record
+      // is no bad record of the file.
       {.Name = "rewritten in place at the same size", .Text = Records(40),
        .Change = OverwriteAt(Head + 30 * Record + 20, "x"), .Age = HourAgo, .Series = 30, .Y = {1, 2},
-       .LastY = {1, 2},
-       .Message = "\"$F\" changed while it was loading (a program may still be writing it). The 30 records read are "
-                  "shown; load it again to see it as it is now."},
+       .LastY = {1, 2}, .Message = Prefix},
       // A last line without its line end in a file that does not change: time decides.
       {.Name = "ends inside a line written a moment ago", .Text = Partial, .Series = 3, .Y = {1, 2},
        .LastY = {1, 2}, .Message = JustWritten(3, Now, 20, 20)},
       {.Name = "ends inside a line of fewer samples, an hour old", .Text = Partial, .Age = HourAgo, .Series = 4,
-       .Y = {1, 2}, .LastY = {5}},
+       .Y = {1, 2}, .LastY = {5},
+       .Message = "\"$F\": its last record, line 6 (2016-04-25 13:45:10), has no line end and looks cut short (1 "
+                  "sample, where the record before has 2). It is shown as it stands, with its 1 sample."},
       {.Name = "the full count, an hour old", .Text = FullCount, .Age = HourAgo, .Series = 4, .Y = {1, 2},
        .LastY = {5, 6}},
       {.Name = "more samples than the record before, an hour old", .Text = Last("2016-04-25;13:45:10;5;6;7"),
@@ -477,14 +489,11 @@ TEST_F(MainFormTest, AFileThatChangesWhileItLoadsLoadsWhatIsThereAndSaysSo) {
        .LastY = {1, 2}, .Message = Unfinished3},
       {.Name = "its last line, an hour old, grows", .Text = FullCount, .Change = Append(";7"), .Age = HourAgo,
        .Series = 3, .Y = {1, 2}, .LastY = {1, 2}, .Message = Unfinished3},
-      {.Name = "its last line is finished", .Text = Partial, .Change = Append(";6;7\n"), .Series = 4, .Y = {1, 2},
-       .LastY = {5, 6, 7},
-       .Message = "\"$F\" changed while it was loading (a program may still be writing it). The 4 records read are "
-                  "shown; load it again to see it as it is now."},
+      // The bytes counted end inside the line: what was added is not read.
+      {.Name = "its last line is finished", .Text = Partial, .Change = Append(";6;7\n"), .Series = 3, .Y = {1, 2},
+       .LastY = {1, 2}, .Message = Unfinished3},
       {.Name = "its last line is finished and lines are added", .Text = Partial,
-       .Change = Append(";6;7\n" + Added), .Series = 4, .Y = {1, 2}, .LastY = {5, 6, 7},
-       .Message = "\"$F\" changed while it was loading: lines were added to it since the load began (a program may "
-                  "still be writing it). The 4 records it held then are shown; load it again to see the rest."},
+       .Change = Append(";6;7\n" + Added), .Series = 3, .Y = {1, 2}, .LastY = {1, 2}, .Message = Unfinished3},
       // A bad record is one in a file that did not change, also before an unfinished line, and
       // in a last line without its line end when a field before its last is bad.
       {.Name = "a bad record before an unfinished line", .Text = Records(2) + "2016-04-25;13:45:10;1,5\n2016-04-25;13:45:10;5",
@@ -502,17 +511,13 @@ TEST_F(MainFormTest, AFileThatChangesWhileItLoadsLoadsWhatIsThereAndSaysSo) {
        .Change = Append(Added), .When = TWhen::Opened, .Series = 4, .Y = {1, 2}, .Message = Bad6},
       {.Name = "a bad record being written at the open, finished and written on",
        .Text = Last("2016-04-25;13:45:10;1,5"), .Change = Append(";2\n" + Added), .Series = 3, .Y = {1, 2},
-       .LastY = {1, 2},
-       .Message = "\"$F\" changed while it was loading (a program may still be writing it). The 3 records read are "
-                  "shown; load it again to see it as it is now."},
-      // Rewritten with more lines between the count and the read: what is shown is the new
-      // content's first records, and the message says so, not that lines were added.
-      {.Name = "rewritten with more lines", .Text = Records(3), .Change = Rewrite(Records(6, "7;8")), .Series = 3,
-       .Y = {7, 8}, .LastY = {7, 8},
-       .Message = "\"$F\" changed while it was loading (a program may still be writing it). The 3 records read are "
-                  "shown; load it again to see it as it is now."},
+       .LastY = {1, 2}, .Message = Unfinished3},
+      // Rewritten with more lines between the count and the read: nothing of the new content is
+      // shown (its first record differs), and the message says so, not that lines were added.
+      {.Name = "rewritten with more lines", .Text = Records(3), .Change = Rewrite(Records(6, "7;8")),
+       .Message = Prefix},
       {.Name = "its title is no longer text", .Text = Records(40), .Change = OverwriteAt(0, "\xff"),
-       .Message = "\"$F\" is not a UTF-8 text file (line 1)", .Caption = ""},
+       .Message = ChangedRead(0), .Caption = ""},
   };
   constexpr Int64 Second = 1000000000, T0 = Int64(1711374300) * Second;
   Form->SetClock([] { return T0; });
@@ -532,27 +537,33 @@ TEST_F(MainFormTest, AFileThatChangesWhileItLoadsLoadsWhatIsThereAndSaysSo) {
       (C.When == TWhen::Opened ? Form->OnFileOpened : Form->OnLinesCounted) = Change;
       const String Message = LoadError(File.Name());
       Form->OnFileOpened = Form->OnLinesCounted = nullptr;
-      String Expected = C.Message;
+      // A change met as the records are read: the first records counted, fewer with larger blocks.
+      const bool ReadBefore = C.Message == Prefix;
+      const std::int32_t Shown = ReadBefore ? std::min(Chart()->SeriesCount(), C.Series) : C.Series;
+      String Expected = ReadBefore ? ChangedRead(Shown) : C.Message;
       if (const auto At = Expected.find("$F"); At != String::npos) Expected.replace(At, 2, File.Name());
       EXPECT_EQ(Message, Expected);
-      EXPECT_EQ(Chart()->SeriesCount(), C.Series);
-      if (Chart()->SeriesCount() != C.Series) continue;  // the other cases still run
+      EXPECT_EQ(Chart()->SeriesCount(), Shown);
+      if (Chart()->SeriesCount() != Shown) continue;  // the other cases still run
       auto Samples = [](TChartSeries* S) {
         std::vector<double> Y;
         for (std::int32_t I = 0; I < S->Count(); ++I) Y.push_back(S->GetyValue(I));
         return Y;
       };
-      for (std::int32_t I = 0; I + 1 < C.Series; ++I) {
+      for (std::int32_t I = 0; I + 1 < Shown; ++I) {
         EXPECT_EQ(Samples(Series(I)), C.Y) << I;
         EXPECT_EQ(Series(I)->GetxValue(0), 1000.0 * I);
       }
-      if (C.Series > 0) {
-        EXPECT_EQ(Samples(Series(C.Series - 1)), C.LastY);
+      if (Shown > 0) {
+        EXPECT_EQ(Samples(Series(Shown - 1)), Shown == C.Series ? C.LastY : C.Y);
       }
       // The window shows the records loaded as it shows a file that holds just those.
-      EXPECT_DOUBLE_EQ(Chart()->GetBottomAxis()->GetMaximum(), C.Series > 0 ? 1000.0 * C.Series : 1000.0);
-      EXPECT_EQ(LegendShown(), C.Series > 0);
-      EXPECT_EQ(Title()->GetCaption(), C.Caption);
+      EXPECT_DOUBLE_EQ(Chart()->GetBottomAxis()->GetMaximum(), Shown > 0 ? 1000.0 * Shown : 1000.0);
+      EXPECT_EQ(LegendShown(), Shown > 0);
+      // The title is shown once its line was read (before the change, where one is met).
+      if (!ReadBefore || Shown > 0) {
+        EXPECT_EQ(Title()->GetCaption(), C.Caption);
+      }
       EXPECT_FALSE(Chart()->IsUpdating());
       EXPECT_FALSE(Form->progress_->GetVisible());
     }
@@ -641,6 +652,20 @@ TEST_F(MainFormTest, ALastLineCutAnywhereLoadsOnlyPastItsWindowAndThenAsWritten)
     } catch (const Exception& E) {
       Error = E.GetMessage() + "\n(line " + std::to_string(Before + 3) + " of \"" + File.Name() + "\")";
     }
+    // A line that reads, but ends without a digit or with fewer samples than the record before,
+    // is told as looking cut short.
+    const auto Fields = 1 + std::count(Part.begin(), Part.end(), ';');
+    const bool NoDigit = Part.back() < '0' || Part.back() > '9';
+    if (Error.empty() && (NoDigit || Fields < Samples + 2)) {
+      const String Title = Part.substr(0, Part.find(';')) + " " +
+                           Part.substr(Part.find(';') + 1, Part.find(';', Part.find(';') + 1) - Part.find(';') - 1);
+      const String Count = std::to_string(Fields - 2) + (Fields == 3 ? " sample" : " samples");
+      Error = "\"" + File.Name() + "\": its last record, line " + std::to_string(Before + 3) + " (" + Title +
+              "), has no line end and looks cut short (" +
+              (Fields < Samples + 2 ? Count + ", where the record before has " + std::to_string(Samples)
+                                    : String("its last sample does not end in a digit")) +
+              "). It is shown as it stands, with its " + Count + ".";
+    }
     EXPECT_EQ(Message, Error) << Replay;
     EXPECT_EQ(Points(Series(Before)), Points(Expected)) << Replay;
     if (Cut == Full.size()) {
@@ -653,6 +678,119 @@ TEST_F(MainFormTest, ALastLineCutAnywhereLoadsOnlyPastItsWindowAndThenAsWritten)
     }
     Expected->Free();
   }
+}
+
+// A file rewritten while it loads, at any moment: when it is opened, once its lines are counted,
+// or after any block of records was put into the chart; in place (the new content over the old,
+// whose tail stays where the new is shorter) or anew; with a sample more or one fewer in each
+// record, or fewer records. Whatever the moment, the records shown are the first records of one
+// version of the file, each whole, as that version holds them (never a record of one after those
+// of the other, nor a record spliced of both), and the change is told.
+// ZEL_REWRITE_CASES=n runs n rewrites; ZEL_REWRITE_CASE=n replays rewrite n alone.
+TEST_F(MainFormTest, AFileRewrittenWhileItLoadsShowsOneVersionAndTellsTheChange) {
+  const char* Many = std::getenv("ZEL_REWRITE_CASES");
+  const int Cases = Many && *Many ? std::max(1, std::atoi(Many)) : 60;
+  const char* Only = std::getenv("ZEL_REWRITE_CASE");
+  const int First = Only ? std::atoi(Only) : 0, Last = Only ? First : Cases - 1;
+  const TFormatSettings FS = SessionFormatSettings();
+  const String Name = zeltest::UniqueTempPath(".csv");
+  auto Session = [](int Count, int Samples, int Base) {
+    String Text = "Title\nheader\n";
+    for (int R = 0; R < Count; ++R) {
+      Text += "2024-03-25;13:" + std::to_string(10 + R / 60) + ":" + std::to_string(10 + R % 50);
+      for (int K = 0; K < Samples; ++K)
+        Text += ";" + std::to_string(Base + R) + "." + std::to_string(1000 + (K * 37 + R * 11) % 9000);
+      Text += "\n";
+    }
+    return Text;
+  };
+  auto Points = [](TChartSeries* S) {
+    std::vector<double> Y;
+    for (std::int32_t I = 0; I < S->Count(); ++I) Y.push_back(S->GetyValue(I));
+    return Y;
+  };
+  // Whether the chart shows the first records of Version, each as it holds them.
+  auto ShowsFirstOf = [&](const String& Version) {
+    std::vector<String> Lines;
+    for (std::size_t From = 0; From <= Version.size();) {
+      const std::size_t End = std::min(Version.find('\n', From), Version.size());
+      Lines.push_back(Version.substr(From, End - From));
+      From = End + 1;
+    }
+    for (std::int32_t I = 0; I < Chart()->SeriesCount(); ++I) {
+      if (static_cast<std::size_t>(I) + 2 >= Lines.size()) return false;
+      auto* Expected = Create<TFastLineSeries>(nullptr);
+      try {
+        dataLineParse(FS, Lines[static_cast<std::size_t>(I) + 2], 1000.0 * I, Expected);
+      } catch (const Exception&) {
+        // a bad record of that version: shown up to its error
+      }
+      const bool Same = Points(Series(I)) == Points(Expected) && Series(I)->GetTitle() == Expected->GetTitle();
+      Expected->Free();
+      if (!Same) return false;
+    }
+    return true;
+  };
+  const char* const Modes[] = {"in place, a sample more", "in place, a sample fewer", "anew, a sample more",
+                               "anew, fewer records"};
+  int Failed = 0;
+  for (int N = First; N <= Last && Failed < 5; ++N) {
+    std::mt19937 Random(static_cast<std::uint32_t>(3600 + N));
+    const int Count = std::uniform_int_distribution<int>(5, 60)(Random);
+    const int Samples = std::uniform_int_distribution<int>(2, 40)(Random);
+    const int Mode = static_cast<int>(Random() % 4);
+    const std::size_t Blocks[] = {64, 256, 1024, 4096, SessionBlockSize};
+    const std::size_t Block = Blocks[Random() % 5];
+    const int Phase = std::uniform_int_distribution<int>(0, 12)(Random);  // 0 opened, 1 counted, 2 + k after block k
+    const String Old = Session(Count, Samples, 0);
+    const String New = Mode == 3 ? Session(Count / 2, Samples, 500)
+                                 : Session(Count, Mode == 1 ? Samples - 1 : Samples + 1, 500);
+    const String Replay = "ZEL_REWRITE_CASE=" + std::to_string(N) + ": " + std::to_string(Count) + " records of " +
+                          std::to_string(Samples) + " samples rewritten " + Modes[Mode] + " " +
+                          (Phase == 0 ? String("when opened")
+                           : Phase == 1 ? String("once counted")
+                                        : "after block " + std::to_string(Phase - 2)) +
+                          ", blocks of " + std::to_string(Block);
+    std::ofstream(Name, std::ios::binary | std::ios::trunc) << Old;
+    bool Rewritten = false;
+    auto Rewrite = [&](TObject*) {
+      if (Rewritten) return;
+      Rewritten = true;
+      if (Mode < 2) {
+        std::fstream F(Name, std::ios::binary | std::ios::in | std::ios::out);
+        F.write(New.data(), std::streamsize(New.size()));
+      } else {
+        std::ofstream(Name, std::ios::binary | std::ios::trunc) << New;
+      }
+    };
+    int Loaded = 0;
+    Form->SetLoadBlockSize(Block);
+    Form->OnFileOpened = [&](TObject* S) {
+      if (Phase == 0) Rewrite(S);
+    };
+    Form->OnLinesCounted = [&](TObject* S) {
+      if (Phase == 1) Rewrite(S);
+    };
+    Form->OnBlockLoaded = [&](TObject* S) {
+      if (Phase == 2 + Loaded++) Rewrite(S);
+    };
+    const String Message = LoadError(Name);
+    Form->OnFileOpened = Form->OnLinesCounted = Form->OnBlockLoaded = nullptr;
+    std::ifstream In(Name, std::ios::binary);
+    const String After((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+    String Fault;
+    if (!ShowsFirstOf(Old) && !ShowsFirstOf(After))
+      Fault = "the records shown are not the first of one version";
+    else if (Rewritten && Message.empty())
+      Fault = "the change is not told (blocks " + std::to_string(Loaded) + ")";
+    else if (!Rewritten && !Message.empty())
+      Fault = "a file left alone is told: " + Message;
+    if (!Fault.empty()) {
+      ++Failed;
+      ADD_FAILURE() << Replay << ": " << Fault << " (" << Chart()->SeriesCount() << " records shown)\n" << Message;
+    }
+  }
+  std::remove(Name.c_str());
 }
 
 // A bad record that lay whole in the file when the load began is reported with its line,
@@ -725,10 +863,52 @@ TEST(SessionChangeMessage, SaysTheAgeTheWindowAndWhenTheLastLineLoads) {
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Age);
-    EXPECT_EQ(SessionChangeMessage("f.csv", {K::LastLineJustWritten, 3, C.Loaded, C.Age, C.Window, C.Wait},
+    EXPECT_EQ(SessionChangeMessage("f.csv",
+                                   {.Kind = K::LastLineJustWritten, .Counted = 3, .Loaded = C.Loaded,
+                                    .SecondsSinceWritten = C.Age, .Window = C.Window, .Wait = C.Wait},
                                    C.InWindow),
               C.Message);
   }
+}
+
+// The notices of a file loaded whole, and a change of the bytes counted, in the window and
+// without one.
+TEST(SessionChangeMessage, TellsACutLastRecordNoRecordsAndAChange) {
+  using K = TSessionChange::TKind;
+  struct Case {
+    TSessionChange Change;
+    bool InWindow;
+    const char* Message;
+  };
+  const Case Cases[] = {
+      {{.Kind = K::LastRecordCut, .Counted = 5, .Loaded = 5, .Lines = 7, .Line = 7, .Record = "2024-03-25 13:45:10",
+        .Samples = 980, .SamplesBefore = 2000},
+       true,
+       "\"f.csv\": its last record, line 7 (2024-03-25 13:45:10), has no line end and looks cut short (980 samples, "
+       "where the record before has 2000). It is shown as it stands, with its 980 samples."},
+      {{.Kind = K::LastRecordCut, .Counted = 1, .Loaded = 1, .Lines = 3, .Line = 3, .Record = "2024-03-25 13:45:10",
+        .Samples = 1, .SamplesBefore = -1},
+       false,
+       "\"f.csv\": its last record, line 3 (2024-03-25 13:45:10), has no line end and looks cut short (its last "
+       "sample does not end in a digit). It was loaded as it stands, with its 1 sample. The times are those of this "
+       "load."},
+      {{.Kind = K::NoRecords, .Lines = 0}, true,
+       "\"f.csv\" holds no records yet: it is empty; a session's records begin on its third line."},
+      {{.Kind = K::NoRecords, .Lines = 1}, true,
+       "\"f.csv\" holds no records yet: it has only its title line; a session's records begin on its third line."},
+      {{.Kind = K::NoRecords, .Lines = 2}, false,
+       "\"f.csv\" holds no records yet: it has only its title and header lines; a session's records begin on its "
+       "third line. The times are those of this load."},
+      {{.Kind = K::Changed, .Counted = 40, .Loaded = 12}, true,
+       "\"f.csv\" changed while it was loading: what it held when the load began is no longer all there (a program "
+       "rewrote it, cut it short or is still writing it). The 12 records read before the change are shown, as the "
+       "file held them then; load it again to see it as it is now."},
+      {{.Kind = K::Changed, .Counted = 40, .Loaded = 0}, false,
+       "\"f.csv\" changed while it was loading: what it held when the load began is no longer all there (a program "
+       "rewrote it, cut it short or is still writing it). No records were read before the change; load it again to "
+       "see it as it is now. The times are those of this load."},
+  };
+  for (const Case& C : Cases) EXPECT_EQ(SessionChangeMessage("f.csv", C.Change, C.InWindow), C.Message);
 }
 
 TEST_F(MainFormTest, AFileThatCannotBeReadLeavesAnEmptyUsableChart) {
@@ -879,7 +1059,7 @@ TEST_F(MainFormTest, TheLegendButtonFollowsTheChart) {
   EXPECT_FALSE(LegendShown());
   EXPECT_FALSE(Toggle->GetChecked());
 
-  Form->fileLoad(Data("session_one_line.csv"));
+  LoadError(Data("session_one_line.csv"));  // a notice: no records
   Toggle->Update();
   EXPECT_FALSE(Toggle->GetEnabled());
 }
