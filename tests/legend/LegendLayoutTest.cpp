@@ -194,21 +194,33 @@ TEST_F(LegendLayout, NothingToShowKeepsBoundsAndTakesNoRoom) {
   EXPECT_FALSE(Legend->ShouldDraw());
 }
 
-TEST_F(LegendLayout, UnjustifiedRowWithoutRoomShowsNothingAndTakesNoRoom) {
-  // one item of 40 characters (280 pixels) on a chart 200 pixels wide, justification refused
+// An item wider than the chart in a row of items across it: it is listed (so its series can be
+// switched), inside the chart, its check box whole and its text cut at the legend's end.
+TEST_F(LegendLayout, AnItemWiderThanTheChartIsListedWithItsTextCut) {
   AddSeries("A title far too long for this narrow one");
   AddSeries("B");
-  Legend->SetAlignment(TLegendAlignment::laTop);
-  Legend->SetHorizJustify(TLegendJustify::ljNo);
-  Legend->ShapeBounds = TRectF(1, 2, 3, 4);
-  Layout(TRectF(10, 10, 190, 390), TRectF(0, 0, 200, 400));
-  EXPECT_EQ(Legend->NumCols, 0);
-  EXPECT_LT(Legend->ILastValue, Legend->GetFirstValue());
-  EXPECT_FLOAT_EQ(Legend->ShapeBounds.Top, 2);
-  EXPECT_FLOAT_EQ(Chart->ChartRect.Top, 10);
-  Rec.ClearRecords();
-  Legend->DrawLegend();
-  EXPECT_TRUE(DrawnTexts().empty());
+  Legend->SetCheckBoxes(true);
+  for (const auto Align : {TLegendAlignment::laTop, TLegendAlignment::laBottom})
+    for (const auto Justify : {TLegendJustify::ljNo, TLegendJustify::ljAutomatic, TLegendJustify::ljYes}) {
+      SCOPED_TRACE(std::to_string(int(Align)) + " " + std::to_string(int(Justify)));
+      Legend->SetAlignment(Align);
+      Legend->SetHorizJustify(Justify);
+      Layout(TRectF(10, 10, 190, 390), TRectF(0, 0, 200, 400));
+      EXPECT_EQ(Legend->NumCols, 1);
+      EXPECT_EQ(Legend->ILastValue, 1);
+      EXPECT_GE(Legend->ShapeBounds.Left, 0);
+      EXPECT_LE(Legend->ShapeBounds.Right, 200);
+      Rec.ClearRecords();
+      Spy->Boxes.clear();
+      Legend->DrawLegend();
+      const auto Texts = Rec.RecordsOf(TRecordKind::FillText);
+      ASSERT_EQ(Texts.size(), 2u);
+      EXPECT_TRUE(Texts[0].Clipped);
+      EXPECT_LE(Texts[0].ClipRect.Right, Legend->ShapeBounds.Right);
+      EXPECT_FALSE(Texts[1].Clipped);
+      ASSERT_EQ(Spy->Boxes.size(), 2u);
+      for (const TCheckBoxCall& B : Spy->Boxes) EXPECT_LE(B.X + 12, Legend->ShapeBounds.Right);
+    }
 }
 
 TEST_F(LegendLayout, VerticalLegendShowsTheRowsThatFit) {
@@ -239,29 +251,36 @@ TEST_F(LegendLayout, VerticalLegendEndsAboveTheChartsBottom) {
           Legend->GetTitle()->SetCaption(Titled ? "Records" : "");
           Layout(TRectF(50, Top, 550, Bottom));
           if (Legend->ILastValue < Legend->GetFirstValue()) continue;  // nothing shown
-          ASSERT_LE(Legend->ShapeBounds.Bottom, Bottom);
+          // (where not even one row fits, one row reaches down to the chart's bottom)
+          ASSERT_LE(Legend->ShapeBounds.Bottom, Legend->NumRows > 1 ? Bottom : 400);
         }
 }
 
-// A right legend wider than the chart rectangle starts at its left, with its check boxes inside
-// it, and its right end stays where it was: it never reaches over the left axis' labels or off
-// the chart.
-TEST_F(LegendLayout, AWideVerticalLegendStaysInsideTheChartRectangle) {
+// A column of items takes at most a third of the chart rectangle's width, but keeps its check
+// boxes and symbols whole: a plot remains, and the check boxes lie inside the legend, clear of
+// the axis at the plot's left. One that fits keeps the place the layout gives it.
+TEST_F(LegendLayout, AWideVerticalLegendTakesAThirdOfTheChartAtMost) {
   AddSeries("A name far wider than the chart rectangle of this chart");
   AddSeries("B");
   Legend->SetCheckBoxes(true);
-  for (const float Width : {40.0f, 120.0f, 200.0f}) {
-    SCOPED_TRACE(Width);
-    Layout(TRectF(50, 40, 50 + Width, 360), TRectF(0, 0, 60 + Width, 400));
-    EXPECT_GE(Legend->ShapeBounds.Left, 50);
-    EXPECT_LE(Legend->ShapeBounds.Right, 50 + Width);
-    EXPECT_GE(Legend->XLegendBox, 50);
-    EXPECT_LE(Legend->XLegendBox + 11, 50 + Width);
-  }
-  // One that fits keeps the place the layout gives it.
+  for (const auto Align : {TLegendAlignment::laLeft, TLegendAlignment::laRight})
+    for (const float Width : {60.0f, 120.0f, 300.0f, 600.0f}) {
+      SCOPED_TRACE(std::to_string(int(Align)) + " " + std::to_string(Width));
+      Legend->SetAlignment(Align);
+      Layout(TRectF(50, 40, 50 + Width, 360), TRectF(0, 0, 60 + Width, 400));
+      const float Least = 15 + 6 + float(Legend->IColorWidth) + 2 + 4 + 8 + 1;
+      EXPECT_LE(Legend->ShapeBounds.Width(), std::max(Width / 3, Least));
+      EXPECT_GE(Legend->ShapeBounds.Left, 0);
+      EXPECT_LE(Legend->ShapeBounds.Right, 60 + Width);
+      EXPECT_GE(Legend->XLegendBox, Legend->ShapeBounds.Left);
+      EXPECT_LE(Legend->XLegendBox + 12, Legend->ShapeBounds.Right);
+      EXPECT_GT(Chart->ChartRect.Width(), 0);
+    }
+  Legend->SetAlignment(TLegendAlignment::laRight);
+  Chart->GetSeries(0)->SetTitle("A");
   Layout();
   EXPECT_EQ(Legend->XLegendBox, Round(Legend->ShapeBounds.Left) + 4);
-  EXPECT_LT(Legend->ShapeBounds.Left, 550 - 100);
+  EXPECT_LT(Legend->ShapeBounds.Width(), 500.0f / 3);
 }
 
 TEST_F(LegendLayout, HorizontalLegendIsJustifiedWhenItemsNeedSeveralRows) {
@@ -323,7 +342,7 @@ TEST_F(LegendLayout, TitleWidensAndHeightensTheLegend) {
   Legend->GetTitle()->SetCaption("A rather long legend title");
   Layout();
   EXPECT_TRUE(Legend->IDrawTitle);
-  EXPECT_GE(Legend->ShapeBounds.Width(), Legend->TitleWidth());
+  EXPECT_GE(Legend->ShapeBounds.Width(), std::min(Legend->TitleWidth(), 500 / 3));
   EXPECT_GT(Legend->ShapeBounds.Width(), Plain.Width());
   EXPECT_FLOAT_EQ(Legend->ShapeBounds.Height(), Plain.Height() + 12 + 4);
 }

@@ -252,12 +252,18 @@ class TCustomChart : public TCustomAxisPanel, public IColorPaletteIndexStore {
   // The titles and legend steps of the paint sequence, and the walls drawn after the series.
   void DrawTitles(bool CustomPosition);
   void DrawLateWalls();
+  void DrawWallsOnly();
+  // The legend takes no room and lies over the plot; it is drawn behind the series before the
+  // axes are laid out.
+  bool LegendLiesOverPlot() const;
+  bool DrawsLegendBehindNow() const;
   // The legend and walls (made at construction), their copy from another chart, and freeing
   // the titles, walls and legend.
   void CreateParts();
   // The legend and title questions of the hit test: the legend item at Pos (-1 for none) when
-  // the legend is visible and its custom position is CustomPosition; the title at Pos.
-  std::int32_t LegendItemAt(TPointF Pos, bool CustomPosition);
+  // the legend is visible and drawn over the series (at a custom position, or not behind them)
+  // as OverSeries says; the title at Pos.
+  std::int32_t LegendItemAt(TPointF Pos, bool OverSeries);
   TChartTitle* TitleAt(TPointF Pos, TChartClickedPartStyle& Part);
   // A press on legend item Index (check boxes); true when it was handled.
   bool LegendMouseDown(std::int32_t X, std::int32_t Y, std::int32_t Index);

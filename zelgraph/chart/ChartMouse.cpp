@@ -23,7 +23,8 @@ void TCustomChart::CalcClickedPart(TPointF Pos, TChartClickedPart& Part) { Part 
 
 TChartClickedPart TCustomChart::CalcNeedClickedPart(TPointF Pos, bool OnlyNeeded) {
   TChartClickedPart R;
-  // 1. A legend at a custom position lies above everything else.
+  // 1. A legend drawn over the series (at a custom position, or after them) takes the click
+  // before the series and axes under it: what is seen on top is what is clicked.
   std::int32_t Item = LegendItemAt(Pos, true);
   if (Item != -1) {
     R.Part = TCP::cpLegend;
@@ -72,7 +73,7 @@ TChartClickedPart TCustomChart::CalcNeedClickedPart(TPointF Pos, bool OnlyNeeded
       return R;
     }
   }
-  // 4. The legend in its place.
+  // 4. A legend drawn behind the series.
   Item = LegendItemAt(Pos, false);
   if (Item != -1) {
     R.Part = TCP::cpLegend;

@@ -196,19 +196,16 @@ void TCustomChart::DrawTitlesAndLegend(bool BeforeSeries) {
         DrawTitles(false);
       } else if (FLegend->GetVertical()) {
         FLegend->CalcRect();
-        if (FLegend->GetDrawBehind()) FLegend->DrawLegend();
+        if (DrawsLegendBehindNow()) FLegend->DrawLegend();
         DrawTitles(false);
       } else {
         DrawTitles(false);
         FLegend->CalcRect();
-        if (FLegend->GetDrawBehind()) FLegend->DrawLegend();
+        if (DrawsLegendBehindNow()) FLegend->DrawLegend();
       }
     } else {
       if (FLegend->ShouldDraw() && !FLegend->GetDrawBehind()) {
-        // A legend that takes no room from the chart lies over the plot: it is laid out again on
-        // the plot the axes left, so that it covers none of their labels (laid out before them,
-        // it reached into the labels under and beside the plot).
-        if (!FLegend->GetResizeChart() && !FLegend->GetCustomPosition()) FLegend->CalcRect();
+        if (LegendLiesOverPlot()) FLegend->CalcRect();
         FLegend->DrawLegend();
       }
       DrawTitles(true);
@@ -238,7 +235,24 @@ void TCustomChart::DrawLateWalls() {
   }
 }
 
+// A legend that takes no room from the chart lies over the plot: it is laid out again on the
+// plot the axes left, so that it covers none of their labels (laid out before them, it reached
+// into the labels under and beside the plot), and one drawn behind the series is drawn then,
+// after the walls.
+bool TCustomChart::LegendLiesOverPlot() const { return !FLegend->GetResizeChart() && !FLegend->GetCustomPosition(); }
+
+bool TCustomChart::DrawsLegendBehindNow() const { return FLegend->GetDrawBehind() && !LegendLiesOverPlot(); }
+
 void TCustomChart::DrawWalls() {
+  DrawWallsOnly();
+  if (FLegend->ShouldDraw() && FLegend->GetDrawBehind() && LegendLiesOverPlot()) {
+    TFrontPlaneScope FrontPlane(GetCanvas());
+    FLegend->CalcRect();
+    FLegend->DrawLegend();
+  }
+}
+
+void TCustomChart::DrawWallsOnly() {
   if (!SomeActiveSeriesUsesAxes(this)) return;
   TCanvas3D* C = GetCanvas();
   const bool Full = C->GetSupportsFullRotation();
@@ -296,8 +310,9 @@ std::int32_t TCustomChart::CalcWallSize(TChartAxis* Axis) {
 // ---------------------------------------------------------------------------------------------
 // Mouse questions
 
-std::int32_t TCustomChart::LegendItemAt(TPointF Pos, bool CustomPosition) {
-  if (!FLegend || !FLegend->GetVisible() || FLegend->GetCustomPosition() != CustomPosition) return -1;
+std::int32_t TCustomChart::LegendItemAt(TPointF Pos, bool OverSeries) {
+  if (!FLegend || !FLegend->GetVisible()) return -1;
+  if ((FLegend->GetCustomPosition() || !FLegend->GetDrawBehind()) != OverSeries) return -1;
   return FLegend->Clicked(Pos);
 }
 

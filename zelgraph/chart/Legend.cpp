@@ -619,7 +619,9 @@ std::int32_t TCustomChartLegend::CalcItemWidthColor(std::int32_t W) {
 }
 
 std::int32_t TCustomChartLegend::AllColumnsWidth(std::int32_t Index) {
-  return CalcItemWidthColor(CalcItemWidth(0, Index) + CalcItemWidth(1, Index));
+  // The second column is drawn a space after the first.
+  const std::int32_t Second = CalcItemWidth(1, Index);
+  return CalcItemWidthColor(CalcItemWidth(0, Index) + (Second > 0 ? Second + ISpaceWidth : 0));
 }
 
 std::int32_t TCustomChartLegend::TitleWidth() {
@@ -643,7 +645,7 @@ std::int32_t TCustomChartLegend::CalcTotalItems() {
     switch (InternalLegendStyle) {
       case TLegendStyle::lsSeriesGroups: {
         TSeriesGroups* G = Chart->GetSeriesGroups();
-        N = G ? G->GetCount() : 0;
+        N = G ? G->GetCount() - FFirstValue : 0;
         break;
       }
       case TLegendStyle::lsValues: {
@@ -729,37 +731,52 @@ float TCustomChartLegend::ChartOffsetP() const {
   return float(FTopLeftPos * FParent->GetChartBounds().Width() * 0.01);
 }
 
-std::int32_t TCustomChartLegend::MaxLegendColumns(std::int32_t W, TLegendJustify Justify, std::int32_t& TotalWidth) {
-  if (W <= 0) return 0;
-  const float BW = FParent->GetChartBounds().Width();
+std::int32_t TCustomChartLegend::RowRoom() {
+  const TRectF& B = FParent->GetChartBounds();
   const std::int32_t F = FrameSize();
-  const std::int32_t A =
-      Round(BW - 2.0 * F - (FParent->BorderSize() + FHorizMargin * BW * 0.01) - ChartOffsetP());
-  std::int32_t N = 0;
-  bool Justified = Justify == TLegendJustify::ljYes;
-  if (Justified) {
-    N = A;
-  } else {
+  if (FCustomPosition) return Round(B.Right - ShapeBounds.Left) - F - FrameExtra() - 1;
+  const float BW = B.Width();
+  return Round(BW - 2.0 * F - (FParent->BorderSize() + FHorizMargin * BW * 0.01) - ChartOffsetP()) - FrameExtra();
+}
+
+std::int32_t TCustomChartLegend::FrameExtra() { return FrameSize() + 10; }
+
+std::int32_t TCustomChartLegend::RowsThatFit(double Room) {
+  Room -= HeightBesideRows();
+  if (Room <= 0 || ItemHeight <= 0) return 0;
+  return static_cast<std::int32_t>(std::min(Room / ItemHeight, 1e9));
+}
+
+std::int32_t TCustomChartLegend::MaxLegendColumns(TLegendJustify Justify, std::int32_t Room, std::int32_t& TotalWidth) {
+  TotalWidth = 0;
+  if (ITotalItems <= 0 || Room <= 0) return 0;
+  if (Justify != TLegendJustify::ljYes) {
+    // Items flow along the row, each as wide as its own texts.
     const std::int32_t Divider = FDividingLines->GetVisible() ? Round(FDividingLines->GetWidth()) + 2 : 0;
-    std::int32_t Sum = 0;
+    std::int32_t Sum = 0, N = 0;
     for (std::int32_t I = FFirstValue; I <= ILastValue; ++I) {
       const std::int32_t IW = AllColumnsWidth(I) + Divider;
-      if (Sum + IW > A) break;
+      if (Sum + IW > Room) break;
       Sum += IW;
       ++N;
     }
-    TotalWidth = Sum;
-    if (N == 0 && FHorizJustify == TLegendJustify::ljAutomatic) {
-      Justified = true;
-      N = A;
+    // Not even the first item fits: unless the items must flow, they take equal columns; else
+    // the first one takes the row and its text is cut.
+    if (N > 0 || Justify == TLegendJustify::ljNo) {
+      if (N == 0) IColorWidth = std::min(IColorWidth, ItemHeight);
+      TotalWidth = N > 0 ? Sum : Room;
+      return std::max(N, 1);
     }
   }
-  if (Justified) {
-    IJustify = true;
-    TotalWidth = (IMaxWidth + FTextSymbolGap + IColorWidth) * std::min(N / W, ITotalItems);
-    return std::min(N / W, ITotalItems);
-  }
-  return std::min(N, ITotalItems);
+  IJustify = true;
+  // A column wider than the row: a symbol as wide as a share of the texts gives way to a square
+  // of the row first, then the texts are cut.
+  if (CalcItemWidthColor(IMaxWidth) > Room) IColorWidth = std::min(IColorWidth, ItemHeight);
+  const std::int32_t Column = CalcItemWidthColor(IMaxWidth);
+  const std::int32_t N = std::max(std::min(Room / std::max(Column, 1), ITotalItems), 1);
+  IColumnWidth = std::min(Column, Room / N);
+  TotalWidth = N * IColumnWidth;
+  return N;
 }
 
 void TCustomChartLegend::CalcSymbolTextPos(std::int32_t X) {
@@ -797,46 +814,50 @@ std::int32_t TCustomChartLegend::CalcWidths() {
 void TCustomChartLegend::CalcVerticalPositions() {
   const TRectF& CR = FParent->ChartRect;
   const std::int32_t F = FrameSize();
-  std::int32_t W = 0;
+  const std::int32_t Box = HasCheckBoxes() ? 15 : 0;
+  std::int32_t W = CalcWidths();
+  // A column takes at most a share of the chart's width (from its left to the chart's right at
+  // a custom position), but never less than its check boxes and symbols whole: texts wider than
+  // that are cut.
+  const std::int32_t Most = FCustomPosition ? Round(FParent->GetChartBounds().Right - ShapeBounds.Left) - 1
+                                            : static_cast<std::int32_t>(CR.Width() / MaxShareDivisor);
+  if (W + Box > Most) {
+    // A symbol as wide as a share of the texts gives way too, down to a square of the row.
+    const std::int32_t Beside = F + 6 + FTextSymbolGap + 4 + 8;
+    IColorWidth = std::min(IColorWidth, std::max(Most - Box - Beside, std::min(IColorWidth, ItemHeight)));
+    W = std::max(Most - Box, Beside + IColorWidth);
+  }
   if (FCustomPosition || FAlignment == TLegendAlignment::laLeft) {
     if (!FCustomPosition) ShapeBounds.Left = CR.Left + float(F + 1);
-    W = CalcWidths();
-    ShapeBounds.Right = ShapeBounds.Left + float(W);
   } else {
     float Right = CR.Right;
     if (FShadow->GetVisible()) Right -= float(FShadow->GetHorizSize());
     if (FEmboss && FEmboss->GetVisible()) Right -= float(FEmboss->GetHorizSize());
     Right -= float(F / 2 + 1);
-    W = CalcWidths();
-    ShapeBounds.Right = Right;
-    ShapeBounds.Left = Right - float(W) - (HasCheckBoxes() ? 15.0f : 0.0f);
-    // A legend wider than the chart rectangle starts at its left, not beyond it over the axis'
-    // labels or off the chart: its check boxes stay where they can be clicked, and its texts are
-    // cut at its right (DrawItems clips them).
-    INarrowed = ShapeBounds.Left < CR.Left + float(F + 1);
-    if (INarrowed) ShapeBounds.Left = CR.Left + float(F + 1);
+    ShapeBounds.Left = Right - float(W + Box);
   }
+  ShapeBounds.Right = ShapeBounds.Left + float(W + Box);
+  // Within the chart, also beside a plot the axes pushed out of it.
+  const TRectF& B = FParent->GetChartBounds();
+  const float Shift = std::max(B.Left - ShapeBounds.Left, std::min(0.0f, B.Right - 1 - ShapeBounds.Right));
+  ShapeBounds.Left += Shift;
+  ShapeBounds.Right += Shift;
   std::int32_t Start = Round(ShapeBounds.Left);
   if (HasCheckBoxes()) {
     XLegendBox = Round(ShapeBounds.Left) + 4;
     Start = XLegendBox + 11;
-    ShapeBounds.Right = INarrowed ? std::max(ShapeBounds.Left, std::min(ShapeBounds.Right, float(Start + W)))
-                                  : float(Start + W);
   }
   CalcSymbolTextPos(Start);
 }
 
 void TCustomChartLegend::CalcHorizontalPositions(std::int32_t TotalWidth) {
-  const std::int32_t F = FrameSize();
-  std::int32_t Width = TotalWidth + 8;
-  if (IJustify) {
-    Width += 6 * NumCols - 6 + F + 4 + 2 * NumCols;
-    if (HasCheckBoxes()) Width += 15 * NumCols + 4;
+  const std::int32_t W = std::max(TotalWidth + FrameExtra(), IDrawTitle ? std::min(TitleWidth(), RowRoom()) : 0);
+  if (!FCustomPosition) {
+    // Centred on the plot, within the chart.
+    const TRectF& B = FParent->GetChartBounds();
+    ShapeBounds.Left = std::max(B.Left, std::min(float(FParent->GetChartXCenter() - W / 2), B.Right - float(W)));
   }
-  if (IDrawTitle) Width = std::max(Width, TitleWidth());
-  const std::int32_t W = std::min(Round(FParent->GetChartBounds().Width() - ChartOffsetP()), Width);
-  if (!FCustomPosition) ShapeBounds.Left = float(FParent->GetChartXCenter() - W / 2);
-  ShapeBounds.Right = ShapeBounds.Left + float(2 * (W / 2));
+  ShapeBounds.Right = ShapeBounds.Left + float(W);
   std::int32_t Start = Round(ShapeBounds.Left);
   if (HasCheckBoxes()) {
     XLegendBox = Round(ShapeBounds.Left) + 4;
@@ -925,7 +946,8 @@ void TCustomChartLegend::CalcRect() {
                          ShapeBounds.Bottom + B.Top);
   }
   const TRectF Kept = ShapeBounds;
-  INarrowed = false;
+  IFrameRect = TRectF();
+  IColumnWidth = 0;
   // 3-4. Paging and the number of items.
   TChartPage* Page = Chart->GetPages();
   const bool Paging = Page && Page->GetMaxPointsPerPage() > 0;
@@ -954,18 +976,21 @@ void TCustomChartLegend::CalcRect() {
     if (!FCustomPosition) {
       const float H = ShapeBounds.Height();
       ShapeBounds.Top = float(CR.Top + FTopLeftPos * (double(CR.Bottom) - CR.Top) * 0.01 + F / 2);
+      // (kept within the chart, where one row fits, also over a plot the axes left no room)
+      const TRectF& B = Chart->GetChartBounds();
+      ShapeBounds.Top = std::max(B.Top, std::min(ShapeBounds.Top, B.Bottom - float(HeightBesideRows() + ItemHeight)));
       ShapeBounds.Bottom = ShapeBounds.Top + H;
     }
-    // The rows that fit are those of a legend that ends above the chart rectangle's bottom with
-    // its margins, frame and title: counting the rows alone let the legend reach into the labels
-    // under the chart.
+    // The rows that fit are those of a legend that ends above the chart rectangle's bottom (the
+    // chart's, at a custom position) with its margins, frame and title.
     NumCols = 1;
-    const double Room = double(CR.Bottom) - ShapeBounds.Top - HeightBesideRows();
-    if (Room > 0 && ItemHeight > 0)
-      NumRows = std::min(static_cast<std::int32_t>(std::min(Room / ItemHeight, 1e9)), ITotalItems);
-    else
-      NumRows = 0;
-    if (FMaxNumRows != 0) NumRows = std::min(NumRows, FMaxNumRows);
+    // Where not even one row fits there (a legend over a low plot), one row may reach down to the
+    // chart's bottom.
+    const float Bottom = FCustomPosition ? Chart->GetChartBounds().Bottom : std::min(CR.Bottom, Chart->GetChartBounds().Bottom);
+    NumRows = RowsThatFit(Bottom - ShapeBounds.Top);
+    if (NumRows == 0) NumRows = std::min(RowsThatFit(Chart->GetChartBounds().Bottom - ShapeBounds.Top), 1);
+    NumRows = std::min(NumRows, ITotalItems);
+    if (FMaxNumRows > 0) NumRows = std::min(NumRows, FMaxNumRows);
     NumRows = std::max(NumRows, 0);
     ILastValue = FFirstValue + std::min(ITotalItems, NumRows) - 1;
     GetItemsTexts(Inverted);
@@ -988,24 +1013,36 @@ void TCustomChartLegend::CalcRect() {
         ShapeBounds.Top = CR.Top + float(F / 2 + 1);
         ShapeBounds.Bottom = ShapeBounds.Top + H;
       }
+      // Within the chart where one row fits, also over a plot the axes left no room.
+      const TRectF& Bounds = Chart->GetChartBounds();
+      const float Row = float(HeightBesideRows() + ItemHeight);
+      const float Shift = std::max(Bounds.Top - ShapeBounds.Top,
+                                   std::min(0.0f, Bounds.Bottom - (FAlignment == TLegendAlignment::laBottom
+                                                                       ? ShapeBounds.Bottom
+                                                                       : ShapeBounds.Top + Row)));
+      ShapeBounds.Top += Shift;
+      ShapeBounds.Bottom += Shift;
     }
-    std::int32_t W = IMaxWidth + IColorWidth + (HasCheckBoxes() ? 35 : 8);
-    if (FTextSymbolGap > 0) W += FTextSymbolGap + 4;
-    const std::int32_t MaxRows = FMaxNumRows == 0 ? 10 : FMaxNumRows;
-    auto Rows = [&]() {
-      return NumCols > 0 ? std::min((ITotalItems + NumCols - 1) / NumCols, MaxRows) : 0;
-    };
-    NumCols = MaxLegendColumns(W, FHorizJustify, TotalWidth);
-    NumRows = Rows();
-    if (!IJustify && NumRows > 1) {
-      IJustify = true;
-      NumCols = MaxLegendColumns(W, TLegendJustify::ljYes, TotalWidth);
-      NumRows = Rows();
-      TotalWidth = (IMaxWidth + FTextSymbolGap + IColorWidth) * NumCols;
+    // Rows up to the row limit (10 without one) that fit in a share of the chart's height (at
+    // least one where one fits at all; at a custom position, down to the chart's bottom).
+    std::int32_t MaxRows = FMaxNumRows > 0 ? FMaxNumRows : 10;
+    if (FCustomPosition) {
+      MaxRows = std::min(MaxRows, RowsThatFit(Chart->GetChartBounds().Bottom - ShapeBounds.Top));
+    } else {
+      const double Height = double(CR.Bottom) - CR.Top;
+      std::int32_t Fit = RowsThatFit(Height / MaxShareDivisor);
+      if (Fit == 0) Fit = std::min(RowsThatFit(std::max(Height, double(Chart->GetChartBounds().Height()))), 1);
+      MaxRows = std::min(MaxRows, Fit);
     }
-    // Without justification the items share one row; when not even the first one fits there is
-    // nothing to show, and the legend takes no room.
-    const std::int32_t Shown = IJustify ? std::min(ITotalItems, NumCols * NumRows) : (NumCols > 0 ? ITotalItems : 0);
+    const std::int32_t Room = RowRoom();
+    NumCols = MaxLegendColumns(FHorizJustify, Room, TotalWidth);
+    // Items that take more than one row go in equal columns: judged before the row limit, so
+    // that a limit of one row lists the items of one row, not all of them past its frame.
+    if (!IJustify && NumCols > 0 && (ITotalItems + NumCols - 1) / NumCols > 1)
+      NumCols = MaxLegendColumns(TLegendJustify::ljYes, Room, TotalWidth);
+    NumRows = NumCols > 0 ? std::min((ITotalItems + NumCols - 1) / NumCols, MaxRows) : 0;
+    if (IJustify) TotalWidth = NumCols * IColumnWidth;
+    const std::int32_t Shown = std::min(ITotalItems, NumCols * NumRows);
     ILastValue = FFirstValue + Shown - 1;
     // Listed from the last one shown: the texts were taken from the last of all the items.
     if (Inverted && Shown > 0 && Shown < ITotalItems) GetItemsTexts(Inverted);
@@ -1024,6 +1061,7 @@ void TCustomChartLegend::CalcRect() {
   // 12. The user may change the rectangle.
   if (auto* Ch = dynamic_cast<TCustomChart*>(FParent))
     if (Ch->OnGetLegendRect) Ch->OnGetLegendRect(Ch, ShapeBounds);
+  IFrameRect = ShapeBounds;
   // 13. The chart rectangle gives up the legend's room.
   TryResizeChartRect();
 }

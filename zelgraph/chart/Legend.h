@@ -262,6 +262,9 @@ class TCustomChartLegend : public TZelCustomShapePosition {
   void CalcRect();
   TLegendItem* GetItem(std::int32_t Index) { return FItems->GetItem(Index); }
   const TRectF& GetRectLegend() const { return ShapeBounds; }
+  // The legend's frame as the chart draws it, in the chart's pixels, from the last layout: what
+  // other parts keep off. Empty when the legend is not drawn or lists nothing.
+  TRectF GetFrameRect() const { return ShouldDraw() && IFrameRect.Width() > 0 ? IFrameRect : TRectF(); }
 
   // --- drawing and mouse ---
   void DrawLegend();
@@ -367,20 +370,36 @@ class TCustomChartLegend : public TZelCustomShapePosition {
   std::int32_t NumRows = 0;
   bool ColumnWidthAuto = true;
   std::array<std::int32_t, 2> ColumnWidths{0, 0};
-  // The last layout narrowed a vertical legend to the chart rectangle: its items are clipped to it.
-  bool INarrowed = false;
-  // Where an item shown lies: its position in drawing order, the index it lists, its row, and
-  // how far right of the first item of a row it is drawn (XLegendText, XLegendColor and
-  // XLegendBox place that first item).
+  // The frame of the last layout that lists items (empty when it lists none).
+  TRectF IFrameRect;
+  // A legend takes at most this part (its divisor) of the chart rectangle across the side it
+  // stands on: a third of the width beside the plot, of the height above or below it.
+  static constexpr std::int32_t MaxShareDivisor = 3;
+  // The width of a justified column of items.
+  std::int32_t IColumnWidth = 0;
+  // Where an item shown lies: its position in drawing order, the index it lists, its row, how
+  // far right of the first item of a row it is drawn (XLegendText, XLegendColor and XLegendBox
+  // place that first item) and the width of its place (from the legend's left plus Shift).
   struct TItemPlace {
     std::int32_t Position = 0;
     std::int32_t Index = 0;
     std::int32_t Row = 0;
     std::int32_t Shift = 0;
+    std::int32_t Width = 0;
   };
   // Every item shown, in drawing order, with its place, until Fn returns false: the one
   // geometry of the last layout by which the drawing places items and the hit test finds them.
   void ForEachItemPlace(const std::function<bool(const TItemPlace&)>& Fn);
+  // Where the parts of an item at Place go across: its texts from TextLeft (cut at TextRight
+  // when CutText), its symbol at SymbolLeft, and the span a click finds it in.
+  struct TItemSpan {
+    std::int32_t TextLeft = 0, TextRight = 0, SymbolLeft = 0;
+    bool CutText = false;
+    std::int32_t Left = 0, Right = 0;
+  };
+  TItemSpan ItemSpan(const TItemPlace& Place);
+  // The right end of the texts of the item at Position drawn from X.
+  std::int32_t TextsRight(std::int32_t Position, std::int32_t X);
   // The top of a row of items: its text is drawn VertSpacing div 2 below it.
   std::int32_t RowTop(std::int32_t Row);
 
@@ -438,7 +457,14 @@ class TCustomChartLegend : public TZelCustomShapePosition {
     std::int32_t Width = 0;
   };
   std::unique_ptr<TItemsWidths> FItemsWidths;
-  std::int32_t MaxLegendColumns(std::int32_t W, TLegendJustify Justify, std::int32_t& TotalWidth);
+  // The columns of a row of items in Room pixels: flowing items as many as fit (at least one),
+  // justified ones in equal columns of IColumnWidth; TotalWidth receives the row's width.
+  std::int32_t MaxLegendColumns(TLegendJustify Justify, std::int32_t Room, std::int32_t& TotalWidth);
+  // The width a row of items may take (the legend's frame and margins apart), and those.
+  std::int32_t RowRoom();
+  std::int32_t FrameExtra();
+  // The rows of items that fit, with the legend's margins, frame and title, in Room pixels.
+  std::int32_t RowsThatFit(double Room);
   void CalcVerticalPositions();
   void CalcHorizontalPositions(std::int32_t TotalWidth);
   void CalcSymbolTextPos(std::int32_t X);

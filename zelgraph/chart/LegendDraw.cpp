@@ -108,8 +108,6 @@ void TCustomChartLegend::DrawLegend() {
         Draw(ShapeBounds, 0, 0);
       if (IDrawTitle) DrawTitle();
       TEntityScope Items(C, "Items");
-      if (INarrowed) C->ClipRectangle(ShapeBounds);
-      TUnClipScope UnClip(C, INarrowed);
       DrawItems();
     }
   }
@@ -153,24 +151,75 @@ void TCustomChartLegend::ForEachItemPlace(const std::function<bool(const TItemPl
   if (!Vertical && NumCols <= 0) return;
   const bool Inverted = CalcInverted();
   const std::int32_t Shown = std::min(ILastValue - FFirstValue + 1, ITotalItems);
-  // Justified columns are the widest item apart; flowing items each take their own width (and
-  // the dividing line's) along their one row.
-  const std::int32_t Column = IJustify ? CalcItemWidthColor(IMaxWidth) : 0;
+  // Justified columns are IColumnWidth apart; flowing items each take their own width (and the
+  // dividing line's) along their row.
   const std::int32_t Divider = FDividingLines->GetVisible() ? Round(FDividingLines->GetWidth()) + 2 : 0;
   TItemPlace P;
   for (; P.Position < Shown; ++P.Position) {
     P.Index = Inverted ? ILastValue - P.Position : FFirstValue + P.Position;
     if (Vertical) {
       P.Row = P.Position;
+      P.Width = Round(ShapeBounds.Right) - Round(ShapeBounds.Left);
     } else {
       const std::int32_t Row = P.Position / NumCols;
       if (Row != P.Row) P.Shift = 0;
       P.Row = Row;
-      if (IJustify) P.Shift = Column * (P.Position % NumCols);
+      if (IJustify) {
+        P.Shift = IColumnWidth * (P.Position % NumCols);
+        P.Width = IColumnWidth;
+      } else {
+        P.Width = AllColumnsWidth(FFirstValue + P.Position) + Divider;
+      }
     }
     if (!Fn(P)) return;
-    if (!Vertical && !IJustify) P.Shift += AllColumnsWidth(FFirstValue + P.Position) + Divider;
+    if (!Vertical && !IJustify) P.Shift += P.Width;
   }
+}
+
+std::int32_t TCustomChartLegend::TextsRight(std::int32_t Position, std::int32_t X) {
+  const bool Fixed = GetVertical() || IJustify;
+  std::int32_t TX = X, End = X;
+  for (int Col = 0; Col < 2; ++Col) {
+    const std::int32_t W = CalcItemWidth(Col, FFirstValue + Position);
+    const std::int32_t ColW = Fixed ? ColumnWidths[static_cast<std::size_t>(Col)] : W;
+    const bool Right = InternalLegendStyle != TLegendStyle::lsSeries &&
+                       (Col == 0 ? RightAlignsFirst(FTextStyle) : RightAlignsSecond(FTextStyle));
+    if (W > 0) End = Right ? TX + ColW : TX + W - FTextSymbolGap;
+    TX += ColW + ISpaceWidth;
+  }
+  return End;
+}
+
+TCustomChartLegend::TItemSpan TCustomChartLegend::ItemSpan(const TItemPlace& Place) {
+  TItemSpan S;
+  const bool Vertical = GetVertical();
+  const std::int32_t Inner = Round(ShapeBounds.Right) - FrameSize() - 1;
+  const std::int32_t CellLeft = Round(ShapeBounds.Left) + Place.Shift;
+  // A place ends where the next one's first part (its check box, symbol or text) begins.
+  const std::int32_t Lead =
+      (HasCheckBoxes() ? XLegendBox : std::min(XLegendColor, XLegendText - 2)) - Round(ShapeBounds.Left);
+  const std::int32_t CellRight = Vertical ? Inner : std::min(CellLeft + Place.Width + Lead - 1, Inner);
+  S.TextLeft = XLegendText + Place.Shift - 2;
+  S.SymbolLeft = XLegendColor + Place.Shift;
+  S.TextRight = CellRight;
+  const std::int32_t Texts = TextsRight(Place.Position, S.TextLeft);
+  const bool HasSymbol = FSymbol->GetVisible() && InternalLegendStyle != TLegendStyle::lsSeriesGroups && IColorWidth > 0;
+  const bool TextFirst = !FSymbol->GetVisible() || FSymbol->GetPosition() == TLegendSymbolPosition::spRight ||
+                         InternalLegendStyle == TLegendStyle::lsSeriesGroups;
+  if (TextFirst && HasSymbol) {
+    // A symbol after the texts follows the item's own texts in a flowing row, the column's in a
+    // column; it stays whole inside the item's place, and the texts give way to it.
+    if (!Vertical && !IJustify) S.SymbolLeft = Texts + FTextSymbolGap + 2;
+    S.SymbolLeft = std::min(S.SymbolLeft, CellRight - IColorWidth);
+    S.TextRight = S.SymbolLeft - FTextSymbolGap;
+  }
+  S.CutText = Texts > S.TextRight;
+  S.Left = CellLeft;
+  if (Vertical)
+    S.Right = CellRight;
+  else
+    S.Right = std::max(std::min(TextFirst && HasSymbol ? S.SymbolLeft + IColorWidth : Texts, CellRight), CellLeft);
+  return S;
 }
 
 void TCustomChartLegend::DrawBox(bool Ticked, std::int32_t Offset, std::int32_t Y) {
@@ -214,7 +263,8 @@ void TCustomChartLegend::DrawLegendItem(const TItemPlace& Place) {
   // 3-4. Where the item goes.
   const bool Vertical = GetVertical();
   const std::int32_t Row = Place.Row;
-  std::int32_t X = XLegendText + Place.Shift, XC = XLegendColor + Place.Shift, BoxOffset = Place.Shift;
+  const TItemSpan Span = ItemSpan(Place);
+  std::int32_t X = XLegendText + Place.Shift, XC = Span.SymbolLeft, BoxOffset = Place.Shift;
   std::int32_t Y = RowTop(Row) + FVertSpacing / 2;
   if (TheChart && TheChart->OnGetLegendPos) TheChart->OnGetLegendPos(TheChart, Index, X, Y, XC);
 
@@ -255,67 +305,75 @@ void TCustomChartLegend::DrawLegendItem(const TItemPlace& Place) {
   }();
   const auto* Pair = Position < static_cast<std::int32_t>(IItems.size()) ? &IItems[static_cast<std::size_t>(Position)]
                                                                           : nullptr;
-  for (int Col = 0; Col < 2; ++Col) {
-    String Text;
-    if (Item)
-      Text = Col == 0 ? Item->GetText() : Item->GetText2();
-    else if (Pair)
-      Text = Col == 0 ? Pair->first : Pair->second;
-    const bool Fixed = Vertical || IJustify;
-    auto ColumnWidth = [&]() {
-      if (Fixed) return ColumnWidths[static_cast<std::size_t>(Col)];
-      std::int32_t Lines = 0;
-      return Text.empty() ? 0 : Round(Chart->MultiLineTextSize(Text, FTextFormat, Lines).X) + FTextSymbolGap;
-    };
-    bool RightAlign = false;
-    if (InternalLegendStyle != TLegendStyle::lsSeries)
-      RightAlign = Col == 0 ? RightAlignsFirst(FTextStyle) : RightAlignsSecond(FTextStyle);
-    bool Moved = false;
-    if (RightAlign) {
-      C->SetTextAlign(ZelTextAlignRight);
-      TX += ColumnWidth();
-      Moved = true;
-    } else {
-      C->SetTextAlign(ZelTextAlignLeft);
-    }
-    if (!Text.empty()) {
-      std::int32_t TY = Checks ? Y + 1 : Y;
-      std::int32_t DrawX = TX;
-      if (!Item) {
-        if (Col == 0) {
-          TLegendItem* Rec = FItems->GetItem(Position);
-          Rec->FLeft = TX;
-          Rec->FTop = TY;
-          Rec->FAlign = C->GetTextAlign();
-          Rec->FText = Text;
-          Rec->FText2 = Pair ? Pair->second : String();
-        }
-      } else if (Col == 0) {
-        if (CustomPos) {
-          DrawX = Item->FLeft;
-          TY = Item->FTop;
-          C->SetTextAlign(Item->FAlign);
-        } else {
-          Item->FLeft = TX;
-          Item->FTop = TY;
-          Item->FAlign = C->GetTextAlign();
-        }
-      }
-      if (CustomPos && Col == 1) TY = Item->FTop;
-      // The legend's font, or the item's own; then the series colour and the hover style.
-      if (Item && Item->ExistingFont()) {
-        ICustomFont = true;
-        C->AssignFont(Item->ExistingFont());
+  // Texts wider than their room are cut at its end (the check box and symbol stay whole).
+  const bool Cut = Span.CutText && !CustomPos;
+  {
+    if (Cut)
+      C->ClipRectangle(TRectF(float(Span.TextLeft), ShapeBounds.Top, float(std::max(Span.TextRight, Span.TextLeft)),
+                              ShapeBounds.Bottom));
+    TUnClipScope UnClip(C, Cut);
+    for (int Col = 0; Col < 2; ++Col) {
+      String Text;
+      if (Item)
+        Text = Col == 0 ? Item->GetText() : Item->GetText2();
+      else if (Pair)
+        Text = Col == 0 ? Pair->first : Pair->second;
+      const bool Fixed = Vertical || IJustify;
+      auto ColumnWidth = [&]() {
+        if (Fixed) return ColumnWidths[static_cast<std::size_t>(Col)];
+        std::int32_t Lines = 0;
+        return Text.empty() ? 0 : Round(Chart->MultiLineTextSize(Text, FTextFormat, Lines).X) + FTextSymbolGap;
+      };
+      bool RightAlign = false;
+      if (InternalLegendStyle != TLegendStyle::lsSeries)
+        RightAlign = Col == 0 ? RightAlignsFirst(FTextStyle) : RightAlignsSecond(FTextStyle);
+      bool Moved = false;
+      if (RightAlign) {
+        C->SetTextAlign(ZelTextAlignRight);
+        TX += ColumnWidth();
+        Moved = true;
       } else {
-        ICustomFont = false;
-        PrepareFont(Chart);
+        C->SetTextAlign(ZelTextAlignLeft);
       }
-      if (UseSeriesColor) C->GetFont()->SetColor(SeriesColor);
-      if (Hovered) C->GetFont()->SetStyle(FSelected->GetHover()->GetFont()->GetStyle());
-      C->TextOut(float(DrawX), float(TY), Text, FTextFormat == TTextFormat::ttfHtml);
+      if (!Text.empty()) {
+        std::int32_t TY = Checks ? Y + 1 : Y;
+        std::int32_t DrawX = TX;
+        if (!Item) {
+          if (Col == 0) {
+            TLegendItem* Rec = FItems->GetItem(Position);
+            Rec->FLeft = TX;
+            Rec->FTop = TY;
+            Rec->FAlign = C->GetTextAlign();
+            Rec->FText = Text;
+            Rec->FText2 = Pair ? Pair->second : String();
+          }
+        } else if (Col == 0) {
+          if (CustomPos) {
+            DrawX = Item->FLeft;
+            TY = Item->FTop;
+            C->SetTextAlign(Item->FAlign);
+          } else {
+            Item->FLeft = TX;
+            Item->FTop = TY;
+            Item->FAlign = C->GetTextAlign();
+          }
+        }
+        if (CustomPos && Col == 1) TY = Item->FTop;
+        // The legend's font, or the item's own; then the series colour and the hover style.
+        if (Item && Item->ExistingFont()) {
+          ICustomFont = true;
+          C->AssignFont(Item->ExistingFont());
+        } else {
+          ICustomFont = false;
+          PrepareFont(Chart);
+        }
+        if (UseSeriesColor) C->GetFont()->SetColor(SeriesColor);
+        if (Hovered) C->GetFont()->SetStyle(FSelected->GetHover()->GetFont()->GetStyle());
+        C->TextOut(float(DrawX), float(TY), Text, FTextFormat == TTextFormat::ttfHtml);
+      }
+      if (!Moved) TX += ColumnWidth();
+      TX += ISpaceWidth;
     }
-    if (!Moved) TX += ColumnWidth();
-    TX += ISpaceWidth;
   }
   C->SetTextAlign(ZelTextAlignLeft);
 
@@ -399,17 +457,17 @@ std::int32_t TCustomChartLegend::Clicked(TPointF P) {
   }
   if (!PointInRect(R, P)) return -1;
   PrepareFont(Chart);
-  // The item whose row holds P and whose place is the last one in that row at or left of P
-  // (the first one of a row also takes the legend's margin before it).
-  const bool Vertical = GetVertical();
+  // The item whose row holds P and whose span across holds it: nothing between items or in an
+  // empty place of a row.
   std::int32_t Result = -1;
   ForEachItemPlace([&](const TItemPlace& Place) {
     const std::int32_t Top = RowTop(Place.Row);
     if (P.Y < float(Top)) return false;
     if (P.Y >= float(Top + ItemHeight)) return true;
-    if (!Vertical && Place.Shift > 0 && P.X < float(Round(ShapeBounds.Left) + Place.Shift)) return false;
+    const TItemSpan Span = ItemSpan(Place);
+    if (P.X < float(Span.Left) || P.X >= float(Span.Right + 1)) return true;
     Result = Place.Index;
-    return !Vertical;
+    return false;
   });
   return Result;
 }
