@@ -204,17 +204,20 @@ void TCustomChart::DrawTitlesAndLegend(bool BeforeSeries) {
         if (FLegend->GetDrawBehind()) FLegend->DrawLegend();
       }
     } else {
-      if (FLegend->ShouldDraw() && !FLegend->GetDrawBehind()) {
-        // A legend that takes no room from the chart lies over the plot: it is laid out again on
-        // the plot the axes left, so that it covers none of their labels (laid out before them,
-        // it reached into the labels under and beside the plot).
-        if (!FLegend->GetResizeChart() && !FLegend->GetCustomPosition()) FLegend->CalcRect();
-        FLegend->DrawLegend();
-      }
+      // (A legend over the plot was laid out again on the plot the axes left: LayOutPartsOverPlot.)
+      if (FLegend->ShouldDraw() && !FLegend->GetDrawBehind()) FLegend->DrawLegend();
       DrawTitles(true);
     }
   }
   if (!BeforeSeries) DrawLateWalls();
+}
+
+void TCustomChart::LayOutPartsOverPlot() {
+  // A legend that takes no room from the chart lies over the plot: laid out before the axes, it
+  // reached into the labels under and beside the plot. It is laid out again on the plot the axes
+  // left, where it is drawn after the series, before the axes draw their labels clear of it.
+  if (FLegend->ShouldDraw() && !FLegend->GetDrawBehind() && !FLegend->GetResizeChart() && !FLegend->GetCustomPosition())
+    FLegend->CalcRect();
 }
 
 void TCustomChart::DrawLateWalls() {
