@@ -248,7 +248,9 @@ std::vector<TRectF> TCustomChart::PartsAroundPlot() {
   std::vector<TRectF> Parts;
   for (TChartTitle* T : {FTitle, FSubTitle, FFoot, FSubFoot})
     if (T && T->ShouldDraw() && !T->GetCustomPosition()) Parts.push_back(T->GetShapeBounds());
-  if (FLegend && FLegend->ShouldDraw()) Parts.push_back(FLegend->GetRectLegend());
+  // (A legend with nothing to list keeps its bounds and draws nothing.)
+  if (FLegend && FLegend->ShouldDraw() && FLegend->ILastValue >= FLegend->GetFirstValue())
+    Parts.push_back(FLegend->GetRectLegend());
   return Parts;
 }
 

@@ -99,6 +99,7 @@ class TCustomChart : public TCustomAxisPanel, public IColorPaletteIndexStore {
   void DrawLegendShape(const TRectF& Rect) override;
   void DrawWalls() override;
   std::vector<TRectF> PartsAroundPlot() override;
+  void LayOutPartsOverPlot() override;
   String FormattedValueLegend(TChartSeries* ASeries, std::int32_t ValueIndex) override;
   bool IsFreeSeriesColor(TAlphaColor AColor, bool CheckBackground, TChartSeries* Series) override;
 

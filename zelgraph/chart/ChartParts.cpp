@@ -204,14 +204,20 @@ void TCustomChart::DrawTitlesAndLegend(bool BeforeSeries) {
         if (DrawsLegendBehindNow()) FLegend->DrawLegend();
       }
     } else {
-      if (FLegend->ShouldDraw() && !FLegend->GetDrawBehind()) {
-        if (LegendLiesOverPlot()) FLegend->CalcRect();
-        FLegend->DrawLegend();
-      }
+      // (A legend over the plot was laid out again on the plot the axes left: LayOutPartsOverPlot.)
+      if (FLegend->ShouldDraw() && !FLegend->GetDrawBehind()) FLegend->DrawLegend();
       DrawTitles(true);
     }
   }
   if (!BeforeSeries) DrawLateWalls();
+}
+
+void TCustomChart::LayOutPartsOverPlot() {
+  // A legend that takes no room from the chart lies over the plot: laid out before the axes, it
+  // reached into the labels under and beside the plot. It is laid out again on the plot the axes
+  // left, where it is drawn (after the walls when behind the series, else after the series),
+  // before the axes draw their labels clear of it.
+  if (FLegend->ShouldDraw() && LegendLiesOverPlot()) FLegend->CalcRect();
 }
 
 void TCustomChart::DrawLateWalls() {
@@ -246,8 +252,8 @@ bool TCustomChart::DrawsLegendBehindNow() const { return FLegend->GetDrawBehind(
 void TCustomChart::DrawWalls() {
   DrawWallsOnly();
   if (FLegend->ShouldDraw() && FLegend->GetDrawBehind() && LegendLiesOverPlot()) {
+    // (Laid out on the plot the axes left: LayOutPartsOverPlot.)
     TFrontPlaneScope FrontPlane(GetCanvas());
-    FLegend->CalcRect();
     FLegend->DrawLegend();
   }
 }

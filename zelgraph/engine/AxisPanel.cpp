@@ -317,6 +317,7 @@ void TCustomAxisPanel::InternalDraw(const TRectF& UserRectangle) {
     // Every axis' labels keep clear of the chart's titles and legend, of the axes' titles, which
     // lie where the layout put them before any axis draws, and of the labels of the axes drawn
     // before it.
+    LayOutPartsOverPlot();
     IAxisParts.emplace();
     TRestoreOnExit EndParts([this] { IAxisParts.reset(); });
     for (const TRectF& R : PartsAroundPlot()) IAxisParts->push_back({nullptr, false, R});

@@ -153,8 +153,12 @@ class TCustomAxisPanel : public TCustomZelPanelExtended {
   virtual void DrawLegendShape(const TRectF& Rect);
   virtual void DrawWalls();
   // The boxes of the parts drawn around the plot that an axis' labels must not cover (the
-  // chart's titles and legend; none here).
+  // chart's titles and legend, where they are drawn; none here).
   virtual std::vector<TRectF> PartsAroundPlot() { return {}; }
+  // Lays out, on the plot the axes left, the parts drawn over the plot after the series that
+  // take no room from it (none here): before the axes draw, so that their labels keep off the
+  // boxes those parts are drawn in.
+  virtual void LayOutPartsOverPlot() {}
   // Refills a series from its data source or function, or with sample values
   // (TChartSeries::RefillFromSources).
   virtual void CheckDatasource(TChartSeries* ASeries);
