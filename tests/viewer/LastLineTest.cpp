@@ -370,6 +370,31 @@ TEST(LastLine, ABufferedLoggersPartRecordIsNeverShownBeforeItsNextWrite) {
   Form->Free();
 }
 
+// A finished logger's file without a final line end, copied with plain cp (new, and not on a
+// write block, as a finished file is but by chance), loads its last record once its short window
+// is over: twice the gap between its records. The same records cut at a block, as its writer
+// left them between two writes, wait longer.
+TEST(LastLine, AFinishedFileCopiedAnewKeepsItsShortWindow) {
+  String Finished = Logger(10, 50, 100) + Record(50, 10, 100);
+  if (Finished.size() % SmallestWriteBlock == 0) Finished += "5";
+  ASSERT_EQ(WriteBlockOf(static_cast<Int64>(Finished.size())), 0);
+  TFrmMain* Form = Create<TFrmMain>(nullptr);
+  const String Name = zeltest::UniqueTempPath(".csv");
+  std::ofstream(Name, std::ios::binary | std::ios::trunc) << Finished;
+  SetAge(Name, 0.2);
+  EXPECT_EQ(Load(Form, Name, T0).Told, LeftOut(50, "less than a second ago", 20, 20));
+  const TLoaded After = Load(Form, Name, T0 + 20 * Second);
+  EXPECT_EQ(After.Told, "");
+  EXPECT_EQ(After.Shown, 51);
+  // Between two writes of a 4 KB buffer: the records before took more than 10 s to fill a block.
+  std::ofstream(Name, std::ios::binary | std::ios::trunc) << ThroughBuffer(Finished);
+  SetAge(Name, 0.2);
+  const TLoaded Between = Load(Form, Name, T0 + 20 * Second);
+  EXPECT_NE(Between.Told.find("it is left out"), String::npos) << Between.Told;
+  std::remove(Name.c_str());
+  Form->Free();
+}
+
 // Any facts: the line is left out exactly while the file's age lies inside the window (a time
 // more than 10 minutes ahead of the clock tells none), the window stays between 10 s and 10
 // minutes (an hour for a file on a write block), and the promise comes true to the second: a load Wait seconds later takes the line,
