@@ -290,8 +290,13 @@ TBufferedLogger SimulateBufferedLogger(std::size_t Buffer, int Samples, const st
 // with its own clock; at the first and the last second of some of the waits, real loads show the
 // whole records and no more.
 TEST(LastLine, ABufferedLoggersPartRecordIsNeverShownBeforeItsNextWrite) {
+  // Even and uneven: bursts, and spells of a slow pace and a fast one (70 records each), so that
+  // a window from the last gap or the last block's time falls short. Each starts with its
+  // longest gap: no file can tell of a pause longer than any it holds.
+  std::vector<double> Spells(70, 10.0);
+  Spells.resize(140, 1.0);
   const std::vector<std::vector<double>> Paces = {
-      {1}, {10}, {60}, {0.25}, {10, 20, 30}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 55}, {30, 5, 5, 5, 5, 5}};
+      {1}, {10}, {60}, {0.25}, {30, 10, 20}, {55, 1, 1, 1, 1, 1, 1, 1, 1, 1}, {30, 5, 5, 5, 5, 5}, Spells};
   const TFormatSettings FS = SessionFormatSettings();
   TFrmMain* Form = Create<TFrmMain>(nullptr);
   const String Name = zeltest::UniqueTempPath(".csv");
@@ -300,10 +305,11 @@ TEST(LastLine, ABufferedLoggersPartRecordIsNeverShownBeforeItsNextWrite) {
     for (const int Samples : {8, 100, 500, 2000})
       for (const std::vector<double>& Pace : Paces) {
         String Row = std::to_string(Buffer) + " B buffer, " + std::to_string(Samples) + " samples every";
-        for (double P : Pace) Row += " " + std::to_string(P).substr(0, 4);
+        for (std::size_t P = 0; P < Pace.size() && P < 12; ++P) Row += " " + std::to_string(Pace[P]).substr(0, 4);
+        if (Pace.size() > 12) Row += " ... (" + std::to_string(Pace.size()) + " gaps)";
         Row += " s";
         SCOPED_TRACE(Row);
-        const TBufferedLogger L = SimulateBufferedLogger(Buffer, Samples, Pace, 6, 40 * 3600);
+        const TBufferedLogger L = SimulateBufferedLogger(Buffer, Samples, Pace, 8, 40 * 3600);
         TRecordPace RecordPace;
         std::size_t Given = 0;  // records given to RecordPace
         for (std::size_t W = 0; W + 1 < L.Writes.size() && Failures < 5; ++W) {
