@@ -290,8 +290,13 @@ TBufferedLogger SimulateBufferedLogger(std::size_t Buffer, int Samples, const st
 // with its own clock; at the first and the last second of some of the waits, real loads show the
 // whole records and no more.
 TEST(LastLine, ABufferedLoggersPartRecordIsNeverShownBeforeItsNextWrite) {
+  // Even and uneven: bursts, and spells of a slow pace and a fast one (70 records each), so that
+  // a window from the last gap or the last block's time falls short. Each starts with its
+  // longest gap: no file can tell of a pause longer than any it holds.
+  std::vector<double> Spells(70, 10.0);
+  Spells.resize(140, 1.0);
   const std::vector<std::vector<double>> Paces = {
-      {1}, {10}, {60}, {0.25}, {10, 20, 30}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 55}, {30, 5, 5, 5, 5, 5}};
+      {1}, {10}, {60}, {0.25}, {30, 10, 20}, {55, 1, 1, 1, 1, 1, 1, 1, 1, 1}, {30, 5, 5, 5, 5, 5}, Spells};
   const TFormatSettings FS = SessionFormatSettings();
   TFrmMain* Form = Create<TFrmMain>(nullptr);
   const String Name = zeltest::UniqueTempPath(".csv");
@@ -300,10 +305,11 @@ TEST(LastLine, ABufferedLoggersPartRecordIsNeverShownBeforeItsNextWrite) {
     for (const int Samples : {8, 100, 500, 2000})
       for (const std::vector<double>& Pace : Paces) {
         String Row = std::to_string(Buffer) + " B buffer, " + std::to_string(Samples) + " samples every";
-        for (double P : Pace) Row += " " + std::to_string(P).substr(0, 4);
+        for (std::size_t P = 0; P < Pace.size() && P < 12; ++P) Row += " " + std::to_string(Pace[P]).substr(0, 4);
+        if (Pace.size() > 12) Row += " ... (" + std::to_string(Pace.size()) + " gaps)";
         Row += " s";
         SCOPED_TRACE(Row);
-        const TBufferedLogger L = SimulateBufferedLogger(Buffer, Samples, Pace, 6, 40 * 3600);
+        const TBufferedLogger L = SimulateBufferedLogger(Buffer, Samples, Pace, 8, 40 * 3600);
         TRecordPace RecordPace;
         std::size_t Given = 0;  // records given to RecordPace
         for (std::size_t W = 0; W + 1 < L.Writes.size() && Failures < 5; ++W) {
@@ -366,6 +372,31 @@ TEST(LastLine, ABufferedLoggersPartRecordIsNeverShownBeforeItsNextWrite) {
           }
         }
       }
+  std::remove(Name.c_str());
+  Form->Free();
+}
+
+// A finished logger's file without a final line end, copied with plain cp (new, and not on a
+// write block, as a finished file is but by chance), loads its last record once its short window
+// is over: twice the gap between its records. The same records cut at a block, as its writer
+// left them between two writes, wait longer.
+TEST(LastLine, AFinishedFileCopiedAnewKeepsItsShortWindow) {
+  String Finished = Logger(10, 50, 100) + Record(50, 10, 100);
+  if (Finished.size() % SmallestWriteBlock == 0) Finished += "5";
+  ASSERT_EQ(WriteBlockOf(static_cast<Int64>(Finished.size())), 0);
+  TFrmMain* Form = Create<TFrmMain>(nullptr);
+  const String Name = zeltest::UniqueTempPath(".csv");
+  std::ofstream(Name, std::ios::binary | std::ios::trunc) << Finished;
+  SetAge(Name, 0.2);
+  EXPECT_EQ(Load(Form, Name, T0).Told, LeftOut(50, "less than a second ago", 20, 20));
+  const TLoaded After = Load(Form, Name, T0 + 20 * Second);
+  EXPECT_EQ(After.Told, "");
+  EXPECT_EQ(After.Shown, 51);
+  // Between two writes of a 4 KB buffer: the records before took more than 10 s to fill a block.
+  std::ofstream(Name, std::ios::binary | std::ios::trunc) << ThroughBuffer(Finished);
+  SetAge(Name, 0.2);
+  const TLoaded Between = Load(Form, Name, T0 + 20 * Second);
+  EXPECT_NE(Between.Told.find("it is left out"), String::npos) << Between.Told;
   std::remove(Name.c_str());
   Form->Free();
 }
