@@ -578,6 +578,8 @@ void TCustomSeries::DrawValue(std::int32_t ValueIndex) {
   if (IsFirst) {
     OldColor = TmpColor;
     OldIndex = -1;
+    IRunOpen = false;
+    IRunDots = FDrawLine && !FDrawArea && !FPointer->GetVisible();
   }
   std::int32_t PointIndex = ValueIndex;  // the point whose pixel (X, Y) is
   if (IsNull(ValueIndex) && TreatNullsOf(ValueIndex) == TTreatNullsStyle::tnSkip) {
@@ -605,10 +607,6 @@ void TCustomSeries::DrawValue(std::int32_t ValueIndex) {
     OldX = X;
     OldY = Y;
     OldIndex = PointIndex;
-  }
-  if (IsFirst) {
-    IRunOpen = false;
-    IRunDots = FDrawLine && !FDrawArea && !FPointer->GetVisible();
   }
   if (IRunDots) FollowRun(ValueIndex, PointIndex, X, Y, TmpColor);
   BottomPos = GetOriginPos(ValueIndex);
