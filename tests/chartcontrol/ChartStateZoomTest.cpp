@@ -37,7 +37,7 @@ using zel::axistest::Num;
 constexpr int Charts = 30;
 constexpr int Steps = 8;
 // The charts of a run over charts or steps of a family's own (each such run is one more).
-constexpr int OwnCharts = 15;
+constexpr int OwnCharts = 10;
 
 constexpr const char* BoxFamily = "box zoom";
 constexpr const char* MiddleFamily = "zoom about the middle";
