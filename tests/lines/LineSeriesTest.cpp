@@ -154,7 +154,8 @@ TEST_F(LineSeries, WholePathStyleDrawsOnePolylineFromThePointBeforeTheRange) {
   auto P = Records(TRecordKind::Polyline);
   ASSERT_EQ(P.size(), 1u);
   EXPECT_TRUE(Lines().empty());
-  const std::vector<double> X = {20, 40, 60, 80}, Y = {30, 50, 40, 70};
+  // From the point before the range to the one after it: the line crosses both edges.
+  const std::vector<double> X = {20, 40, 60, 80, 120}, Y = {30, 50, 40, 70, 90};
   ASSERT_EQ(P[0].Points.size(), X.size());
   for (std::size_t K = 0; K < X.size(); ++K) EXPECT_EQ(P[0].Points[K].Y, Pixel(X[K], Y[K]).Y) << K;
   // A colour per point and per line: segment by segment.

@@ -591,6 +591,23 @@ class TChecker {
         return;
       }
     }
+    // And no pointer where no point is: each outline in the pointers' pen stands on a point.
+    if (S + 1 < B.Series.size()) return;  // (the series share the pointers' pen colour)
+    for (const TRectF& R : Pen.Boxes) {
+      const TPointF M((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
+      if (!Inside(M, -1) || R.Right - R.Left > 2 * Size + 4) continue;  // (the edges included)
+      bool On = false;
+      for (std::size_t K = 0; K < B.Series.size() && !On; ++K)
+        for (std::int32_t I = 0; I < C.Points && !On; ++I)
+          if (Valid(K, I)) {
+            const TPointF P = Model(K, I);
+            On = std::fabs(P.X - M.X) <= Tol && std::fabs(P.Y - M.Y) <= Tol;
+          }
+      if (!On) {
+        Fail("series " + std::to_string(S) + ": a pointer at " + Pt(M) + " stands on no point");
+        return;
+      }
+    }
   }
 
   void CheckArrows(std::size_t S) {
