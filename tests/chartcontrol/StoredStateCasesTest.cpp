@@ -13,6 +13,7 @@
 #include "zelgraph/engine/Marks.h"
 #include "zelgraph/tools/DrawLine.h"
 #include "zelgraph/tools/RotateTool.h"
+#include "zelgraph/series/Area.h"
 #include "tests/support/ChartRoundTrip.h"
 #include "tests/support/StreamText.h"
 
@@ -68,6 +69,28 @@ TEST(StoredStateCases, ComeBackAsTheyWere) {
     SCOPED_TRACE(Case.Name);
     ExpectComesBackOnAFreshForm(Case.Build);
   }
+}
+
+// What a read-back holds beyond its pixels: a point's own colour equal to its series' survives a
+// later change of the series' colour, and a drawn line's -0 stays -0.
+TEST(StoredStateCases, OwnColoursAndNegativeZerosAreKept) {
+  TChartOnForm A = ChartOnForm();
+  auto* S = AddToChart<TAreaSeries>(A.Chart, "Series1");
+  for (int I = 0; I < 4; ++I) S->AddXY(I, I);
+  S->ManualData = true;
+  S->SetValueColor(1, S->GetSeriesColor());
+  const TAlphaColor Own = S->GetSeriesColor();
+  auto* D = AddToChart<TDrawLineTool>(A.Chart, "Lines");
+  D->GetLines()->AddLine(1, -0.0f, 5, 4);
+  ASSERT_TRUE(std::signbit(D->GetLines()->Get(0)->GetY0()));
+  TChartOnForm B = ReadOnFreshForm(Store(A.Chart));
+  auto* BS = B.Chart->GetSeries(0);
+  BS->SetSeriesColor(0xFF123456);
+  EXPECT_EQ(BS->GetValueColor(1), Own);
+  TComponent* Lines = B.Chart->FindComponent("Lines");
+  auto* BD = dynamic_cast<TDrawLineTool*>(Lines ? Lines : B.Form->FindComponent("Lines"));
+  ASSERT_NE(BD, nullptr);
+  EXPECT_TRUE(std::signbit(BD->GetLines()->Get(0)->GetY0()));
 }
 
 // The view's fraction is written only where there is one: whole values are written as the
