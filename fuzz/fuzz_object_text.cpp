@@ -1,5 +1,6 @@
-// The text form of component streams, both ways. The input as a binary stream: the text it gives
-// converts back to exactly the bytes it was made from, or the conversion raises EReadError. The
+// The text form of component streams, both ways. The input as a binary stream: it is taken whole,
+// and the text it gives converts back to exactly the input's bytes, or the conversion raises
+// EReadError (bytes after the root component's end raise too). The
 // input as text: it converts to a binary stream or raises EReadError; that stream (the writer's
 // own) converts to text and back to the same bytes, and to the same text again.
 #include <exception>
@@ -40,8 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     }
     if (Read) {
       const std::vector<Byte> Back = Converted(ObjectTextToBinary, Text);
-      zelfuzz::Check(Back == std::vector<Byte>(Input.begin(), Input.begin() + Used),
-                     "a stream's text does not give back the bytes it was made from");
+      zelfuzz::Check(Used == static_cast<Int64>(Input.size()), "a stream is turned into text without its end");
+      zelfuzz::Check(Back == Input, "a stream's text does not give back the bytes it was made from");
     }
     // As text.
     std::vector<Byte> Binary;

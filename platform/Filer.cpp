@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <utility>
 
 #include "platform/Collections.h"
 #include "platform/Published.h"
@@ -602,16 +604,23 @@ double TReader::ReadDouble() { return ReadFloat(); }
 TDateTime TReader::ReadDate() { return ReadFloat(); }
 
 String TReader::ReadString() {
-  switch (ReadValue()) {
+  // The writer writes ASCII text as vaString or vaLString and any other as UTF-8: other bytes
+  // there are damage, refused rather than read as text that was never written.
+  const auto Checked = [](String S, bool Ascii) {
+    if (Ascii ? !IsAscii(S) : !IsValidUtf8(S)) throw EReadError(Ascii ? "A string holds bytes that are not ASCII"
+                                                                        : "A string holds bytes that are not UTF-8");
+    return S;
+  };
+  switch (const TValueType Type = ReadValue()) {
     case TValueType::vaString:
-      return ReadStr();
+      return Checked(ReadStr(), true);
     case TValueType::vaLString:
     case TValueType::vaUTF8String: {
       std::int32_t L = ReadLength();
       CheckRemaining(L);
       String S(static_cast<std::size_t>(L), '\0');
       Read(S.data(), L);
-      return S;
+      return Checked(std::move(S), Type == TValueType::vaLString);
     }
     case TValueType::vaWString: {
       std::int32_t L = ReadLength();
@@ -674,7 +683,11 @@ void TReader::ReadBinary(const TStreamProc& ReadData) {
   Block.SetSize(L);
   if (L > 0) Read(Block.GetMemory(), L);
   Block.SetPosition(0);
-  if (ReadData) ReadData(&Block);
+  if (!ReadData) return;
+  ReadData(&Block);
+  // A block its reader does not take whole holds what no property was read from.
+  if (const Int64 Left = Block.GetSize() - Block.GetPosition(); Left != 0)
+    throw EReadError("The binary data holds " + std::to_string(Left) + " bytes after what its property reads");
 }
 
 void TReader::ReadCollection(TCollection* Value) {
@@ -866,6 +879,11 @@ void TReader::ReadSignature() {
   if (std::memcmp(Sig, SSignature, 4) != 0) throw EReadError("Invalid stream format");
 }
 
+void TReader::CheckEndOfStream() {
+  const Int64 Left = FStream->GetSize() - FStream->GetPosition();
+  if (Left != 0) throw EReadError("The stream holds " + std::to_string(Left) + " bytes after the end of its component");
+}
+
 void TReader::ComponentError(TComponent* Component, const char* Reason) {
   String Where = Component ? Component->GetName() : String();
   if (Where.empty() && Component) Where = Component->ClassName();
@@ -1016,6 +1034,7 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
     FOwner = Root;
     FParent = nullptr;
     ReadComponent(Root);
+    CheckEndOfStream();
     ResolveFixups();
   }
   std::vector<TComponent*> Loaded;

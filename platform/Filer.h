@@ -25,7 +25,9 @@
 // list end. Reading creates each child by its registered class with the root (or the parent's
 // GetChildOwner) as owner and hands it to its parent (SetParentComponent) before its properties
 // are read; references to components travel as names and are resolved once the whole tree is
-// read; then every component read gets Loaded, in reading order. A stream that fails frees every
+// read; then every component read gets Loaded, in reading order. A read takes the stream whole:
+// bytes after the root's list end, or left in a binary block by its reader, raise EReadError, so
+// that a damaged stream is refused and never read as part of a chart. A stream that fails frees every
 // component the reader created, takes the loading state off the others and raises EReadError
 // "Error reading <component>.<property>: <reason>" (EClassNotFound for an unknown class).
 #pragma once
@@ -219,6 +221,8 @@ class TReader : public TFiler {
   bool ReadBoolean();
   // vaIdent, or "False", "True", "nil", "Null" for their value types.
   String ReadIdent();
+  // ReadData gets the block as a stream of its own and must take it whole: bytes it leaves
+  // raise EReadError.
   void ReadBinary(const TStreamProc& ReadData);
   std::vector<Byte> ReadBinary();
   // Clears Value and reads the items WriteCollection wrote, inside an update bracket.
@@ -232,6 +236,7 @@ class TReader : public TFiler {
 
   // Reads a whole stream written by WriteRootComponent into Root, or into a new component of
   // the stream's class when Root is nullptr (freed again when reading fails). Returns the root.
+  // The stream must end with the root component's list end (CheckEndOfStream).
   TComponent* ReadRootComponent(TComponent* Root);
   // Reads one child component (class, name, state) and returns it; created with the current
   // owner and handed to the current parent.
@@ -239,6 +244,9 @@ class TReader : public TFiler {
   // A component's state: properties, list end, children, list end (TComponent::ReadState).
   void ReadData(TComponent* Instance);
   void ReadSignature();
+  // Raises EReadError unless the stream is used up: what follows a stream's root component is
+  // damage (bytes appended, or a list end met too early), never something to leave unread.
+  void CheckEndOfStream();
   // The property whose value is being read ("Title.Font.Size"), for messages.
   const String& GetReadingName() const { return FReadingName; }
 

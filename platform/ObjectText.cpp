@@ -31,6 +31,7 @@ class TTextOut {
   void Run() {
     FReader.ReadSignature();
     Object(0);
+    FReader.CheckEndOfStream();
   }
 
  private:

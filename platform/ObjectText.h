@@ -16,7 +16,9 @@
 //
 // ObjectBinaryToText and ObjectTextToBinary convert a whole stream (signature and component
 // tree) between the two forms; a stream written by TWriter comes back byte for byte. Bad input
-// raises EReadError naming the line (text) or what was wrong (binary).
+// raises EReadError naming the line (text) or what was wrong (binary). ObjectBinaryToText takes
+// the input whole: bytes after the root component's end raise, and the text it gives converts
+// back to exactly the input's bytes, or it raises.
 #pragma once
 
 #include "platform/Streams.h"

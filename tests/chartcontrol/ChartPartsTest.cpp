@@ -331,6 +331,10 @@ TEST_F(ChartPartsTest, HoverOnAValuesLegendMarksThePoint) {
   ASSERT_NE(Series->ExistingSelected(), nullptr);
   EXPECT_EQ(Series->ExistingSelected()->GetHoverIndex(), 2);
   EXPECT_EQ(Chart->GetLegend()->ExistingSelected()->GetHoverIndex(), 2);
+  // The mouse leaves the chart: nothing stays hovered, the legend's item neither.
+  Chart->DoMouseLeave();
+  EXPECT_EQ(Series->ExistingSelected()->GetHoverIndex(), -1);
+  EXPECT_EQ(Chart->GetLegend()->ExistingSelected()->GetHoverIndex(), -1);
 }
 
 // Over a series legend, the legend hovers the entry of the last series the mouse hovers.

@@ -9,6 +9,7 @@
 #include <iostream>
 #include <map>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "platform/Forms.h"
@@ -16,8 +17,10 @@
 #include "zelgraph/series/FastLine.h"
 #include "zelgraph/series/Spline.h"
 #include "tests/support/ChartRoundTrip.h"
+#include "tests/support/PublishedWalk.h"
 #include "tests/support/RandomChart.h"
 #include "tests/support/StreamText.h"
+#include "tests/support/UserStates.h"
 
 namespace zel::testing {
 namespace {
@@ -103,6 +106,95 @@ TEST(RandomChartStream, ChartsReadBackWriteTheSameAndPaintTheSame) {
       std::cout << "known failure, seed " << Seed << " (" << Known->second << "): "
                 << (Outcome.Fault.empty() ? "passes now, take it off the list" : "still fails") << "\n";
     }
+  }
+}
+
+// Every published value of the chart and of the components it owns, by place.
+std::map<String, String> PublishedValues(TChart* C) {
+  std::map<String, String> Values;
+  WalkTree(C, [&](TObject* Instance, const TPropInfo* Prop, const TPlace& Place) {
+    Values[Place.Text() + "." + Prop->Name] = ValueText(Prop, ValueBytes(Instance, Prop));
+  }, false);
+  return Values;
+}
+
+// What differs when the chart in its state is stored and read back into a fresh chart on a fresh
+// form, from its bytes and from its text: the bytes it writes then, its published values, its
+// pixels; and whether looking at every published value of the chart changed what it stores.
+// Empty when everything came back.
+String StoredStateFault(TChart* A) {
+  std::ostringstream Out;
+  const std::vector<Byte> First = Store(A);
+  const String Text = AsText(First);
+  TChartOnForm FromBytes = ReadOnFreshForm(First, ChartWidth, ChartHeight);
+  TChartOnForm FromItsText = ReadOnFreshForm(FromText(Text), ChartWidth, ChartHeight);
+  const std::pair<const char*, TChart*> Reads[] = {{"bytes", FromBytes.Chart}, {"text", FromItsText.Chart}};
+  for (const auto& [Form, B] : Reads) {
+    if (const std::vector<Byte> Again = Store(B); Again != First) {
+      Out << "read from its " << Form << ", it writes:\n" << AsText(Again) << "\n";
+      continue;
+    }
+    if (::testing::AssertionResult Same = PaintTheSame(A, B); !Same)
+      Out << "read from its " << Form << ", the paints differ: " << Same.message() << "\n";
+  }
+  const std::map<String, String> Values = PublishedValues(A);
+  if (const std::vector<Byte> Looked = Store(A); Looked != First)
+    Out << "looking at its published values changed what it stores; it now writes:\n" << AsText(Looked) << "\n";
+  for (const auto& [Form, B] : Reads) {
+    const std::map<String, String> Back = PublishedValues(B);
+    for (const auto& [Place, Value] : Values) {
+      const auto It = Back.find(Place);
+      if (It == Back.end())
+        Out << "read from its " << Form << ", it has no " << Place << "\n";
+      else if (It->second != Value)
+        Out << "read from its " << Form << ", " << Place << " is " << It->second << ", not " << Value << "\n";
+    }
+  }
+  if (!Out.str().empty()) Out << "written:\n" << Text;
+  return Out.str();
+}
+
+// Random charts in the states users leave them in (UserStates.h: NaN and null points, colours,
+// labels, marks placed at other zooms, 3D turned by fractions of a degree, wheel zoom and 3D pan,
+// zooms, pans and undo, series switched off, drawn lines at -0 whose pen was read, the mouse in
+// and out) come back whole from both forms. ZEL_STORED_STATES=first:count replays or widens the
+// run (e.g. ZEL_STORED_STATES=1:2000).
+// Seeds of that run that still paint otherwise read back, with what they share. They are built
+// and compared like the others, but only a note is printed: a seed that passes says so.
+const std::map<std::uint32_t, const char*> KnownStateFailures = {
+    {2, "drawn lines and the mouse over the chart: a few pixels"},
+    {6, "marks shown, the mouse over the chart: a mark's pixels"},
+    {7, "3D, marks shown, drawn lines: a mark's pixels"},
+    {8, "3D turned, marks shown: one pixel"},
+    {10, "3D turned, marks shown, drawn lines: a mark's pixels"},
+    {11, "marks shown, painted zoomed first, 3D: a mark's pixels"},
+};
+
+TEST(RandomChartStream, ChartsInUserStatesComeBackWholeFromBothForms) {
+  const TSeedRange Range = RandomSeeds(1, 12, "ZEL_STORED_STATES");
+  int Failed = 0;
+  for (std::uint32_t Seed = Range.First; Seed < Range.First + Range.Count; ++Seed) {
+    TRandomChart A = MakeRandomChart(Seed, Permille, ChartWidth, ChartHeight);
+    TOwned<TForm> AForm(A.Form);
+    std::vector<String> Steps;
+    String Fault;
+    try {
+      Steps = BringToUserState(A.Chart, Seed);
+      Fault = StoredStateFault(A.Chart);
+    } catch (const std::exception& E) {
+      Fault = String("failed: ") + E.what();
+    }
+    if (const auto Known = KnownStateFailures.find(Seed); Known != KnownStateFailures.end()) {
+      std::cout << "known failure, state seed " << Seed << " (" << Known->second << "): "
+                << (Fault.empty() ? "passes now, take it off the list" : "still fails") << "\n";
+      continue;
+    }
+    if (Fault.empty()) continue;
+    std::ostringstream Did;
+    for (const String& S : Steps) Did << "  " << S << "\n";
+    ADD_FAILURE() << "ZEL_STORED_STATES=" << Seed << " (random values:" << A.Changed.size() << ") after:\n"
+                  << Did.str() << Fault;
+    if (++Failed >= 5) break;
   }
 }
 

@@ -36,7 +36,7 @@ struct TPlacedMark {
 };
 
 // Places N random, crowded marks the way a paint does (skipping some points, with marks left
-// from an earlier paint, custom items with their own frames and a few very wide marks), with or
+// from an earlier paint in the placing pass, custom items with their own frames and a few very wide marks), with or
 // without the placing pass that indexes the marks already placed.
 std::vector<TPlacedMark> PlaceMarks(bool Indexed, bool YMandatory, std::int32_t First, unsigned Seed) {
   TOwned<TChartSeries> Series(Create<TChartSeries>(nullptr));
@@ -47,13 +47,15 @@ std::vector<TPlacedMark> PlaceMarks(bool Indexed, bool YMandatory, std::int32_t 
   auto Uniform = [&](float Low, float High) { return std::uniform_real_distribution<float>(Low, High)(Random); };
   constexpr std::int32_t N = 400;
   for (std::int32_t I = 0; I < N; I += 37) Marks->GetItem(I)->GetPen()->SetWidth(float(I % 5));
-  for (std::int32_t I = 5; I < N; I += 11) {  // left from an earlier paint
+  // Positions left from an earlier paint, for the placing pass only: a paint places its marks
+  // from its own positions, so the full scan without them gives the outcome the pass must give.
+  for (std::int32_t I = 5; I < N; I += 11) {
     TSeriesMarkPosition Old;
     Old.LeftTop = Old.ArrowTo = TPointF(Uniform(0, 300), Uniform(0, 200));
     Old.Width = 30;
     Old.Height = 12;
     TSeriesMarkPosition* P = &Old;
-    Marks->UsePosition(I, P);
+    if (Indexed) Marks->UsePosition(I, P);
   }
   std::vector<TPlacedMark> Result;
   std::optional<TMarksPlacingScope> Placing;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "TestPanel.h"
+#include "platform/Exceptions.h"
 #include "platform/Filer.h"
 #include "platform/Streams.h"
 #include "zelgraph/constants/Constants.h"
@@ -170,11 +171,10 @@ TEST_F(StreamFixture, LongBlocksAreWrittenAndReadInLargePieces) {
   for (TChartValueList* L : {Back->GetXValues(), Back->GetYValues(), BackZ}) EXPECT_EQ(L->Value.Capacity(), N);
   EXPECT_EQ(Write(Back), Want.B);
 
-  // A count beyond the bytes there are takes memory for the records that fit only.
+  // A count beyond the bytes there are is refused before any memory is taken for it.
   TChartSeries* Damaged = NewSeries();
-  Read(Damaged, Bytes().U8(0).I32(1000000000).F64(1).F64(2).F64(3).B);
-  EXPECT_EQ(Damaged->Count(), 3);
-  EXPECT_EQ(Damaged->GetYValues()->Value.Capacity(), 3);
+  EXPECT_THROW(Read(Damaged, Bytes().U8(0).I32(1000000000).F64(1).F64(2).F64(3).B), EReadError);
+  EXPECT_LT(Damaged->GetYValues()->Value.Capacity(), 1000);
 }
 
 TEST_F(StreamFixture, ShortLabelFormAndExtraChannels) {
@@ -207,32 +207,39 @@ TEST_F(StreamFixture, HorizontalSeriesRoundTrips) {
   EXPECT_EQ(Back->GetyValue(2), 3);
 }
 
-TEST_F(StreamFixture, DamagedStreamsNeverFailOrInvent) {
+// Data whose bytes do not hold what its head announces is refused: no point is read short,
+// filled with zeros or left out without a word.
+TEST_F(StreamFixture, DamagedDataIsRefused) {
   struct Case {
     const char* Name;
     std::vector<Byte> Data;
-    std::int32_t Points;
   };
   const std::vector<Case> Cases = {
-      {"nothing at all", {}, 0},
-      {"count far beyond the bytes", Bytes().U8(0).I32(0x7FFFFFFF).F64(1).F64(2).B, 2},
-      {"negative count", Bytes().U8(0).I32(-5).F64(1).B, 0},
-      {"record cut short reads zeros", Bytes().U8(1).I32(2).F64(3).F64(4).F64(5).B, 2},
-      {"label longer than the stream", Bytes().U8(4).I32(1).F64(1).U8(255).I32(1000000).Text("ab").B, 1},
-      {"huge negative label length", Bytes().U8(4).I32(1).F64(1).U8(255).I32(-7).F64(9).B, 1},
+      {"nothing at all", {}},
+      {"the head cut", Bytes().U8(0).U8(1).B},
+      {"count far beyond the bytes", Bytes().U8(0).I32(0x7FFFFFFF).F64(1).F64(2).B},
+      {"count one beyond the bytes", Bytes().U8(0).I32(3).F64(1).F64(2).B},
+      {"negative count", Bytes().U8(0).I32(-5).F64(1).B},
+      {"unknown content flag", Bytes().U8(16).I32(1).F64(1).B},
+      {"record cut short", Bytes().U8(1).I32(2).F64(3).F64(4).F64(5).B},
+      {"label longer than the stream", Bytes().U8(4).I32(1).F64(1).U8(255).I32(1000000).Text("ab").B},
+      {"negative label length", Bytes().U8(4).I32(1).F64(1).U8(255).I32(-7).F64(9).B},
   };
   for (const Case& C : Cases) {
     TChartSeries* S = NewSeries();
     S->AddXY(99, 99);
-    Read(S, C.Data);
-    EXPECT_EQ(S->Count(), C.Points) << C.Name;
+    EXPECT_THROW(Read(S, C.Data), EReadError) << C.Name;
   }
+  // Read alone (not by a component reader), the data takes only its own bytes.
   TChartSeries* S = NewSeries();
-  Read(S, Bytes().U8(1).I32(2).F64(3).F64(4).F64(5).B);
+  TMemoryStream M;
+  const std::vector<Byte> Data = Bytes().U8(1).I32(2).F64(3).F64(4).F64(5).F64(6).Text("more").B;
+  M.WriteBuffer(Data.data(), static_cast<Int64>(Data.size()));
+  M.SetPosition(0);
+  S->ReadData(&M);
   ASSERT_EQ(S->Count(), 2);
-  EXPECT_EQ(S->GetyValue(0), 4);
-  EXPECT_EQ(S->GetxValue(1), 5);
-  EXPECT_EQ(S->GetyValue(1), 0);
+  EXPECT_EQ(S->GetyValue(1), 6);
+  EXPECT_EQ(M.GetPosition(), static_cast<Int64>(Data.size()) - 4);
 }
 
 TEST_F(StreamFixture, NamedPropertiesThroughTheFiler) {

@@ -598,11 +598,33 @@ TEST_F(ComponentStream, ADamagedStreamEitherRaisesOrItsTextGivesItsBytesBack) {
       continue;
     }
     ++Converted;
+    // The stream is taken whole: its text gives back every byte of it.
     const String Text(Out.GetBytes().begin(), Out.GetBytes().end());
-    const Bytes Read(B.begin(), B.begin() + static_cast<std::ptrdiff_t>(In.GetPosition()));
-    ASSERT_EQ(FromText(Text), Read) << Replay << "\n" << Text;
+    ASSERT_EQ(In.GetPosition(), static_cast<Int64>(B.size())) << Replay;
+    ASSERT_EQ(FromText(Text), B) << Replay << "\n" << Text;
   }
   EXPECT_GT(Converted, 0) << "no damaged stream converted: the check above never ran";
+}
+
+// Bytes after the root component's end (appended, or left when a damaged stream ends its lists
+// early) are refused by the reader and by the text form, and the reader frees what it made.
+TEST_F(ComponentStream, BytesAfterTheRootComponentAreRefused) {
+  int Pings = 0;
+  TOwned<TProbe> Root = MakeTree(Pings);
+  const Bytes Good = Store(Root.get());
+  for (const Bytes& Tail : {Bytes{0}, Bytes{1, 2, 3, 4, 5, 6, 7}}) {
+    Bytes B = Good;
+    B.insert(B.end(), Tail.begin(), Tail.end());
+    TOwned<TProbe> Into(Create<TProbe>(nullptr));
+    Into->Methods.Add("RootPing", TNotifyEvent([](TObject*) {}));
+    EXPECT_THROW(ReadBytes(B, Into.get()), EReadError);
+    EXPECT_EQ(Into->GetComponentCount(), 0);
+    EXPECT_THROW(AsText(B), EReadError);
+  }
+  TOwned<TProbe> Into(Create<TProbe>(nullptr));
+  Into->Methods.Add("RootPing", TNotifyEvent([](TObject*) {}));
+  EXPECT_NO_THROW(ReadBytes(Good, Into.get()));
+  EXPECT_EQ(Into->GetComponentCount(), 2);
 }
 
 TEST_F(ComponentStream, BadTextNamesTheLine) {

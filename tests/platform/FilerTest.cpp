@@ -360,6 +360,27 @@ TEST(Filer, BadInputRaisesClearErrors) {
   }
 }
 
+// A binary block is read whole by its property: bytes its reader leaves are damage, refused.
+TEST(Filer, ABinaryBlockItsReaderDoesNotTakeWholeIsRefused) {
+  const Byte Data[6] = {1, 2, 3, 4, 5, 6};
+  const Bytes B = Written([&](TWriter& W) { W.WriteBinary(Data, 6); });
+  for (const int Take : {0, 4, 6}) {
+    SCOPED_TRACE(Take);
+    TMemoryStream M;
+    TReader R(StreamOf(B, M));
+    const auto Read = [&] {
+      R.ReadBinary([&](TStream* S) {
+        Byte X[6];
+        if (Take > 0) S->ReadBuffer(X, Take);
+      });
+    };
+    if (Take == 6)
+      EXPECT_NO_THROW(Read());
+    else
+      EXPECT_THROW(Read(), EReadError);
+  }
+}
+
 TEST(Filer, PropertiesRoundTripByteForByte) {
   struct Case {
     const char* Name;

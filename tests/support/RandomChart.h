@@ -160,12 +160,13 @@ inline std::vector<const TClass*> RandomChartSeriesKinds() {
 }
 
 // The seeds a random-chart test runs: First to First + Count - 1, unless the environment names
-// others ("ZEL_RANDOM_SEEDS=300:50", or one seed: "ZEL_RANDOM_SEEDS=266") to look at locally.
+// others ("ZEL_RANDOM_SEEDS=300:50", or one seed: "ZEL_RANDOM_SEEDS=266") to look at locally. A
+// test may read a variable of its own (Env).
 struct TSeedRange {
   std::uint32_t First, Count;
 };
-inline TSeedRange RandomSeeds(std::uint32_t First, std::uint32_t Count) {
-  if (const char* E = std::getenv("ZEL_RANDOM_SEEDS")) {
+inline TSeedRange RandomSeeds(std::uint32_t First, std::uint32_t Count, const char* Env = "ZEL_RANDOM_SEEDS") {
+  if (const char* E = std::getenv(Env)) {
     const std::string S = E;
     const auto Colon = S.find(':');
     try {

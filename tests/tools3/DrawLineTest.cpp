@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
+#include "tests/support/StreamText.h"
 #include "tests/tools3/Tools3Fixture.h"
 #include "zelgraph/canvas/Pens.h"
 #include "zelgraph/tools/DrawLine.h"
@@ -254,6 +256,30 @@ TEST_F(DrawLineTest, DeletingAndCopyingItems) {
   ASSERT_EQ(Copy->GetLines()->GetCount(), Tool->GetLines()->GetCount());
   EXPECT_NE(Copy->GetLines()->Get(0), Tool->GetLines()->Get(0));
   EXPECT_EQ(Copy->GetLines()->Get(0)->GetX0(), Tool->GetLines()->Get(0)->GetX0());
+}
+
+// Reading an item's pen (a settings dialog does) changes nothing: the item goes on drawing with
+// and storing the tool's pen, whose later changes reach it. A change through the pen makes it the
+// item's own.
+TEST_F(DrawLineTest, ReadingAnItemsPenChangesNothing) {
+  TDrawLine* L = Tool->GetLines()->AddLine(2, 20, 8, 80);
+  Tool->GetPen()->SetColor(0xFF112233);
+  const std::vector<Byte> Before = Store(Chart);
+  EXPECT_EQ(L->GetPen()->GetColor(), 0xFF112233u);  // what the dialog shows
+  EXPECT_EQ(L->ExistingPen(), nullptr);
+  EXPECT_EQ(Store(Chart), Before);
+  Tool->GetPen()->SetColor(0xFF0000FF);
+  EXPECT_EQ(L->GetPen()->GetColor(), 0xFF0000FFu);
+  PaintRec();
+  bool Drawn = false;
+  for (const TCanvasRecord& R : Rec.RecordsOf(TRecordKind::DrawLine)) Drawn = Drawn || R.Color == 0xFF0000FFu;
+  EXPECT_TRUE(Drawn) << "the item is not drawn with the tool's new pen";
+
+  L->GetPen()->SetWidth(3);
+  ASSERT_NE(L->ExistingPen(), nullptr);
+  Tool->GetPen()->SetColor(0xFF00FF00);
+  EXPECT_EQ(L->GetPen()->GetColor(), 0xFF0000FFu);
+  EXPECT_EQ(L->GetPen()->GetWidth(), 3);
 }
 
 TEST_F(DrawLineTest, PaintDrawsItemsInsideTheChartAndSilverHandlesOnBlack) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/Filer.h"
 #include "platform/Math.h"
 
 namespace zel {
@@ -120,17 +121,44 @@ void TView3DOptions::Assign(TPersistent* Source) {
 // ---------------------------------------------------------------------------------------------
 // Published properties
 
+namespace {
+
+// The table line of an angle, offset or zoom. The view holds it as a double (a drag with the
+// rotate tool, a 3D pan or a wheel zoom leaves fractions), and the chart paints the double: it
+// is written as an integer when it is one, as before, and as a float otherwise, so that what is
+// read back paints as it was painted. Both forms read.
+template <double (TView3DOptions::*Get)() const, void (TView3DOptions::*Set)(double)>
+TPropInfo WithFraction(TPropInfo Line) {
+  Line.Write = [](TObject* O, TWriter* W) {
+    const double V = (static_cast<TView3DOptions*>(O)->*Get)();
+    if (std::trunc(V) == V && std::fabs(V) <= 2147483647.0 && !(V == 0 && std::signbit(V)))
+      published_detail::WriteInt(W, static_cast<Int64>(V));
+    else
+      published_detail::WriteFloatValue(W, V);
+  };
+  Line.Read = [](TObject* O, TReader* R) { (static_cast<TView3DOptions*>(O)->*Set)(published_detail::ReadFloatValue(R)); };
+  return Line;
+}
+
+}  // namespace
+
 ZEL_BEGIN_PUBLISHED(TView3DOptions)
-  P::Prop("Elevation", &Self::GetElevation, &Self::SetElevation, &Self::IsElevationStored),
+  WithFraction<&Self::GetElevationFloat, &Self::SetElevationFloat>(
+      P::Prop("Elevation", &Self::GetElevationFloat, &Self::SetElevationFloat, &Self::IsElevationStored)),
   P::Prop("FontZoom", &Self::GetFontZoom, &Self::SetFontZoom, &Self::IsFontZoomStored),
-  P::Prop("HorizOffset", &Self::GetHorizOffset, &Self::SetHorizOffset, &Self::IsHorizOffsetStored),
+  WithFraction<&Self::GetHorizOffsetFloat, &Self::SetHorizOffsetFloat>(
+      P::Prop("HorizOffset", &Self::GetHorizOffsetFloat, &Self::SetHorizOffsetFloat, &Self::IsHorizOffsetStored)),
   P::Prop("OrthoAngle", &Self::GetOrthoAngle, &Self::SetOrthoAngle, &Self::IsOrthoAngleStored),
   P::Prop("Orthogonal", &Self::GetOrthogonal, &Self::SetOrthogonal, &Self::IsOrthogonalStored),
   P::Prop("Perspective", &Self::GetPerspective, &Self::SetPerspective, &Self::IsPerspectiveStored),
-  P::Prop("Rotation", &Self::GetRotation, &Self::SetRotation, &Self::IsRotationStored),
-  P::Prop("Tilt", &Self::GetTilt, &Self::SetTilt, &Self::IsTiltStored),
-  P::Prop("VertOffset", &Self::GetVertOffset, &Self::SetVertOffset, &Self::IsVertOffsetStored),
-  P::Prop("Zoom", &Self::GetZoom, &Self::SetZoom, &Self::IsZoomStored),
+  WithFraction<&Self::GetRotationFloat, &Self::SetRotationFloat>(
+      P::Prop("Rotation", &Self::GetRotationFloat, &Self::SetRotationFloat, &Self::IsRotationStored)),
+  WithFraction<&Self::GetTiltFloat, &Self::SetTiltFloat>(
+      P::Prop("Tilt", &Self::GetTiltFloat, &Self::SetTiltFloat, &Self::IsTiltStored)),
+  WithFraction<&Self::GetVertOffsetFloat, &Self::SetVertOffsetFloat>(
+      P::Prop("VertOffset", &Self::GetVertOffsetFloat, &Self::SetVertOffsetFloat, &Self::IsVertOffsetStored)),
+  WithFraction<&Self::GetZoomFloat, &Self::SetZoomFloat>(
+      P::Prop("Zoom", &Self::GetZoomFloat, &Self::SetZoomFloat, &Self::IsZoomStored)),
   P::Prop("ZoomText", &Self::GetZoomText, &Self::SetZoomText, &Self::IsZoomTextStored),
 ZEL_END_PUBLISHED
 

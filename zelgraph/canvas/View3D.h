@@ -2,6 +2,7 @@
 // and scroll offsets. The options draw nothing; every change asks the owner to repaint.
 #pragma once
 
+#include <cmath>
 #include <functional>
 
 #include "platform/Classes.h"
@@ -80,16 +81,18 @@ class TView3DOptions : public TPersistent {
   TControl* GetParent() const { return FParent; }
 
   // Streaming defaults.
-  bool IsElevationStored() const { return GetElevation() != 345; }
+  // The angles, offsets and zoom are stored with their fraction (see View3D.cpp), so they are
+  // stored whenever the double differs from its default, a -0 offset included.
+  bool IsElevationStored() const { return DiffersFrom(FElevation, 345); }
   bool IsFontZoomStored() const { return FFontZoom != 100; }
-  bool IsHorizOffsetStored() const { return GetHorizOffset() != 0; }
+  bool IsHorizOffsetStored() const { return DiffersFrom(FHorizOffset, 0); }
   bool IsOrthoAngleStored() const { return FOrthoAngle != 45; }
   bool IsOrthogonalStored() const { return !FOrthogonal; }
   bool IsPerspectiveStored() const { return FPerspective != 15; }
-  bool IsRotationStored() const { return GetRotation() != 345; }
-  bool IsTiltStored() const { return GetTilt() != 0; }
-  bool IsVertOffsetStored() const { return GetVertOffset() != 0; }
-  bool IsZoomStored() const { return GetZoom() != 100; }
+  bool IsRotationStored() const { return DiffersFrom(FRotation, 345); }
+  bool IsTiltStored() const { return DiffersFrom(FTilt, 0); }
+  bool IsVertOffsetStored() const { return DiffersFrom(FVertOffset, 0); }
+  bool IsZoomStored() const { return DiffersFrom(FZoom, 100); }
   bool IsZoomTextStored() const { return FZoomText != TCanvasZoomText::ztManual; }
 
   // Fired after an offset changed (true for the horizontal one).
@@ -105,6 +108,10 @@ class TView3DOptions : public TPersistent {
 
  private:
   bool SetDoubleProperty(double& Field, double Value);
+  // Not the default: another value, a NaN, or -0 for a default of 0.
+  static bool DiffersFrom(double Value, double Default) {
+    return !(Value == Default) || std::signbit(Value) != std::signbit(Default);
+  }
 
   double FElevation = 345;
   int FFontZoom = 100;

@@ -107,6 +107,8 @@ class TCustomChart : public TCustomAxisPanel, public IColorPaletteIndexStore {
   void MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) override;
   void MouseMove(TShiftState Shift, float X, float Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, float X, float Y) override;
+  // The mouse left the chart: nothing is under it, the legend's items neither.
+  void DoMouseLeave() override;
   void MouseWheel(TShiftState Shift, int WheelDelta, bool& Handled) override;
   void KeyDown(Word& Key, char32_t& KeyChar, TShiftState Shift) override;
   void KeyUp(Word& Key, char32_t& KeyChar, TShiftState Shift) override;

@@ -340,6 +340,11 @@ TChartTitle* TCustomChart::TitleAt(TPointF Pos, TChartClickedPartStyle& Part) {
   return nullptr;
 }
 
+void TCustomChart::DoMouseLeave() {
+  TCustomAxisPanel::DoMouseLeave();
+  if (TZelSelected* Sel = FLegend ? FLegend->ExistingSelected() : nullptr) Sel->SetHoverIndex(-1);
+}
+
 bool TCustomChart::LegendMouseDown(std::int32_t X, std::int32_t Y, std::int32_t Index) {
   return FLegend && FLegend->DoMouseDown(X, Y, Index);
 }

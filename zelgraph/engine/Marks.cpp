@@ -487,6 +487,7 @@ void TSeriesMarks::SetSymbol(TSeriesMarksSymbol* Value) {
 void TSeriesMarks::UsePosition(std::int32_t Index, TSeriesMarkPosition*& Position) {
   TSeriesMarkPosition* Entry = FPositions.Ensure(Index);
   if (!Entry || !Position) return;
+  NotePlaced(Index);
   if (Entry->Custom) {
     const TPointF From = Position->ArrowFrom;
     const bool KeepFrom = Entry->ArrowFix || Position->ArrowFix;
@@ -551,6 +552,19 @@ class TSeriesMarks::TPlacing {
   String MeasuredText;
   // The marks of First .. Next - 1 are in the cells.
   std::int32_t First = 0, Next = 0;
+
+  // The marks placed (drawn) in this paint, by index: only they keep a later mark away. An
+  // entry left from an earlier paint (a mark not drawn now) is not where anything is now, and a
+  // chart read back has no such entries.
+  void NotePlaced(std::int32_t Index) {
+    if (Index < 0) return;
+    const auto K = static_cast<std::size_t>(Index);
+    if (Placed.size() <= K) Placed.resize(K + 1, false);
+    Placed[K] = true;
+  }
+  bool WasPlaced(std::int32_t Index) const {
+    return Index >= 0 && static_cast<std::size_t>(Index) < Placed.size() && Placed[static_cast<std::size_t>(Index)];
+  }
 
   void Reset(std::int32_t AFirst) {
     First = Next = AFirst;
@@ -690,6 +704,7 @@ class TSeriesMarks::TPlacing {
   }
 
   float CellW = 0, CellH = 0;
+  std::vector<bool> Placed;
   std::vector<TRectF> Bounds;  // of First + K
   // The marks of each cell, and those covering too many cells (met by every test), in rising
   // order.
@@ -765,6 +780,10 @@ void TSeriesMarks::BeginPlacing() {
 
 void TSeriesMarks::EndPlacing() { FPlacing.reset(); }
 
+void TSeriesMarks::NotePlaced(std::int32_t Index) {
+  if (FPlacing) FPlacing->NotePlaced(Index);
+}
+
 void TSeriesMarks::NoteMeasured(TCustomTextShape* Shape) {
   if (!FPlacing) return;
   FPlacing->Measured = Shape;
@@ -798,7 +817,8 @@ bool TSeriesMarks::AntiOverlap(std::int32_t First, std::int32_t Index, TSeriesMa
   const std::int32_t Changed = FPositions.TakeLowestChanged();
   if (P.First != First || Index < P.Next || Changed < P.Next) P.Reset(First);
   for (; P.Next < Index; ++P.Next)
-    if (TSeriesMarkPosition* Entry = FPositions.Get(P.Next)) P.Insert(P.Next, TotalBounds(P.Next, Entry));
+    if (TSeriesMarkPosition* Entry = FPositions.Get(P.Next); Entry && P.WasPlaced(P.Next))
+      P.Insert(P.Next, TotalBounds(P.Next, Entry));
   for (std::int32_t Bound = Index;;) {
     ++IOverlapSearches;
     const std::int32_t J = P.Latest(R, Bound, IOverlapTests);

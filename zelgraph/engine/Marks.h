@@ -261,7 +261,9 @@ class TSeriesMarks : public TSeriesMarkShape {
   TZelCustomShape* MarkItem(std::int32_t Index) const;
   TRectF TotalBounds(std::int32_t Index, TSeriesMarkPosition* Position) const;
   // Whether the mark of Index may be drawn, moving it out of the way of earlier marks with
-  // AutoPosition: the marks of First .. Index - 1, latest first, each met at most once.
+  // AutoPosition: the marks of First .. Index - 1, latest first, each met at most once. Inside a
+  // placing pass only the marks drawn in that pass count: positions left from earlier paints do
+  // not, so that a chart paints alike however often it was painted before (and read back).
   bool AntiOverlap(std::int32_t First, std::int32_t Index, TSeriesMarkPosition* Position);
   // The marks of one paint are placed between these two (TMarksPlacingScope): meanwhile the
   // overlap test meets only the marks already placed near the new one, the frame margins of
@@ -271,6 +273,8 @@ class TSeriesMarks : public TSeriesMarkShape {
   void EndPlacing();
   // The mark shape was just measured for the position of a mark (inside a placing pass).
   void NoteMeasured(TCustomTextShape* Shape);
+  // The mark of Index was placed in this placing pass (nothing outside one).
+  void NotePlaced(std::int32_t Index);
   // Rectangle tests AntiOverlap made, and its searches of the marks placed near a new one (read
   // by tests).
   std::int64_t IOverlapTests = 0;

@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <string>
 
 #include "platform/Filer.h"
 #include "platform/Streams.h"
@@ -75,8 +77,8 @@ class TOut {
   std::size_t FUsed = 0;
 };
 
-// Reads the stream as it comes: missing bytes read as 0, like a plain Read into zeroed fields.
-// The stream is read in large pieces; Release gives back what was read ahead and not taken.
+// Reads the stream in large pieces; Release gives back what was read ahead and not taken. A
+// read that the stream cannot fill raises EReadError: a point is read whole or not at all.
 class TIn {
  public:
   explicit TIn(TStream* S) : FStream(S), FBuffer(ChunkSize) {
@@ -88,12 +90,10 @@ class TIn {
   // The bytes not taken yet.
   Int64 Left() const { return FLeft; }
   void Bytes(void* P, Int64 N) {
+    if (N > FLeft) throw EReadError("the data ends inside a point");
     Byte* D = static_cast<Byte*>(P);
     while (N > 0) {
-      if (FNext == FEnd && !Fill()) {
-        std::memset(D, 0, static_cast<std::size_t>(N));
-        return;
-      }
+      if (FNext == FEnd && !Fill()) throw EReadError(SReadError);
       const Int64 Take = std::min(N, FEnd - FNext);
       std::memcpy(D, FBuffer.data() + FNext, static_cast<std::size_t>(Take));
       FNext += Take;
@@ -167,13 +167,20 @@ void WritePosition(TOut& Out, const TSeriesMarkPosition* P) {
   Out.I32(P->Width);
 }
 
+// A flag byte of the data: 0 or 1, as written; anything else is damage.
+bool ReadFlag(TIn& In) {
+  const Byte B = In.U8();
+  if (B > 1) throw EReadError("a mark position holds a flag byte of " + std::to_string(B));
+  return B == 1;
+}
+
 void ReadPosition(TIn& In, TSeriesMarkPosition* P) {
   P->ArrowFrom.X = In.F32();
   P->ArrowFrom.Y = In.F32();
-  P->ArrowFix = In.U8() != 0;
+  P->ArrowFix = ReadFlag(In);
   P->ArrowTo.X = In.F32();
   P->ArrowTo.Y = In.F32();
-  P->Custom = In.U8() != 0;
+  P->Custom = ReadFlag(In);
   P->Height = In.I32();
   P->LeftTop.X = In.F32();
   P->LeftTop.Y = In.F32();
@@ -325,11 +332,12 @@ bool TChartSeries::HasNoMandatoryValues() {
   return false;
 }
 
+// A point given the series' own colour holds a colour of its own too: it keeps it when the
+// series' colour changes, so it is written like any other.
 bool TChartSeries::HasColors() {
   if (!FColors) return false;
-  const TAlphaColor SeriesColor = GetSeriesColor();
   for (TAlphaColor C : *FColors)
-    if (C != clZelDefault && C != SeriesColor) return true;
+    if (C != clZelDefault) return true;
   return false;
 }
 
@@ -395,20 +403,23 @@ void TChartSeries::ReadData(TStream* Stream) {
   TIn In(Stream);
   const Byte Flags = In.U8();
   const std::int32_t N = In.I32();
+  constexpr Byte Known = DataNotMandatory | DataColors | DataLabels | DataMarkPositions;
+  if (Flags & ~Known) throw EReadError("the data's content flags " + std::to_string(Flags) + " are not known");
+  if (N < 0) throw EReadError("the data announces " + std::to_string(N) + " points");
   const std::int32_t Lists = FValuesList->Count();
-  // The value lists take their memory once, for the points the stream can hold: a damaged
-  // count takes no more than the bytes there are.
+  // Every point takes its fixed bytes at least: a count beyond what the stream holds is refused
+  // before any memory is taken for it.
   const Int64 MinRecord = RecordSize(Flags, Lists) - ((Flags & DataLabels) ? 4 : 0);
-  const auto Expected = static_cast<std::int32_t>(std::min<Int64>(std::max(N, 0), (In.Left() + MinRecord - 1) / MinRecord));
-  for (std::int32_t L = 0; L < Lists; ++L) FValuesList->Get(L)->ReserveValues(Expected);
-  if (Flags & DataLabels) FLabels.Reserve(static_cast<std::size_t>(Expected));
+  if (Int64(N) * MinRecord > In.Left())
+    throw EReadError("the data announces " + std::to_string(N) + " points and holds " + std::to_string(In.Left()) +
+                     " bytes");
+  for (std::int32_t L = 0; L < Lists; ++L) FValuesList->Get(L)->ReserveValues(N);
+  if (Flags & DataLabels) FLabels.Reserve(static_cast<std::size_t>(N));
   // The points come back in the order they were written: an order set after they were added
   // (or read before them) is only a flag and does not sort them.
   TValueScope<TChartListOrder> AsWritten(FX->FOrder, TChartListOrder::loNone);
   WithinUpdate(*this, [&] {
-    // A record that starts after the stream has ended is not invented: a damaged count must
-    // not make up (possibly billions of) empty points. A record cut short reads as zeros.
-    for (std::int32_t I = 0; I < N && In.Left() > 0; ++I) {
+    for (std::int32_t I = 0; I < N; ++I) {
       double NotMandatory = (Flags & DataNotMandatory) ? In.F64() : static_cast<double>(I);
       double Mandatory = In.F64();
       TAlphaColor Color = (Flags & DataColors) ? In.U32() : clZelDefault;
@@ -416,7 +427,9 @@ void TChartSeries::ReadData(TStream* Stream) {
       if (Flags & DataLabels) {
         Int64 Length = In.U8();
         if (Length == 255) Length = In.I32();
-        Length = std::clamp<Int64>(Length, 0, In.Left());
+        if (Length < 0 || Length > In.Left())
+          throw EReadError("a label of point " + std::to_string(I) + " is " + std::to_string(Length) +
+                           " bytes long, more than the data holds");
         Label.resize(static_cast<std::size_t>(Length));
         if (Length > 0) In.Bytes(Label.data(), Length);
       }
@@ -424,9 +437,9 @@ void TChartSeries::ReadData(TStream* Stream) {
       if (!YMandatory) std::swap(NotMandatory, Mandatory);
       AddXY(NotMandatory, Mandatory, Label, Color);
       if (Flags & DataMarkPositions) {
-        auto* P = new TSeriesMarkPosition;
-        ReadPosition(In, P);
-        GetMarks()->GetPositions()->Add(P);
+        auto P = std::make_unique<TSeriesMarkPosition>();
+        ReadPosition(In, P.get());
+        GetMarks()->GetPositions()->Add(P.release());
       }
     }
   });

@@ -1,9 +1,11 @@
 #include "zelgraph/tools/DrawLine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "platform/Math.h"
+#include "platform/Scope.h"
 #include "platform/Services.h"
 #include "zelgraph/canvas/Canvas3D.h"
 #include "zelgraph/canvas/Geometry.h"
@@ -63,18 +65,38 @@ void TDrawLine::Assign(TPersistent* Source) {
   StartPos = S->StartPos;
   EndPos = S->EndPos;
   FStyle = S->FStyle;
-  if (S->FPen)
-    GetPen()->Assign(S->FPen);
-  else
+  if (TZelPen* Own = S->ExistingPen()) {
+    TakeOwnPen()->Assign(Own);
+  } else {
     FreeAndNil(FPen);
+    IOwnPen = false;
+  }
+}
+
+TZelPen* TDrawLine::MakePen() {
+  if (!FPen) {
+    // A change through the pen (a setter that changes a value) makes it the item's own.
+    FPen = Create<TZelPen>(TNotifyEvent([this](TObject* Sender) {
+      if (IFollowing) return;
+      IOwnPen = true;
+      if (IParent) IParent->CanvasChanged(Sender);
+    }));
+  }
+  return FPen;
+}
+
+TZelPen* TDrawLine::TakeOwnPen() {
+  MakePen();
+  IOwnPen = true;
+  return FPen;
 }
 
 TZelPen* TDrawLine::GetPen() {
-  if (!FPen) {
-    TDrawLineTool* Tool = IParent;
-    FPen = Create<TZelPen>(Tool ? TNotifyEvent([Tool](TObject* Sender) { Tool->CanvasChanged(Sender); })
-                                : TNotifyEvent());
-    if (Tool && Tool->GetPen()) FPen->Assign(Tool->GetPen());
+  MakePen();
+  // Until it is changed, the pen shows the tool's pen as it is now: reading it changes nothing.
+  if (!IOwnPen && IParent && IParent->GetPen()) {
+    TValueScope<bool> Following(IFollowing, true);
+    FPen->Assign(IParent->GetPen());
   }
   return FPen;
 }
@@ -82,9 +104,11 @@ TZelPen* TDrawLine::GetPen() {
 void TDrawLine::SetPen(TZelPen* Value) {
   if (!Value) {
     FreeAndNil(FPen);
+    IOwnPen = false;
     RepaintTool();
   } else if (Value != FPen) {
-    GetPen()->Assign(Value);
+    TakeOwnPen()->Assign(Value);
+    RepaintTool();
   }
 }
 
@@ -99,7 +123,8 @@ void TDrawLine::SetStyle(TDrawLineStyle Value) {
 }
 
 void TDrawLine::SetCoord(float& Field, float Value) {
-  if (Field == Value) return;
+  // -0 is a value of its own: it is kept as given (and stored as such).
+  if (Field == Value && std::signbit(Field) == std::signbit(Value)) return;
   Field = Value;
   RepaintTool();
 }

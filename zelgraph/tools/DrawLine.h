@@ -45,12 +45,15 @@ class TDrawLine : public TCollectionItem {
   // From another item: both points, the style and the own pen (or no own pen).
   void Assign(TPersistent* Source) override;
 
-  // The item's own pen, created on first call as a copy of the tool's pen.
+  // The item's pen. Until a value is changed through it (or SetPen or Assign gives it one) it
+  // is a copy of the tool's pen as it is at each call, and the item draws with and stores the
+  // tool's pen: reading it (a settings dialog does) changes nothing. A change makes it the
+  // item's own pen, drawn and stored with the item.
   TZelPen* GetPen();
   // nullptr frees the own pen (the tool's pen is used again); otherwise the own pen copies Value.
   void SetPen(TZelPen* Value);
   // The own pen, nullptr when the item uses the tool's pen.
-  TZelPen* ExistingPen() const { return FPen; }
+  TZelPen* ExistingPen() const { return IOwnPen ? FPen : nullptr; }
   TDrawLineStyle GetStyle() const { return FStyle; }
   void SetStyle(TDrawLineStyle Value);
   float GetX0() const { return StartPos.X; }
@@ -79,7 +82,14 @@ class TDrawLine : public TCollectionItem {
   void SetCoord(float& Field, float Value);
   void RepaintTool();
 
-  TZelPen* FPen = nullptr;  // owned
+  // The pen object, made on first need (its change closure makes it the item's own).
+  TZelPen* MakePen();
+  // The pen object as the item's own.
+  TZelPen* TakeOwnPen();
+
+  TZelPen* FPen = nullptr;  // owned; the item's own pen only while IOwnPen
+  bool IOwnPen = false;
+  bool IFollowing = false;  // the pen is being given the tool's values
   TDrawLineStyle FStyle = TDrawLineStyle::dlLine;
   TDrawLineTool* IParent = nullptr;
   bool INotifyNew = false;
