@@ -354,8 +354,8 @@ class TLabelCheck : public TStateCheck {
 };
 
 // "left out under no part" still shows, over charts 0 .. 1,599 of 6 steps, at the top end of
-// vertical axes beside the chart's title, in the strip it took but clear of its text (376, 1453,
-// 1384): the labels there keep to the axes' area (LabelsArea), which ends at the strip. Replay
+// vertical axes beside the chart's title, in the strip it took but clear of its text (376, 1384):
+// the labels there keep to the axes' area (LabelsArea), which ends at the strip. Replay
 // with ZEL_STATE_CHART=376 build/test/tests/test_axis --gtest_filter=ChartStateLabels.LeftOutUnderNoPart.
 // Families whose faults are still open: each skips with what is wrong and a line replaying it.
 // None at the charts run here. Over charts 0 .. 1,999 of 6 steps (ZEL_STATE_CHARTS=2000
