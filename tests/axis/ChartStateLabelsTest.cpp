@@ -36,6 +36,10 @@ constexpr int Steps = 6;
 // Family names: the label rules' fault classes, and the two rules between parts of the chart.
 constexpr const char* Others = "over other parts";
 constexpr const char* Pane = "outside the pane";
+// A label of the step drawn left out where no part of the chart lies (the parts as drawn: the
+// legend's frame, the titles' and foot's texts, the axes' titles and labels), inside the chart and
+// the axis' pane and as far from the labels drawn as they keep from each other.
+constexpr const char* UnderNoPart = "left out under no part";
 // The step rule's findings on logarithmic axes of base 2 or e (the rule takes the axis' own
 // base: labels on its powers at an even stride, or one step even in it) are a family of their own.
 constexpr const char* OtherBaseStep = "step in base 2 or e";
@@ -58,6 +62,100 @@ String ExactBox(const TRectF& R) {
   char Text[96];
   std::snprintf(Text, sizeof Text, "%.2f,%.2f..%.2f,%.2f", R.Left, R.Top, R.Right, R.Bottom);
   return Text;
+}
+
+// Boxes nearer than a pixel (touching counts as over: a label left out there may be).
+bool BoxesNear(const TRectF& A, const TRectF& B) {
+  return std::min(A.Right, B.Right) - std::max(A.Left, B.Left) > -1 && std::min(A.Bottom, B.Bottom) - std::max(A.Top, B.Top) > -1;
+}
+
+// The labels of a linear axis' step drawn left out where nothing keeps them out: the values of
+// the step, next to the labels drawn (before the first, after the last, and between two drawn
+// apart by more than the step), that lie on the axis, whose text at its tick lies whole inside the
+// chart (and the axis' pane), clear of every part drawn (Parts) and as far from the labels drawn
+// beside it as those keep from each other. The step is the least gap between the values drawn,
+// which every other gap is a multiple of; each text's box is taken at least as large as the
+// largest label drawn, across the axis where the labels drawn lie (in 3D where the view carries
+// it). "" when none is, else the first.
+String LeftOutUnderNoPart(TChart& C, TChartAxis& A, const std::vector<TDrawnText>& Drawn,
+                          const std::vector<TRectF>& Parts, int Width, int Height) {
+  const bool H = A.GetHorizontal();
+  TAxisItems* Items = A.GetItems();
+  std::vector<double> Values;
+  for (std::int32_t K = 0; K < Items->GetCount(); ++K)
+    if (!Items->Get(K)->GetText().empty()) Values.push_back(Items->Get(K)->GetValue());
+  if (Values.size() < 2) return "";
+  std::sort(Values.begin(), Values.end());
+  double Step = HUGE_VAL;
+  for (std::size_t K = 1; K < Values.size(); ++K) Step = std::min(Step, Values[K] - Values[K - 1]);
+  const double Big = std::max(std::fabs(Values.front()), std::fabs(Values.back()));
+  if (!(Step > 1e-9 * Big) || !std::isfinite(Step)) return "";
+  std::vector<double> Missing;
+  for (std::size_t K = 1; K < Values.size(); ++K) {
+    const double Gaps = (Values[K] - Values[K - 1]) / Step;
+    if (std::fabs(Gaps - std::round(Gaps)) > 1e-6) return "";  // (not one step)
+    for (int J = 1; J < static_cast<int>(std::round(Gaps)) && J < 50; ++J) Missing.push_back(Values[K - 1] + J * Step);
+  }
+  const double Slack = 1e-9 * Step;
+  if (Values.front() - Step >= A.IMinimum - Slack) Missing.push_back(Values.front() - Step);
+  if (Values.back() + Step <= A.IMaximum + Slack) Missing.push_back(Values.back() + Step);
+  if (Missing.empty()) return "";
+  // What the labels drawn cover: along the axis at most, across it the band they lie in.
+  float Along = 0, Across = 0, Near = HUGE_VALF, Far = -HUGE_VALF;
+  for (const TDrawnText& D : Drawn) {
+    Along = std::max(Along, H ? D.Box.Width() : D.Box.Height());
+    Across = std::max(Across, H ? D.Box.Height() : D.Box.Width());
+    Near = std::min(Near, H ? D.Box.Top : D.Box.Left);
+    Far = std::max(Far, H ? D.Box.Bottom : D.Box.Right);
+  }
+  const bool View3D = C.GetView3D();
+  const std::int32_t Lo = std::min(A.IStartPos, A.IEndPos), Hi = std::max(A.IStartPos, A.IEndPos);
+  const std::int32_t Separation = A.GetLabelsSeparation();
+  for (const double V : Missing) {
+    const String Text = A.LabelValue(V);
+    // (The axis' own format may write a value of a fine step short of its digits: the walk writes
+    // such a label longer, by a size unknown here.)
+    double Read = 0;
+    if (!axistest::ReadNumber(Text, Read) || !(std::fabs(Read - V) <= Step / 2)) continue;
+    const float Size = std::max(Along, axistest::TextAlong(C, A, Text));
+    const float Out = std::max(Across, axistest::TextAcross(C, A, Text));
+    const std::int32_t At = A.CalcPosValue(V);
+    if (At < Lo || At > Hi) continue;
+    TRectF Box;
+    if (View3D) {
+      Box = axistest::TextCover(C, A, static_cast<float>(At), Size, Out);
+    } else {
+      const float Mid = static_cast<float>(At);
+      Box = H ? TRectF(Mid - Size / 2, Near, Mid + Size / 2, Far) : TRectF(Near, Mid - Size / 2, Far, Mid + Size / 2);
+    }
+    if (!(Box.Left >= 0 && Box.Top >= 0 && Box.Right <= static_cast<float>(Width) && Box.Bottom <= static_cast<float>(Height)))
+      continue;
+    if (A.GetStartPosition() != 0 || A.GetEndPosition() != 100) {
+      // (On a pane, inside its span where it is seen.)
+      TCanvas3D* C3 = C.GetCanvas();
+      const auto Line = static_cast<float>(A.GetPosLabels()), Z = static_cast<float>(A.IZPos);
+      auto Seen = [&](std::int32_t P) {
+        if (!View3D) return static_cast<float>(P);
+        const TPointF S = H ? C3->Calculate3DPosition(static_cast<float>(P), Line, Z) : C3->Calculate3DPosition(Line, static_cast<float>(P), Z);
+        return H ? S.X : S.Y;
+      };
+      const float S0 = std::min(Seen(Lo), Seen(Hi)), S1 = std::max(Seen(Lo), Seen(Hi));
+      if ((H ? Box.Left : Box.Top) < S0 || (H ? Box.Right : Box.Bottom) > S1) continue;
+    }
+    if (std::any_of(Parts.begin(), Parts.end(), [&Box](const TRectF& P) { return BoxesNear(Box, P); })) continue;
+    // (As far from the labels drawn as they keep: their separation and a pixel.)
+    const bool Crowded = std::any_of(Drawn.begin(), Drawn.end(), [&](const TDrawnText& D) {
+      const bool Apart = H ? (D.Box.Bottom <= Box.Top || Box.Bottom <= D.Box.Top) : (D.Box.Right <= Box.Left || Box.Right <= D.Box.Left);
+      if (Apart) return false;
+      const float Distance = H ? std::fabs((D.Box.Left + D.Box.Right) / 2 - (Box.Left + Box.Right) / 2)
+                               : std::fabs((D.Box.Top + D.Box.Bottom) / 2 - (Box.Top + Box.Bottom) / 2);
+      return Distance < axistest::NeededDistance(Size, H ? D.Box.Width() : D.Box.Height(), Separation) + 1;
+    });
+    if (Crowded) continue;
+    return "\"" + Text + "\" (" + Num(V) + ", the step " + Num(Step) + ") is not drawn at " + BoxText(Box) +
+           ", where no part lies";
+  }
+  return "";
 }
 
 class TLabelCheck : public TStateCheck {
@@ -90,8 +188,10 @@ class TLabelCheck : public TStateCheck {
     Parts.push_back({"the depth axis' labels", DepthLabels});
     Parts.push_back({"the chart's title", FontMeasuredTexts(*P.Canvas, ChartTitleColor)});
     Parts.push_back({"the foot", FontMeasuredTexts(*P.Canvas, FootColor)});
-    if (Spec.Legend && C->GetLegend()->GetVisible())
-      Parts.push_back({"the legend", {{"legend", C->GetLegend()->GetRectLegend()}}});
+    // (The legend's frame as drawn: one with nothing to list, on a plot too short for a row,
+    // draws nothing.)
+    if (TChartLegend* L = C->GetLegend(); Spec.Legend && L->GetVisible() && L->ILastValue >= L->GetFirstValue())
+      Parts.push_back({"the legend", {{"legend", L->GetRectLegend()}}});
 
     if (C->IsAxisVisible(C->GetDepthAxis())) {
       // The depth axis' labels: whole inside the chart, and clear of the other parts (the axes'
@@ -217,6 +317,13 @@ class TLabelCheck : public TStateCheck {
         }
       }
 
+      // Left out where no part keeps a label out.
+      if (Case.Kind == axistest::TKind::Linear && Case.Fine() && AS.Format.empty() && !Folded &&
+          axistest::PlotAreaLeft(*C) && A->GetItems()->GetAuto() && !A->IRangeZero) {
+        const String Why = LeftOutUnderNoPart(*C, *A, Labels[I], P.KeepOff, Spec.Width, Spec.Height);
+        if (!Why.empty()) Found.push_back({UnderNoPart, Name + ": " + Why});
+      }
+
       // On a pane: inside the axis' own span (where both are seen).
       if (AS.Start != 0 || AS.End != 100) {
         const bool H = A->GetHorizontal();
@@ -246,6 +353,10 @@ class TLabelCheck : public TStateCheck {
   bool FListLabels;
 };
 
+// "left out under no part" still shows, over charts 0 .. 1,599 of 6 steps, at the top end of
+// vertical axes beside the chart's title, in the strip it took but clear of its text (376, 1384):
+// the labels there keep to the axes' area (LabelsArea), which ends at the strip. Replay
+// with ZEL_STATE_CHART=376 build/test/tests/test_axis --gtest_filter=ChartStateLabels.LeftOutUnderNoPart.
 // Families whose faults are still open: each skips with what is wrong and a line replaying it.
 // None at the charts run here. Over charts 0 .. 1,999 of 6 steps (ZEL_STATE_CHARTS=2000
 // ZEL_STATE_STEPS=6, every family) "too few" still shows on one chart, a set format on an axis
@@ -269,6 +380,7 @@ TEST(ChartStateLabels, StepInBaseTwoOrE) { CheckFamily(OtherBaseStep); }
 TEST(ChartStateLabels, Items) { CheckFamily(axistest::FaultName(axistest::TFault::Items)); }
 TEST(ChartStateLabels, Exception) { CheckFamily(axistest::FaultName(axistest::TFault::Exception)); }
 TEST(ChartStateLabels, OverOtherParts) { CheckFamily(Others); }
+TEST(ChartStateLabels, LeftOutUnderNoPart) { CheckFamily(UnderNoPart); }
 
 // A lone series of 40 values on a chart of 220 x 160 whose legend lists every value: the legend
 // leaves the plot next to no width, and the bottom axis' labels (numbers of eight digits in a

@@ -149,6 +149,8 @@ struct TChartSpec {
   bool DepthAxis = false;
   bool Legend = false;
   zel::TLegendAlignment LegendSide = zel::TLegendAlignment::laRight;
+  // A legend over the plot that takes no room from it (as the viewer's), with check boxes.
+  bool LegendOverPlot = false, LegendBoxes = false;
   bool Title = false, Foot = false;
   bool History = false;
   bool KeepAspect = false;
@@ -164,7 +166,9 @@ struct TChartSpec {
     static const char* Sides[] = {"left", "right", "top", "bottom"};
     String R = std::to_string(Width) + "x" + std::to_string(Height) + " px ratio " +
                zel::axistest::Num(Ratio) + (View3D ? " 3D " + View() : "") +
-               (Legend ? String(" legend ") + Sides[static_cast<int>(LegendSide)] : "") +
+               (Legend ? String(" legend ") + Sides[static_cast<int>(LegendSide)] +
+                             (LegendOverPlot ? " over the plot" : "") + (LegendBoxes ? " with check boxes" : "")
+                       : "") +
                (Title ? " title" : "") + (Foot ? " foot" : "") + (History ? " history" : "") +
                (KeepAspect ? " aspect" : "");
     for (std::size_t I = 0; I < Axes.size(); ++I) {
@@ -251,6 +255,12 @@ inline TChartSpec MakeChart(std::uint64_t Seed, int Index) {
       zel::TLegendAlignment::laLeft, zel::TLegendAlignment::laRight, zel::TLegendAlignment::laTop,
       zel::TLegendAlignment::laBottom};
   C.LegendSide = R.Pick(LegendSides);
+  {
+    // The legend's layout, from draws of its own.
+    TSeededRandom L(Seed ^ 0x1E6E4Dull ^ (static_cast<std::uint64_t>(Index) + 1) * 0x94D049BB133111EBull);
+    C.LegendOverPlot = L.Chance(0.35);
+    C.LegendBoxes = L.Chance(0.35);
+  }
   C.Title = R.Chance(0.6);
   C.Foot = R.Chance(0.3);
   C.History = R.Chance(0.3);
@@ -422,6 +432,8 @@ class TStateChart {
     TChartLegend* L = C->GetLegend();
     L->SetVisible(FSpec.Legend);
     L->SetAlignment(FSpec.LegendSide);
+    L->SetResizeChart(!FSpec.LegendOverPlot);
+    L->SetCheckBoxes(FSpec.LegendBoxes);
     C->GetTitle()->SetVisible(FSpec.Title);
     C->GetTitle()->SetCaption(FSpec.Title ? "Captured session of the logger" : "");
     C->GetTitle()->GetFont()->SetColor(ChartTitleColor);

@@ -122,3 +122,4 @@ TEST(ViewerLegendLabels, TheBottomAxisDrawsTheSameLabelsWithTheLegendShownAndHid
 
 }  // namespace
 }  // namespace zel
+
