@@ -537,6 +537,11 @@ TPageResult CheckPage(TLegendCaseChart& T, const TExpected& E, int First, std::v
   if (!(Plot.Width() >= 1 && Plot.Height() >= 1)) Fault("no plot remains: " + RectText(Plot));
   const TRectF Frame = L->GetFrameRect();
   Page.Frame = Frame;
+  // A legend that takes no room lies over the plot the axes left, off their labels (where the
+  // plot is within the chart and can hold it).
+  if (!T.Case.ResizeChart && !T.Case.Custom && !Frame.IsEmpty() && Inside(Plot, Chart) &&
+      Plot.Width() >= Frame.Width() && Plot.Height() >= Frame.Height() && !Inside(Frame, Plot, 1.5f))
+    Fault("the legend " + RectText(Frame) + " over the plot reaches out of it " + RectText(Plot));
   Page.Items = ReadItems(T);
   Page.Drawn = int(Page.Items.size());
   const int Shown = Page.Drawn;

@@ -731,10 +731,23 @@ float TCustomChartLegend::ChartOffsetP() const {
   return float(FTopLeftPos * FParent->GetChartBounds().Width() * 0.01);
 }
 
+namespace {
+
+// Moves [Lo, Hi] by the least that brings it inside [Min, Max] (to Min where it is longer).
+void KeepWithin(float& Lo, float& Hi, float Min, float Max) {
+  const float Shift = std::max(Min - Lo, std::min(0.0f, Max - Hi));
+  Lo += Shift;
+  Hi += Shift;
+}
+
+}  // namespace
+
 std::int32_t TCustomChartLegend::RowRoom() {
   const TRectF& B = FParent->GetChartBounds();
   const std::int32_t F = FrameSize();
   if (FCustomPosition) return Round(B.Right - ShapeBounds.Left) - F - FrameExtra() - 1;
+  // Over the plot (taking no room) the items keep within the plot, off its axes.
+  if (!FResizeChart) return Round(FParent->ChartRect.Width()) - 2 * F - 6 - FrameExtra();
   const float BW = B.Width();
   return Round(BW - 2.0 * F - (FParent->BorderSize() + FHorizMargin * BW * 0.01) - ChartOffsetP()) - FrameExtra();
 }
@@ -839,9 +852,7 @@ void TCustomChartLegend::CalcVerticalPositions() {
   ShapeBounds.Right = ShapeBounds.Left + float(W + Box);
   // Within the chart, also beside a plot the axes pushed out of it.
   const TRectF& B = FParent->GetChartBounds();
-  const float Shift = std::max(B.Left - ShapeBounds.Left, std::min(0.0f, B.Right - 1 - ShapeBounds.Right));
-  ShapeBounds.Left += Shift;
-  ShapeBounds.Right += Shift;
+  KeepWithin(ShapeBounds.Left, ShapeBounds.Right, B.Left, B.Right - 1);
   std::int32_t Start = Round(ShapeBounds.Left);
   if (HasCheckBoxes()) {
     XLegendBox = Round(ShapeBounds.Left) + 4;
@@ -854,10 +865,11 @@ void TCustomChartLegend::CalcHorizontalPositions(std::int32_t TotalWidth) {
   const std::int32_t W = std::max(TotalWidth + FrameExtra(), IDrawTitle ? std::min(TitleWidth(), RowRoom()) : 0);
   if (!FCustomPosition) {
     // Centred on the plot, within the chart.
-    const TRectF& B = FParent->GetChartBounds();
-    ShapeBounds.Left = std::max(B.Left, std::min(float(FParent->GetChartXCenter() - W / 2), B.Right - float(W)));
+    ShapeBounds.Left = float(FParent->GetChartXCenter() - W / 2);
   }
   ShapeBounds.Right = ShapeBounds.Left + float(W);
+  if (!FCustomPosition)
+    KeepWithin(ShapeBounds.Left, ShapeBounds.Right, FParent->GetChartBounds().Left, FParent->GetChartBounds().Right);
   std::int32_t Start = Round(ShapeBounds.Left);
   if (HasCheckBoxes()) {
     XLegendBox = Round(ShapeBounds.Left) + 4;
@@ -977,8 +989,8 @@ void TCustomChartLegend::CalcRect() {
       const float H = ShapeBounds.Height();
       ShapeBounds.Top = float(CR.Top + FTopLeftPos * (double(CR.Bottom) - CR.Top) * 0.01 + F / 2);
       // (kept within the chart, where one row fits, also over a plot the axes left no room)
-      const TRectF& B = Chart->GetChartBounds();
-      ShapeBounds.Top = std::max(B.Top, std::min(ShapeBounds.Top, B.Bottom - float(HeightBesideRows() + ItemHeight)));
+      float RowBottom = ShapeBounds.Top + float(HeightBesideRows() + ItemHeight);
+      KeepWithin(ShapeBounds.Top, RowBottom, Chart->GetChartBounds().Top, Chart->GetChartBounds().Bottom);
       ShapeBounds.Bottom = ShapeBounds.Top + H;
     }
     // The rows that fit are those of a legend that ends above the chart rectangle's bottom (the
@@ -1014,14 +1026,13 @@ void TCustomChartLegend::CalcRect() {
         ShapeBounds.Bottom = ShapeBounds.Top + H;
       }
       // Within the chart where one row fits, also over a plot the axes left no room.
-      const TRectF& Bounds = Chart->GetChartBounds();
       const float Row = float(HeightBesideRows() + ItemHeight);
-      const float Shift = std::max(Bounds.Top - ShapeBounds.Top,
-                                   std::min(0.0f, Bounds.Bottom - (FAlignment == TLegendAlignment::laBottom
-                                                                       ? ShapeBounds.Bottom
-                                                                       : ShapeBounds.Top + Row)));
-      ShapeBounds.Top += Shift;
-      ShapeBounds.Bottom += Shift;
+      float Lo = FAlignment == TLegendAlignment::laBottom ? ShapeBounds.Bottom - Row : ShapeBounds.Top;
+      float Hi = Lo + Row;
+      const float Was = Lo;
+      KeepWithin(Lo, Hi, Chart->GetChartBounds().Top, Chart->GetChartBounds().Bottom);
+      ShapeBounds.Top += Lo - Was;
+      ShapeBounds.Bottom += Lo - Was;
     }
     // Rows up to the row limit (10 without one) that fit in a share of the chart's height (at
     // least one where one fits at all; at a custom position, down to the chart's bottom).
