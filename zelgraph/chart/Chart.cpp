@@ -248,9 +248,9 @@ std::vector<TRectF> TCustomChart::PartsAroundPlot() {
   std::vector<TRectF> Parts;
   for (TChartTitle* T : {FTitle, FSubTitle, FFoot, FSubFoot})
     if (T && T->ShouldDraw() && !T->GetCustomPosition()) Parts.push_back(T->GetShapeBounds());
-  // (A legend with nothing to list keeps its bounds and draws nothing.)
-  if (FLegend && FLegend->ShouldDraw() && FLegend->ILastValue >= FLegend->GetFirstValue())
-    Parts.push_back(FLegend->GetRectLegend());
+  // The legend's frame as drawn (none when it lists nothing).
+  if (FLegend)
+    if (const TRectF Frame = FLegend->GetFrameRect(); Frame.Width() > 0) Parts.push_back(Frame);
   return Parts;
 }
 
