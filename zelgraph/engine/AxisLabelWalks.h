@@ -95,10 +95,10 @@ void TChartAxis::ForEachDefaultLabel(double Inc, TDateTimeStep Step, TVisit&& Vi
         // which the general number form would show as a label: it is zero.
         if (std::fabs(Value) < std::fabs(Inc) * 1e-9) Value = 0;
       }
-      // A format that writes every value of the axis alike ("204" for 204.1 .. 204.4 in "0")
-      // leaves the walk no value it writes exactly: that one text, true of every value, names
-      // the middle.
-      if (!Visited && LabelValue(IMinimum) == LabelValue(IMaximum))
+      // A format the program set that writes every value of the axis alike ("204" for 204.1 ..
+      // 204.4 in "0") leaves the walk no value it writes exactly: that one text, true of every
+      // value, names the middle. (The library's own formats tell the ends apart.)
+      if (!Visited && LabelsInSetFormat() && LabelValue(IMinimum) == LabelValue(IMaximum))
         Visit(ShownLabelValue(0.5 * IMinimum + 0.5 * IMaximum));
       return;
     }
