@@ -31,8 +31,9 @@ namespace {
 using namespace zel;
 using zel::axistest::Num;
 
-// The charts and steps of a run in CI (ZEL_STATE_CHARTS and ZEL_STATE_STEPS run more).
-constexpr int Charts = 96;
+// The charts and steps of a run in CI (ZEL_STATE_CHARTS and ZEL_STATE_STEPS run more): painted
+// once for every family (EveryFamily), so 64 charts take less than the 24 of ten tests did.
+constexpr int Charts = 64;
 constexpr int Steps = 6;
 
 // Family names: the label rules' fault classes, and the two rules between parts of the chart.
