@@ -250,13 +250,14 @@ class TLabelCheck : public TStateCheck {
 };
 
 // Families whose faults are still open: each skips with what is wrong and a line replaying it.
-// None at the charts run here. Over charts 0 .. 1,999 of 6 steps (ZEL_STATE_CHARTS=2000
-// ZEL_STATE_STEPS=6, every family) "too few" still shows on one chart, a set format on an axis
-// turned 135 in a 3D view (545). Charts 2,000 .. 4,999 (ZEL_STATE_FIRST=2000 ZEL_STATE_CHARTS=5000)
-// show "too few" only in 3D views: logarithmic axes, on panes too (3387, 4524, 4929),
-// date-time axes in a set time format (3519, 4096, 4156) and a set number format (3965); and in
-// 2D, labels of two axes that meet where no plot area is left (3028, "over other parts"). Replay one with, for example,
-// ZEL_STATE_REPLAY='545:rect(0.195,0.425,0.7,0.98)' build/test/tests/test_axis --gtest_filter=ChartStateLabels.EveryFamily.
+// None at the charts run here. Over charts 0 .. 4,999 of 6 steps (ZEL_STATE_CHARTS=5000, run in
+// four parts with ZEL_STATE_FIRST) every family is clean but "too few" (8 charts: a set format
+// with no value it writes exactly on the shown stretch, 545 and 3835; 3D views, 3387, 3519, 4156
+// and three more), "sparse" (4524, a logarithmic pane in 3D) and "over other parts" (3028, two
+// axes meeting where no plot area is left). Replay one with, for example,
+// ZEL_STATE_REPLAY='3835:' build/test/tests/test_axis --gtest_filter=ChartStateLabels.EveryFamily.
+// Rotated views of the grid below at every 3 degrees (ZEL_ROTATED_EVERY=3) show "sparse" on the
+// top and bottom axes at rotation 354 or 6, elevation 351 or 357, 900 x 600, labels turned 90.
 constexpr TOpenFamily Open[] = {{"", "no family is open"}};
 
 // Every family, from one run of the charts: ctest runs each test in a process of its own, and a
