@@ -32,8 +32,8 @@ using namespace zel;
 using zel::axistest::Num;
 
 // The charts and steps of a run in CI (ZEL_STATE_CHARTS and ZEL_STATE_STEPS run more): painted
-// once for every family (EveryFamily), so 64 charts take less than the 24 of ten tests did.
-constexpr int Charts = 64;
+// once for every family (EveryFamily), so 96 charts take less than the 24 of ten tests did.
+constexpr int Charts = 96;
 constexpr int Steps = 6;
 
 // Family names: the label rules' fault classes, and the two rules between parts of the chart.
