@@ -305,13 +305,22 @@ const TExample Examples[] = {
      {}, AtLeast(2)},
     {"BaseEPowersInASetFormatOnABottomAxis",
      WithFormat(SetByHand(InBase(Numbers(TSide::Bottom, 0.5, 3e6, 1000, 300), E)), "0.00"), {}, AtLeast(2)},
-    // A set format's labels stand on values it writes exactly (not "0" at -0.05644 in "#,##0",
-    // "-104.26" at -104.2636 in "#,##0.00"): a range that holds none of them draws no label,
-    // one that holds one draws it alone.
+    // A set format's labels stand on values it writes exactly; a range that holds one draws it
+    // alone; a range that holds none, every value of which the format writes alike ("0" over
+    // -0.05645 .. -0.05643 in "#,##0", "-104.26" over -104.2645 .. -104.2627 in "#,##0.00"), draws
+    // that one text, true of all of them.
     {"SetFormatOfUnitsOverAHundredthOfOne",
-     WithFormat(Numbers(TSide::Top, -0.05645083334716139, -0.05643010431894801, 988, 173), "#,##0"), {}, Count(0)},
+     WithFormat(Numbers(TSide::Top, -0.05645083334716139, -0.05643010431894801, 988, 173), "#,##0"), {},
+     [](const TPainted& P, const std::vector<TLabel>& L) {
+       Reads({"0"})(P, L);
+       Count(1)(P, L);
+     }},
     {"SetFormatOfHundredthsOverAFifthOfOne",
-     WithFormat(Numbers(TSide::Right, -104.2645324719991, -104.26272819396985, 183, 217), "#,##0.00"), {}, Count(0)},
+     WithFormat(Numbers(TSide::Right, -104.2645324719991, -104.26272819396985, 183, 217), "#,##0.00"), {},
+     [](const TPainted& P, const std::vector<TLabel>& L) {
+       Reads({"-104.26"})(P, L);
+       Count(1)(P, L);
+     }},
     {"SetFormatOfTenthsOverOneOfThem", WithFormat(SetByHand(Numbers(TSide::Left, 0.96, 1.04, 400, 600)), "0.0"), {},
      [](const TPainted& P, const std::vector<TLabel>& L) {
        Reads({"1.0"})(P, L);
@@ -321,12 +330,18 @@ const TExample Examples[] = {
      WithFormat(SetByHand(Dates(TSide::Bottom, EncodeDate(1981, 7, 20) + 16 * Hour + 5.5 / 1440,
                                 EncodeDate(1981, 7, 20) + 16 * Hour + 5.9 / 1440, 500, 300)),
                 "hh:nn"),
-     {}, Count(0)},
+     {}, [](const TPainted& P, const std::vector<TLabel>& L) {
+       Reads({"16:05"})(P, L);
+       Count(1)(P, L);
+     }},
     {"SetFormatOfDaysInsideADay",
      WithFormat(SetByHand(Dates(TSide::Bottom, EncodeDate(2012, 10, 13) + 11 * Hour, EncodeDate(2012, 10, 13) + 16 * Hour,
                                 500, 300)),
                 "yyyy-mm-dd"),
-     {}, Count(0)},
+     {}, [](const TPainted& P, const std::vector<TLabel>& L) {
+       Reads({"2012-10-13"})(P, L);
+       Count(1)(P, L);
+     }},
     // A pane's end label moved inside its pane stays on its own tick.
     {"PaneEndLabelsTurnedOnTheirTicks", SetByHand(Numbers(TSide::Left, -1e308, 1e308, 800, 450)),
      [](TChart*, TChartAxis* A) {

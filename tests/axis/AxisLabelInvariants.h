@@ -39,17 +39,21 @@ enum class TKind { Linear, Logarithmic, DateTime, CustomItems, Depth };
 enum class TSide { Left, Bottom, Right, Top };
 
 // The classes of what can go wrong with an axis' labels.
-enum class TFault { Overlap, Cut, Untrue, TooFew, Step, Items, Exception };
-inline constexpr TFault AllFaults[] = {TFault::Overlap, TFault::Cut,   TFault::Untrue,   TFault::TooFew,
-                                       TFault::Step,    TFault::Items, TFault::Exception};
+// (TooFew: fewer labels than fit; Sparse: a stretch of the axis bare where labels fit; Ticks:
+// more ticks than an axis of no pixels holds.)
+enum class TFault { Overlap, Cut, Untrue, TooFew, Sparse, Step, Items, Ticks, Exception };
+inline constexpr TFault AllFaults[] = {TFault::Overlap, TFault::Cut,   TFault::Untrue, TFault::TooFew, TFault::Sparse,
+                                       TFault::Step,    TFault::Items, TFault::Ticks,  TFault::Exception};
 inline const char* FaultName(TFault F) {
   switch (F) {
     case TFault::Overlap: return "overlap";
     case TFault::Cut: return "cut";
     case TFault::Untrue: return "untrue";
     case TFault::TooFew: return "too few";
+    case TFault::Sparse: return "sparse";
     case TFault::Step: return "step";
     case TFault::Items: return "items";
+    case TFault::Ticks: return "ticks on no pixels";
     case TFault::Exception: return "exception";
   }
   return "?";
@@ -670,6 +674,11 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
   std::vector<TLabel> Labels = LabelsDrawn(P);
   auto Quote = [](const TLabel& L) { return "\"" + L.Text + "\""; };
 
+  // An axis whose start and end lie on one pixel draws every tick there: one at most.
+  if (FullLength == 0 && A->Tick.size() > 1)
+    Add(TFault::Ticks, std::to_string(A->Tick.size()) + " ticks on an axis of no pixels (at " +
+                           std::to_string(A->IStartPos) + ")");
+
   // (b) Whole: inside the chart.
   for (const TLabel& L : Labels) {
     if (L.Box.Left < -1 || L.Box.Top < -1 || L.Box.Right > C.Width + 1 || L.Box.Bottom > C.Height + 1) {
@@ -779,6 +788,10 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
     if (Labels[I].Text == Labels[I - 1].Text) Add(TFault::Untrue, "neighbours both read " + Quote(Labels[I]));
   // A format the program sets: each label is its tick's value in that format.
   const bool SetFormat = !C.Format.empty() && C.Kind != TKind::CustomItems;
+  // A set format that writes both ends of the axis alike writes every value between them so: that
+  // one text is true of any of them ("204" over 204.1 .. 204.4 in "0").
+  const auto Written = [&C, DateTime](double V) { return DateTime ? DateTimeToString(C.Format, V) : FormatFloat(C.Format, V); };
+  const bool OneText = SetFormat && C.Kind != TKind::Logarithmic && Written(A->IMinimum) == Written(A->IMaximum);
   for (TLabel& L : Labels) {
     if (std::isnan(L.Tick)) {
       Add(TFault::Untrue, Quote(L) + " stands at no tick");
@@ -793,7 +806,7 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
       // The tick is a value the format writes exactly, not one it rounds to its last digit ("0"
       // at -0.05644 in "#,##0"). (Texts the checker cannot read, words of the format's own, are
       // taken as they are; an axis of one value names it as the format writes it.)
-      if (A->IRangeZero) {
+      if (A->IRangeZero || OneText) {
       } else if (DateTime) {
         const std::int64_t Grain = std::max<std::int64_t>(1, WholeMs(DateFormatGrain(C.Format)));
         if (WholeMs(L.Tick) % Grain != 0)
@@ -960,7 +973,7 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
         const bool Two = (TimeOnly && Step >= 1) ? false
                          : Step <= 1        ? Whole(LoMs, HiMs, S) >= 2
                                             : Hi - Lo >= 2 * Step + (Step >= 28 ? 31 : 0);
-        Shows = Two ? 2 : Whole(LoMs, HiMs, G) >= 1 ? 1 : 0;
+        Shows = Two ? 2 : Whole(LoMs, HiMs, G) >= 1 || OneText ? 1 : 0;
       }
     } else if (!DateTime && (!Log || (!SetFormat && Lo > 0 && Hi < Lo * C.LogBase))) {
       // (A logarithmic axis over less than one power of its base, in its own format, is labelled
@@ -1003,7 +1016,7 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
         Step = StepAtLeast(std::max(Grain, Pitch * ((Log ? Hi * std::log(Hi / Lo) : Hi - Lo) / Length)));
       }
       if (Step > 0 && std::isfinite(Step))
-        Shows = Whole(Step) >= 2 ? 2 : Grain == 0 || Whole(Grain) >= 1 ? 1 : 0;
+        Shows = Whole(Step) >= 2 ? 2 : Grain == 0 || Whole(Grain) >= 1 || OneText ? 1 : 0;
     }
   }
   // A logarithmic axis in a set format labels only the values it writes exactly that lie on a
@@ -1045,7 +1058,7 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
         Allowed = std::max(Allowed, static_cast<float>(Grain / std::fabs(A->IRange) * FullLength) + Pitch + 2);
       for (std::size_t I = 1; I < At.size(); ++I) {
         if (Reachable(At[I - 1], At[I]) > Allowed) {
-          Add(TFault::TooFew, Num(std::round(Reachable(At[I - 1], At[I]))) + " px of " + Num(Length) +
+          Add(TFault::Sparse, Num(std::round(Reachable(At[I - 1], At[I]))) + " px of " + Num(Length) +
                                   " without a label where " + std::to_string(static_cast<int>(Length / Pitch)) + " fit");
           break;
         }

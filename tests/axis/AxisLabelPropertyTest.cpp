@@ -262,7 +262,7 @@ TEST(AxisLabelProperty, ThinnedLabelsStepEvenly) {
   struct TNamed {
     TKind Kind;
     int Index;
-    bool Enough;  // also no "too few" finding
+    bool Enough;  // also no "too few" or "sparse" finding
     int Labels;   // the least number of labels drawn (one where no two of an even step fit)
   };
   const TNamed Named[] = {
@@ -290,6 +290,7 @@ TEST(AxisLabelProperty, ThinnedLabelsStepEvenly) {
       EXPECT_NE(F.Fault, TFault::Step) << KindName(N.Kind) << " case " << N.Index << ": " << F.Detail;
       if (N.Enough) {
         EXPECT_NE(F.Fault, TFault::TooFew) << KindName(N.Kind) << " case " << N.Index << ": " << F.Detail;
+        EXPECT_NE(F.Fault, TFault::Sparse) << KindName(N.Kind) << " case " << N.Index << ": " << F.Detail;
       }
     }
   }
@@ -376,6 +377,76 @@ TEST(AxisLabelProperty, AnAxisOfOneValueReadsIt) {
       ASSERT_TRUE(ReadNumber(Labels[0].Text, Read)) << Labels[0].Text;
       EXPECT_LE(std::fabs(Read - V), 1e-3 * std::fabs(V)) << Labels[0].Text;
     }
+}
+
+// An axis whose start and end positions are equal has no pixels: every value lies on one, which
+// holds one tick at most, over any data (up to the ends of the doubles), on every side, linear,
+// logarithmic or of dates, set by hand or from the data.
+TEST(AxisLabelProperty, AnAxisOfNoPixelsDrawsOneTickAtMost) {
+  const TRange Ranges[] = {{-1e308, 1e308}, {0, Max}, {-Max, Max}, {1e306, 1.5e308}, {0, 100},
+                           {-2.5, 7.5},     {1e-300, 3e-300}, {5, 5}, {0.001, 1e9}};
+  for (const TKind Kind : {TKind::Linear, TKind::Logarithmic, TKind::DateTime})
+    for (const TRange& R : Ranges)
+      for (const TSide Side : {TSide::Left, TSide::Bottom, TSide::Right, TSide::Top})
+        for (const bool ByHand : {false, true})
+          for (const double At : {0.0, 40.0, 100.0}) {
+            TAxisCase C;
+            C.Kind = Kind;
+            C.Side = Side;
+            C.SetByHand = ByHand;
+            C.Lo = R.Lo;
+            C.Hi = R.Hi;
+            if (Kind == TKind::Logarithmic && !(C.Lo > 0)) continue;
+            if (Kind == TKind::DateTime) {
+              if (!(C.Lo >= 0 && C.Hi <= 1e6)) continue;
+              C.Lo += 40000;
+              C.Hi += 40000;
+            }
+            SCOPED_TRACE(C.Describe() + ", start and end at " + Num(At) + "%");
+            TPainted P = Paint(C, [At](TChart*, TChartAxis* A) {
+              A->SetStartPosition(At);
+              A->SetEndPosition(At);
+            });
+            ASSERT_TRUE(P.Error.empty()) << P.Error;
+            ASSERT_EQ(P.Axis->IStartPos, P.Axis->IEndPos);
+            for (const TFinding& F : CheckLabels(C, P)) ADD_FAILURE() << "[" << FaultName(F.Fault) << "] " << F.Detail;
+          }
+}
+
+// An axis in a set format over a range whose every value that format writes alike ("204" for
+// 204.1 .. 204.4 in "0") has room for a label and no value the format writes exactly: it draws
+// one label, that text, at a tick inside the range (it reads true: the format tells no value of
+// the range from another).
+TEST(AxisLabelProperty, ARangeItsFormatWritesAsOneTextShowsIt) {
+  struct TRow {
+    const char* Format;
+    double Lo, Hi;
+    const char* Text;
+  };
+  const TRow Rows[] = {{"0", 204.1, 204.4, "204"},       {"#,##0", 1204.55, 1204.9, "1,205"},
+                       {"0.0", -3.34, -3.26, "-3.3"},    {"#,##0.00", 0.1234, 0.1236, "0.12"},
+                       {"0", 7.5000001, 7.9, "8"}};
+  for (const TRow& Row : Rows)
+    for (const TSide Side : {TSide::Left, TSide::Bottom, TSide::Right, TSide::Top})
+      for (const int Size : {160, 800}) {
+        TAxisCase C;
+        C.Kind = TKind::Linear;
+        C.Side = Side;
+        C.SetByHand = true;
+        C.Lo = Row.Lo;
+        C.Hi = Row.Hi;
+        C.Format = Row.Format;
+        C.Width = C.Height = Size;
+        SCOPED_TRACE(C.Describe());
+        TPainted P = Paint(C);
+        ASSERT_TRUE(P.Error.empty()) << P.Error;
+        const std::vector<TLabel> Labels = LabelsDrawn(P);
+        EXPECT_EQ(Labels.size(), 1u);
+        if (Labels.size() == 1) {
+          EXPECT_EQ(Labels[0].Text, Row.Text);
+        }
+        for (const TFinding& F : CheckLabels(C, P)) ADD_FAILURE() << "[" << FaultName(F.Fault) << "] " << F.Detail;
+      }
 }
 
 TEST(AxisLabelProperty, Linear) { RunCases(TKind::Linear, 160); }

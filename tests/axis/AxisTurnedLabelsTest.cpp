@@ -137,7 +137,7 @@ std::vector<TBreak> CheckTurned(const TTurnedCase& T, TPainted& P) {
   // Apart, whole, true and listed by the items (the rules every axis keeps; the count and the
   // steps are the walks' business, whatever the angle).
   for (const TFinding& F : CheckLabels(T.Case, P))
-    if (F.Fault != TFault::TooFew && F.Fault != TFault::Step) Found.push_back({FaultName(F.Fault), F.Detail});
+    if (F.Fault != TFault::TooFew && F.Fault != TFault::Sparse && F.Fault != TFault::Step) Found.push_back({FaultName(F.Fault), F.Detail});
   if (!P.Error.empty() || !P.Axis) return Found;
   TChartAxis* A = P.Axis;
   const bool Horizontal = A->GetHorizontal();

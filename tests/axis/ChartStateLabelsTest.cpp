@@ -4,10 +4,12 @@
 // steps and as its items list them; and no label lies over another axis' labels, an axis title,
 // the chart's title or foot or the legend, nor (on a pane) outside its own axis' span.
 //
-// One test per family of findings, each run alone with --gtest_filter=ChartStateLabels.<Family>.
-// A failing case prints one line that replays it (the first shrunk to its fewest steps); see
-// RunCharts for the variables that choose the charts; ZEL_STATE_LABELS=1 lists the labels drawn.
-// Families whose fault is still open skip with their reason; ZEL_STATE_OPEN=1 runs them.
+// ChartStateLabels.EveryFamily paints the charts once and tells every family of findings (the
+// label rules' fault classes, and the rules between parts of the chart); ZEL_STATE_FAMILY=<name>
+// tells one alone. A failing case prints one line that replays it (the first shrunk to its
+// fewest steps); see RunCharts for the variables that choose the charts; ZEL_STATE_LABELS=1 lists
+// the labels drawn. Families whose fault is still open are not told, with their reason;
+// ZEL_STATE_OPEN=1 tells them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,8 +31,9 @@ namespace {
 using namespace zel;
 using zel::axistest::Num;
 
-// The charts and steps of a run in CI (ZEL_STATE_CHARTS and ZEL_STATE_STEPS run more).
-constexpr int Charts = 24;
+// The charts and steps of a run in CI (ZEL_STATE_CHARTS and ZEL_STATE_STEPS run more): painted
+// once for every family (EveryFamily), so 96 charts take less than the 24 of ten tests did.
+constexpr int Charts = 96;
 constexpr int Steps = 6;
 
 // Family names: the label rules' fault classes, and the two rules between parts of the chart.
@@ -356,31 +359,54 @@ class TLabelCheck : public TStateCheck {
 // "left out under no part" still shows, over charts 0 .. 1,599 of 6 steps, at the top end of
 // vertical axes beside the chart's title, in the strip it took but clear of its text (376, 1384):
 // the labels there keep to the axes' area (LabelsArea), which ends at the strip. Replay
-// with ZEL_STATE_CHART=376 build/test/tests/test_axis --gtest_filter=ChartStateLabels.LeftOutUnderNoPart.
+// with ZEL_STATE_CHART=376 ZEL_STATE_FAMILY='left out under no part' build/test/tests/test_axis
+// --gtest_filter=ChartStateLabels.EveryFamily.
 // Families whose faults are still open: each skips with what is wrong and a line replaying it.
-// None at the charts run here. Over charts 0 .. 1,999 of 6 steps (ZEL_STATE_CHARTS=2000
-// ZEL_STATE_STEPS=6, every family) "too few" still shows on one chart, a set format on an axis
-// turned 135 in a 3D view (545). Charts 2,000 .. 4,999 (ZEL_STATE_FIRST=2000 ZEL_STATE_CHARTS=5000)
-// show "too few" only in 3D views: logarithmic axes, on panes too (3387, 4524, 4929),
-// date-time axes in a set time format (3519, 4096, 4156) and a set number format (3965); and in
-// 2D, labels of two axes that meet where no plot area is left (3028, "over other parts"). Replay one with, for example,
-// ZEL_STATE_REPLAY='545:rect(0.195,0.425,0.7,0.98)' build/test/tests/test_axis --gtest_filter=ChartStateLabels.TooFew.
+// None at the charts run here. Over charts 0 .. 4,999 of 6 steps (ZEL_STATE_CHARTS=5000, run in
+// four parts with ZEL_STATE_FIRST) every family is clean but "too few" (8 charts: a set format
+// with no value it writes exactly on the shown stretch, 545 and 3835; 3D views, 3387, 3519, 4156
+// and three more), "sparse" (4524, a logarithmic pane in 3D) and "over other parts" (3028, two
+// axes meeting where no plot area is left). Replay one with, for example,
+// ZEL_STATE_REPLAY='3835:' build/test/tests/test_axis --gtest_filter=ChartStateLabels.EveryFamily.
+// Rotated views of the grid below at every 3 degrees (ZEL_ROTATED_EVERY=3) show "sparse" on the
+// top and bottom axes at rotation 354 or 6, elevation 351 or 357, 900 x 600, labels turned 90.
 constexpr TOpenFamily Open[] = {{"", "no family is open"}};
 
-void CheckFamily(const String& Family) {
-  CheckStateFamily<TLabelCheck>(Family, Open, Charts, Steps, "build/test/tests/test_axis");
+// Every family, from one run of the charts: ctest runs each test in a process of its own, and a
+// test per family would paint the same charts once for each. ZEL_STATE_FAMILY names one family
+// to report alone ("too few"); ZEL_STATE_OPEN=1 reports the open ones too.
+TEST(ChartStateLabels, EveryFamily) {
+  using axistest::FaultName;
+  using axistest::TFault;
+  std::vector<String> Families;
+  for (const TFault F : axistest::AllFaults) Families.push_back(FaultName(F));
+  Families.insert(Families.end(), {OtherBaseStep, Others, Pane, UnderNoPart});
+  const char* Only = std::getenv("ZEL_STATE_FAMILY");
+  const char* Replay = std::getenv("ZEL_STATE_REPLAY");
+  const bool Asked = (Replay && *Replay) || EnvInt("ZEL_STATE_CHART", -1) >= 0 || EnvInt("ZEL_STATE_OPEN", 0) != 0;
+  const TMakeCheck Make = [] { return std::unique_ptr<TStateCheck>(std::make_unique<TLabelCheck>()); };
+  const TStateRun Run = RunCharts(Make, Charts, Steps);
+  for (const auto& [Family, Found] : Run.ByFamily)
+    if (std::find(Families.begin(), Families.end(), Family) == Families.end()) Families.push_back(Family);
+  for (const String& Family : Families) {
+    if (Only && *Only && Family != Only) continue;
+    const auto Open = std::find_if(std::begin(::zeltest::state::Open), std::end(::zeltest::state::Open),
+                                   [&Family](const TOpenFamily& O) { return Family == O.Family; });
+    if (Open != std::end(::zeltest::state::Open) && !Asked) {
+      std::printf("[%s] known open fault, not told: %s\n", Family.c_str(), Open->Reason);
+      continue;
+    }
+    const int Failed = ReportFamily(Run, Family, "ChartStateLabels.EveryFamily", "build/test/tests/test_axis", Make);
+    EXPECT_EQ(Failed, 0) << Failed << " of " << Run.Charts << " charts (" << Run.Steps << " steps) show \"" << Family
+                         << "\"; each is listed above with its replay";
+  }
+  // (The charts each family showed on, for a run over many.)
+  for (const String& Family : Families) {
+    const auto It = Run.ByFamily.find(Family);
+    std::printf("[count] %s: %zu of %d charts\n", Family.c_str(), It == Run.ByFamily.end() ? 0 : It->second.size(),
+                Run.Charts);
+  }
 }
-
-TEST(ChartStateLabels, Overlap) { CheckFamily(axistest::FaultName(axistest::TFault::Overlap)); }
-TEST(ChartStateLabels, Cut) { CheckFamily(axistest::FaultName(axistest::TFault::Cut)); }
-TEST(ChartStateLabels, Untrue) { CheckFamily(axistest::FaultName(axistest::TFault::Untrue)); }
-TEST(ChartStateLabels, TooFew) { CheckFamily(axistest::FaultName(axistest::TFault::TooFew)); }
-TEST(ChartStateLabels, Step) { CheckFamily(axistest::FaultName(axistest::TFault::Step)); }
-TEST(ChartStateLabels, StepInBaseTwoOrE) { CheckFamily(OtherBaseStep); }
-TEST(ChartStateLabels, Items) { CheckFamily(axistest::FaultName(axistest::TFault::Items)); }
-TEST(ChartStateLabels, Exception) { CheckFamily(axistest::FaultName(axistest::TFault::Exception)); }
-TEST(ChartStateLabels, OverOtherParts) { CheckFamily(Others); }
-TEST(ChartStateLabels, LeftOutUnderNoPart) { CheckFamily(UnderNoPart); }
 
 // A lone series of 40 values on a chart of 220 x 160 whose legend lists every value: the legend
 // leaves the plot next to no width, and the bottom axis' labels (numbers of eight digits in a
@@ -715,15 +741,16 @@ TEST(ChartStateLabels, NamedStates) {
       for (TAxisSpec& A : Spec.Axes) A.TitleAngle = -1;
     std::vector<TStep> Steps;
     ASSERT_TRUE(ReadSteps(Row.Steps, Steps)) << Row.Name;
-    DriveChart(Spec, Steps, Make, [&Row](int, const TStep* Done, const TFound& F) {
-      if (F.Family == Row.Family)
+    // (A row of "too few" was found before a bare stretch had a family of its own: it holds both.)
+    const bool Enough = String(Row.Family) == axistest::FaultName(axistest::TFault::TooFew);
+    DriveChart(Spec, Steps, Make, [&Row, Enough](int, const TStep* Done, const TFound& F) {
+      if (F.Family == Row.Family || (Enough && F.Family == axistest::FaultName(axistest::TFault::Sparse)))
         ADD_FAILURE() << Row.Name << ", after " << (Done ? Done->Text() : String("the first paint")) << ": "
                       << F.Detail;
       return true;
     });
   }
 }
-TEST(ChartStateLabels, InsideItsPane) { CheckFamily(Pane); }
 
 // An axis title at any angle, in two sizes, lies in the room the layout took for it: beyond the
 // line its room starts at (on the side away from the plot) and inside the chart, on every side;
@@ -865,6 +892,42 @@ TEST(ChartStateLabels, DepthAxisTitleLiesInsideTheChart) {
       EXPECT_FALSE(BoxesOverlap(L.Box, B)) << "\"" << L.Text << "\" at " << BoxText(L.Box)
                                       << " lies over the depth axis' title at " << BoxText(B) << ", " << What;
   }
+}
+
+// Rotated 3D views of a chart of many series and titled axes, the view turned and raised each way
+// about the front, the labels level and turned along a vertical axis, in two sizes of chart and
+// font: every rule holds (the depth axis' labels whole inside the chart and off the legend; no
+// label under an axis title, which a rotated view moves out past the labels beside it, those
+// whose box reaches along it from a tick beyond its ends too). ZEL_ROTATED_EVERY=N steps the
+// rotation and the elevation by N degrees (default 15) over the same arcs.
+TEST(ChartStateLabels, RotatedViewsKeepEveryRule) {
+  const int Every = std::max(1, EnvInt("ZEL_ROTATED_EVERY", 15));
+  std::vector<int> Rotations, Elevations;
+  for (int R = -45; R <= 45; R += Every) Rotations.push_back((R + 360) % 360);
+  for (int E = -30; E <= 15; E += Every) Elevations.push_back((E + 360) % 360);
+  int Charts = 0;
+  for (const int Rotation : Rotations)
+  for (const int Elevation : Elevations)
+  for (const int Angle : {0, 90})
+  for (const bool Large : {false, true}) {
+    TChartSpec Spec = ThreeDChart({false, 0, Rotation, Elevation}, Large ? 900 : 600, Large ? 600 : 400, 60, 30, true);
+    Spec.Legend = true;
+    for (TAxisSpec& A : Spec.Axes) {
+      A.Angle = Angle;
+      A.FontSize = Large ? 14 : 10;
+      A.Title = "Amplitude (mV)";
+    }
+    for (int K = 0; K < 6; ++K) Spec.Series.push_back({TSeriesKind::Line, K % 2 ? 3 : 1, K % 3 == 2 ? 2 : 0, 20});
+    TStateChart S(Spec);
+    S.Paint();
+    TLabelCheck Check;
+    std::vector<TFound> Found;
+    Check.After(S, 0, nullptr, Found);
+    ++Charts;
+    for (const TFound& F : Found)
+      ADD_FAILURE() << Spec.Describe() << ", labels at " << Angle << ": [" << F.Family << "] " << F.Detail;
+  }
+  std::printf("%d rotated views\n", Charts);
 }
 
 }  // namespace

@@ -849,6 +849,9 @@ class TChartAxis : public TCollectionItem {
   void EvenStride(const std::vector<double>& Values, const TLabelStep& Step, TLabelsDrawn& D) const;
   // Whether two neighbouring labels Layout keeps read the same (in a format the program sets).
   bool KeptLabelsReadAlike(const TAxisLabelLayout& Layout) const;
+  // Whether the labels take a format the program set (ValueFormat, or DateTimeFormat on a
+  // date-time axis): one that may write values a step or more apart alike.
+  bool LabelsInSetFormat() const;
   // The labels of the default walk at Step laid out (DefaultLabelsLayout), as LabelsDrawn
   // counts them, with whether they step evenly (EvenStride); neighbours that read the same do
   // not fit (KeptLabelsReadAlike).

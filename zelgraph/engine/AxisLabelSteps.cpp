@@ -381,11 +381,15 @@ void TChartAxis::EvenStride(const std::vector<double>& Values, const TLabelStep&
   if (!Whole) D.Even = false;
 }
 
+bool TChartAxis::LabelsInSetFormat() const {
+  return IAxisDateTime ? !FDateTimeFormat.empty() : FAxisValuesFormat != ZelMsg_DefValueFormat;
+}
+
 bool TChartAxis::KeptLabelsReadAlike(const TAxisLabelLayout& Layout) const {
   // (The library's own formats take the digits the step needs, ReadableLabels, and tell two
   // labels a step or more apart: only a format the program sets, which shows fewer digits or a
   // coarser date than the step, can write neighbours alike.)
-  if (IAxisDateTime ? FDateTimeFormat.empty() : FAxisValuesFormat == ZelMsg_DefValueFormat) return false;
+  if (!LabelsInSetFormat()) return false;
   const String* Previous = nullptr;
   for (const TAxisLabel& L : Layout.GetLabels()) {
     if (!L.Kept) continue;

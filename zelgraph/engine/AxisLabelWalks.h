@@ -58,6 +58,7 @@ void TChartAxis::ForEachDefaultLabel(double Inc, TDateTimeStep Step, TVisit&& Vi
   if (!(std::fabs(RangeOver(Inc)) < 10000)) return;
   const TLabelEnds Ends = ValueLabelEnds(Inc, Step);
   double Value = Ends.First;
+  bool Visited = false;
   if (!IRangeZero) {
     if (OnCalcMaxLabel) {
       for (int K = 0; K < 2; ++K) {
@@ -79,6 +80,7 @@ void TChartAxis::ForEachDefaultLabel(double Inc, TDateTimeStep Step, TVisit&& Vi
         }
         // (Dates whole steps of milliseconds below the first are whole milliseconds.)
         const double Label = Exact && IAxisDateTime ? OnStepMilliseconds(Value, Inc) : Value;
+        Visited = true;
         if (!Visit(ShownLabelValue(Label))) return;
         // The walk goes on from the value as it was, not as it was shown, while a step lowers
         // it (by however little: a step of a millisecond is a ten-billionth of a day count in
@@ -93,6 +95,11 @@ void TChartAxis::ForEachDefaultLabel(double Inc, TDateTimeStep Step, TVisit&& Vi
         // which the general number form would show as a label: it is zero.
         if (std::fabs(Value) < std::fabs(Inc) * 1e-9) Value = 0;
       }
+      // A format the program set that writes every value of the axis alike ("204" for 204.1 ..
+      // 204.4 in "0") leaves the walk no value it writes exactly: that one text, true of every
+      // value, names the middle. (The library's own formats tell the ends apart.)
+      if (!Visited && LabelsInSetFormat() && LabelValue(IMinimum) == LabelValue(IMaximum))
+        Visit(ShownLabelValue(0.5 * IMinimum + 0.5 * IMaximum));
       return;
     }
   }

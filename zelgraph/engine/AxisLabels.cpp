@@ -194,6 +194,8 @@ void TChartAxis::DrawLabelsStep(TLabelWalk& W) {
       }
     }
   }
+  // An axis of no pixels (its start and end on one) has every tick there: one says it.
+  if (IStartPos == IEndPos && Tick.size() > 1) Tick.erase(Tick.begin() + 1, Tick.end());
   LayOutLabels(W);
 }
 
