@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Filer.h"
+#include "platform/Unicode.h"
 
 namespace zel {
 
@@ -299,6 +300,8 @@ class TTextIn {
           FTok += static_cast<char>(Code);
         }
       }
+      // A stream's strings are UTF-8, and its reader refuses any other bytes.
+      if (!IsValidUtf8(FTok)) Error("a string that is not UTF-8");
       return;
     }
     if ((C >= '0' && C <= '9') || C == '-' || C == '+') {

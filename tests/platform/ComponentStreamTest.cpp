@@ -636,6 +636,10 @@ TEST_F(ComponentStream, BadTextNamesTheLine) {
       {"object A: TProbe\n  Count = 12abc\nend\n", "bad number 12abc"},
       {"object A: TProbe\n", "'end' expected"},
       {"", "'object' expected"},
+      // Strings are UTF-8: raw bytes or character codes that are not would give a stream its
+      // reader refuses.
+      {"object A: TProbe\n  Label = '1\x83'\nend\n", "Line 2: a string that is not UTF-8"},
+      {"object A: TProbe\n  Label = 'a'#195\nend\n", "Line 2: a string that is not UTF-8"},
   };
   for (const auto& [Text, Message] : Cases) {
     try {
