@@ -147,13 +147,13 @@ void TCustomLineSeries::DrawLineDot(std::int32_t X, std::int32_t Y, std::int32_t
   const std::int32_t W = std::max<std::int32_t>(1, Round(Pen->GetWidth()));
   const float Left = P.X - static_cast<float>((W - 1) / 2), Top = P.Y - static_cast<float>((W - 1) / 2);
   TZelBrush* Brush = Canvas->GetBrush();
-  const TBrushKind Kind = Brush->GetKind();
-  const TAlphaColor Color = Brush->GetColor();
+  TRestoreOnExit RestoreBrush([Brush, Kind = Brush->GetKind(), Color = Brush->GetColor()] {
+    Brush->SetKind(Kind);
+    Brush->SetColor(Color);
+  });
   Brush->SetKind(TBrushKind::Solid);
   Brush->SetColor(Pen->GetColor());
   Canvas->FillRect(TRectF(Left, Top, Left + static_cast<float>(W), Top + static_cast<float>(W)));
-  Brush->SetKind(Kind);
-  Brush->SetColor(Color);
 }
 
 void TCustomLineSeries::SetTreatNulls(TTreatNullsStyle Value) {
