@@ -386,6 +386,7 @@ TEST(ChartStateLabels, EveryFamily) {
   const bool Asked = (Replay && *Replay) || EnvInt("ZEL_STATE_CHART", -1) >= 0 || EnvInt("ZEL_STATE_OPEN", 0) != 0;
   const TMakeCheck Make = [] { return std::unique_ptr<TStateCheck>(std::make_unique<TLabelCheck>()); };
   const TStateRun Run = RunCharts(Make, Charts, Steps);
+  if (Run.Charts == 0) GTEST_SKIP() << NoChartsRun();
   for (const auto& [Family, Found] : Run.ByFamily)
     if (std::find(Families.begin(), Families.end(), Family) == Families.end()) Families.push_back(Family);
   for (const String& Family : Families) {

@@ -974,6 +974,14 @@ inline TStateRun RunCharts(const TMakeCheck& Make, int Charts, int Steps, const 
   return Run;
 }
 
+// Why a run checked nothing: ZEL_STATE_CHARTS is where the charts end, not how many there are, so
+// a first chart at or past it leaves no chart to run.
+inline String NoChartsRun() {
+  return "no chart was run: ZEL_STATE_FIRST=" + std::to_string(EnvInt("ZEL_STATE_FIRST", 0)) +
+         " is not below ZEL_STATE_CHARTS=" + std::to_string(EnvInt("ZEL_STATE_CHARTS", 0)) +
+         " (the index the charts end at, not a count)";
+}
+
 // Prints the findings of Family in Run, those after the fewest steps first, one line each; the
 // first (at most Shrunk) are replayed to the shortest list of steps that still shows them.
 // Returns the number of charts that show the family.
@@ -1038,6 +1046,7 @@ void CheckStateFamily(const String& Family, const TOpenFamily (&Open)[N], int Ch
       if (Family == O.Family) GTEST_SKIP() << "known open fault: " << O.Reason;
   const TMakeCheck Make = [] { return std::unique_ptr<TStateCheck>(std::make_unique<TCheck>()); };
   static const TStateRun Run = RunCharts(Make, Charts, Steps, Kind);
+  if (Run.Charts == 0) GTEST_SKIP() << NoChartsRun();
   const int Failed = ReportFamily(Run, Family, Filter, Binary, Make, 1, Kind);
   EXPECT_EQ(Failed, 0) << Failed << " of " << Run.Charts << " charts (" << Run.Steps
                        << " steps) show \"" << Family << "\"; each is listed above with its replay";
