@@ -33,6 +33,10 @@ namespace {
 using namespace zel;
 using zel::axistest::Num;
 
+// Over charts 0 .. 999 of 8 steps every family passes but "undo" at charts 545 and 946: two 3D
+// charts whose left axis takes one pixel more on their second paint than on their first, so a
+// repaint with nothing undone moves the horizontal axes' margins a little (ZEL_STATE_REPLAY='545:dbl'
+// ZEL_STATE_OPEN=1 build/test/tests/test_chartcontrol --gtest_filter=ChartStateZoom.UndoGivesTheRangesBackExactly).
 // The charts and steps of a run in CI (ZEL_STATE_CHARTS and ZEL_STATE_STEPS run more).
 constexpr int Charts = 30;
 constexpr int Steps = 8;
@@ -270,8 +274,10 @@ class TZoomCheck : public TStateCheck {
         const double Expected = SpanWas * Share;
         auto Value = [A](double At) { return A->GetLogarithmic() ? std::exp(At) : At; };
         const bool Widened = OneValue(A, Value(MidWas - Expected), Value(MidWas + Expected));
+        // (A range that widens against the end of the doubles stops there: its middle moves in.)
+        const bool HeldAtTheEnd = AtEnd && B0 <= A0 && A1 <= B1;
         String Wrong;
-        if (!(std::fabs(MidNow - MidWas) <= 0.5 * Pixel + 1e-12 * std::fabs(MidWas)))
+        if (!HeldAtTheEnd && !(std::fabs(MidNow - MidWas) <= 0.5 * Pixel + 1e-12 * std::fabs(MidWas)))
           Wrong = "its middle moved from " + Num(A->GetLogarithmic() ? std::exp(MidWas) : MidWas) +
                   " to " + Num(A->GetLogarithmic() ? std::exp(MidNow) : MidNow);
         else if (SpanWas > 0 && !(AtEnd && SpanNow < Expected) && !(Widened && SpanNow > Expected) &&
