@@ -378,6 +378,45 @@ void SetDataInTheLastDigits(TChartSpec& C) {
   }
 }
 
+// A paint lays the chart out from its state alone: painted again with nothing changed, every
+// axis shows the same range at the same place, and the plot keeps its rectangle.
+constexpr const char* RepaintFamily = "a repaint moves nothing";
+
+class TRepaintCheck : public TStateCheck {
+ public:
+  void After(TStateChart& S, int, const TStep*, std::vector<TFound>& Found) override {
+    const TState Was = StateOf(S);
+    const TRectF Rect = S.Chart()->GetChartRect();
+    std::vector<std::array<std::int32_t, 3>> Places;
+    for (TChartAxis* A : S.Axes()) Places.push_back({A->IStartPos, A->IEndPos, A->GetPosAxis()});
+    S.Paint();
+    const TState Now = StateOf(S);
+    const TRectF After = S.Chart()->GetChartRect();
+    if (!(After == Rect)) {
+      Found.push_back({RepaintFamily, "the plot moved from " + Num(Rect.Left) + ", " + Num(Rect.Top) + ", " +
+                                          Num(Rect.Right) + ", " + Num(Rect.Bottom) + " to " + Num(After.Left) +
+                                          ", " + Num(After.Top) + ", " + Num(After.Right) + ", " +
+                                          Num(After.Bottom)});
+      return;
+    }
+    for (std::size_t I = 0; I < Now.size() && I < Was.size(); ++I) {
+      TChartAxis* A = S.Axes()[I];
+      const std::array<std::int32_t, 3> Place{A->IStartPos, A->IEndPos, A->GetPosAxis()};
+      if (Now[I] == Was[I] && Place == Places[I]) continue;
+      Found.push_back({RepaintFamily, "axis " + std::to_string(I) + " (" + S.Spec().Axes[I].Describe() + ") shows " + StateText(Now[I]) + " from pixel " +
+                                          std::to_string(Place[0]) + " to " + std::to_string(Place[1]) +
+                                          " on a second paint, where the first showed " + StateText(Was[I]) +
+                                          " from " + std::to_string(Places[I][0]) + " to " +
+                                          std::to_string(Places[I][1])});
+      return;
+    }
+  }
+};
+
+TEST(ChartStateZoom, ARepaintMovesNothing) {
+  CheckStateFamily<TRepaintCheck>(RepaintFamily, Open, Charts, Steps, "build/test/tests/test_chartcontrol");
+}
+
 TEST(ChartStateZoom, BoxZoomShowsTheValuesUnderTheBox) { CheckFamily(BoxFamily); }
 TEST(ChartStateZoom, BoxIntoTheLastDigitsShowsWhatLayUnderIt) {
   CheckStateFamily<TLastDigitsCheck>(BoxFamily, Open, OwnCharts, Steps, "build/test/tests/test_chartcontrol",

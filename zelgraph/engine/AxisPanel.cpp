@@ -291,20 +291,32 @@ void TCustomAxisPanel::InternalDraw(const TRectF& UserRectangle) {
     // The axes take the room of their labels from the chart rectangle; where the labels drawn on
     // the final layout (the axes' lengths and ends laid out) need more, the axes take it again.
     const TRectF Before = ChartRect;
-    for (TChartAxis* A : FAxes->GetList()) {
-      A->ILabelsRoomAtLeast = 0;
-      A->ILabelsRoomTaken = false;
-    }
-    for (int Round = 0;; ++Round) {
-      CalcAxisRect();
-      SetSeriesZPositions();
-      CalcSeriesRect();
-      bool More = false;
-      for (TChartAxis* A : FAxes->GetList())
-        if (A->IsVisible && A->LabelsNeedMoreRoom()) More = true;
-      if (!More || Round == 2) break;
-      ChartRect = Before;
-      ReCalcWidthHeight();
+    // In 3D the room of labels is measured in the view's projection, so the layout starts from
+    // the projection of the rectangle before the axes took their room and is laid out again in
+    // the projection of the first layout: what a paint lays out follows from the chart alone,
+    // never from the projection an earlier paint left behind.
+    const bool Projected = !IsEmbedded && !FullRotation && GetView3D();
+    for (int Pass = 0; Pass < (Projected ? 2 : 1); ++Pass) {
+      if (Projected) {
+        C->Projection(FWidth3D, GetChartBounds(), ChartRect);
+        ChartRect = Before;
+        ReCalcWidthHeight();
+      }
+      for (TChartAxis* A : FAxes->GetList()) {
+        A->ILabelsRoomAtLeast = 0;
+        A->ILabelsRoomTaken = false;
+      }
+      for (int Round = 0;; ++Round) {
+        CalcAxisRect();
+        SetSeriesZPositions();
+        CalcSeriesRect();
+        bool More = false;
+        for (TChartAxis* A : FAxes->GetList())
+          if (A->IsVisible && A->LabelsNeedMoreRoom()) More = true;
+        if (!More || Round == 2) break;
+        ChartRect = Before;
+        ReCalcWidthHeight();
+      }
     }
   }
   if (!IsEmbedded && !FullRotation) C->Projection(FWidth3D, GetChartBounds(), ChartRect);
