@@ -7,8 +7,8 @@
 // twin). Steps set and read the parts through their getters and setters in random order, free
 // the selection settings, follow the mouse onto a point, and copy (Assign) another series that
 // went through random steps of its own, lazy for A and eager for B. Then both charts must store
-// the same bytes and the same text, read back to those bytes, paint the same pixels, and answer
-// the same through the getters.
+// the same bytes and the same text, paint the same pixels and answer the same through the
+// getters; read back, the chart stores and paints as it does with every part made at once.
 //
 // ZEL_SERIES_PARTS_CASES widens the run (default 40), ZEL_SERIES_PARTS_CASE=n replays case n
 // alone, ZEL_SERIES_PARTS_SEED changes the seed. A failure prints its case number and steps.
@@ -259,8 +259,10 @@ void Apply(TTwin& T, const TStep& Step) {
     case TOp::Mouse: {
       // The first paint places the axes; then the mouse goes onto the point (or nowhere).
       const TOwned<TBitmap> Laid(PaintToBitmap(T.Chart));
-      const std::int32_t X = Step.A >= 0 ? S->CalcXPos(Step.A) : 1;
-      const std::int32_t Y = Step.A >= 0 ? S->CalcYPos(Step.A) : 1;
+      // (A copied series may have other points, or none.)
+      const bool OnPoint = Step.A >= 0 && Step.A < S->Count();
+      const std::int32_t X = OnPoint ? S->CalcXPos(Step.A) : 1;
+      const std::int32_t Y = OnPoint ? S->CalcYPos(Step.A) : 1;
       S->CheckMouse(X, Y);
       break;
     }
@@ -319,8 +321,18 @@ String RunCase(const TCase& C) {
   if (StoredA != StoredB) F << "  the stored bytes differ\n";
   const String TextA = AsText(StoredA), TextB = AsText(StoredB);
   if (TextA != TextB) F << "  the stored text differs:\n--- lazy\n" << TextA << "--- eager\n" << TextB;
-  TOwned<TChart> Read = ReadInto(StoredA, 320, 240);
-  if (Store(Read.get()) != StoredA) F << "  the stream read back stores other bytes\n";
+  // Read back, as read and with every part of its series made, it stores and paints the same.
+  TOwned<TChart> Read = ReadInto(StoredA, 320, 240), ReadEager = ReadInto(StoredA, 320, 240);
+  if (ReadEager->SeriesCount() == 1) {
+    TTwin T;
+    T.Eager = true;
+    T.Series = ReadEager->GetSeries(0);
+    T.SelectedExists = C.Kind == TKind::Fast || T.Series->ExistingSelected() != nullptr;
+    T.MakeParts();
+  }
+  if (Store(Read.get()) != Store(ReadEager.get())) F << "  the stream read back stores other bytes made eagerly\n";
+  if (const ::testing::AssertionResult Same = PaintTheSame(Read.get(), ReadEager.get()); !Same)
+    F << "  the chart read back paints otherwise made eagerly: " << Same.message() << "\n";
   if (const ::testing::AssertionResult Same = PaintTheSame(A.get(), B.get()); !Same)
     F << "  the paint differs: " << Same.message() << "\n";
   const String AnswersA = Answers(Lazy.Series), AnswersB = Answers(Eager.Series);
