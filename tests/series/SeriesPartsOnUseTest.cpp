@@ -10,7 +10,7 @@
 // the same bytes and the same text, paint the same pixels and answer the same through the
 // getters; read back, the chart stores and paints as it does with every part made at once.
 //
-// ZEL_SERIES_PARTS_CASES widens the run (default 40), ZEL_SERIES_PARTS_CASE=n replays case n
+// ZEL_SERIES_PARTS_CASES widens the run (default 60), ZEL_SERIES_PARTS_CASE=n replays case n
 // alone, ZEL_SERIES_PARTS_SEED changes the seed. A failure prints its case number and steps.
 #include <gtest/gtest.h>
 
@@ -340,11 +340,30 @@ String RunCase(const TCase& C) {
   return F.str();
 }
 
+// A series copied from one that never made its parts takes the parts a new series has: the
+// brush, the brush's gradient and the selection settings of the source's kind.
+TEST(SeriesPartsOnUse, CopyingPartsNeverMadeGivesThePartsOfANewSeries) {
+  TOwned<TChartSeries> Fresh(Create<TFastLineSeries>(nullptr)), Copy(Create<TFastLineSeries>(nullptr));
+  const TAlphaColor Brush = Fresh->GetBrush()->GetColor();
+  const TAlphaColor Gradient = static_cast<TBrush*>(Fresh->GetBrush())->GetGradient()->GetColor();
+  TOwned<TChartSeries> Source(Create<TFastLineSeries>(nullptr));
+  Copy->GetBrush()->SetColor(0xFF123456);
+  static_cast<TBrush*>(Copy->GetBrush())->GetGradient()->SetColor(0xFF654321);
+  Copy->GetSelected()->GetHover()->SetVisible(true);
+  Copy->GetSelected()->SetVisible(true);
+  Copy->Assign(Source.get());
+  EXPECT_EQ(Copy->GetBrush()->GetColor(), Brush);
+  EXPECT_EQ(static_cast<TBrush*>(Copy->GetBrush())->GetGradient()->GetColor(), Gradient);
+  EXPECT_FALSE(Copy->HoverEnabled());
+  EXPECT_FALSE(Copy->GetSelected()->GetVisible());
+  EXPECT_EQ(Store(Copy.get()), Store(Fresh.get()));
+}
+
 TEST(SeriesPartsOnUse, PartsMadeOnFirstUseStoreAndPaintAsPartsMadeWithTheSeries) {
   const char* SeedText = std::getenv("ZEL_SERIES_PARTS_SEED");
   const std::uint64_t Seed = SeedText && *SeedText ? std::strtoull(SeedText, nullptr, 0) : DefaultSeed;
   const int One = EnvInt("ZEL_SERIES_PARTS_CASE", -1);
-  const int Cases = EnvInt("ZEL_SERIES_PARTS_CASES", 40);
+  const int Cases = EnvInt("ZEL_SERIES_PARTS_CASES", 60);
   int Failed = 0, Ran = 0;
   for (int I = One >= 0 ? One : 0; I < (One >= 0 ? One + 1 : Cases); ++I) {
     const TCase C = MakeCase(Seed, I);
