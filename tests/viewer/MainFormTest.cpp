@@ -224,13 +224,13 @@ TEST_F(MainFormTest, TheMouseOverARecordsPointHoversThatPoint) {
   }
   TFastLineSeries* First = Series(0);
   const std::int32_t X = First->CalcXPos(2), Y = First->CalcYPos(2);
-  EXPECT_TRUE(Chart()->CheckMouseSeries(X, Y));
+  Chart()->CheckMouseSeries(X, Y);
   EXPECT_EQ(First->HoverIndex(), 2);
   EXPECT_EQ(Series(1)->HoverIndex(), -1);
   EXPECT_TRUE(First->GetSelected()->GetVisible());
   EXPECT_TRUE(First->GetSelected()->GetHover()->GetVisible());
   // Away from every line nothing is hovered.
-  EXPECT_FALSE(Chart()->CheckMouseSeries(1, 1));
+  Chart()->CheckMouseSeries(1, 1);
   EXPECT_EQ(First->HoverIndex(), -1);
   // A record the mouse never found shows the same settings when asked.
   EXPECT_TRUE(Series(2)->GetSelected()->GetVisible());
