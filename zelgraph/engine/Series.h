@@ -801,8 +801,7 @@ class TChartSeries : public TCustomChartSeries {
   void CopyPoints(TChartSeries* S);
   // Copies the selection settings of S, made or not, as SetSelected(S's) would.
   void AssignSelected(TChartSeries* S);
-  // The selection settings a stream writes: the made ones, or, when they are not made and a
-  // value differs from its default, made now.
+  // The selection settings a stream writes: the made ones, or those not made yet, made now.
   TZelSelected* StoredSelected() const;
   std::int32_t CustomAxisIndex(TChartAxis* Axis) const;
   void ReadCustomAxis(std::int32_t Index, bool Horizontal);

@@ -788,8 +788,8 @@ void TChartSeries::AssignSelected(TChartSeries* S) {
 
 TZelSelected* TChartSeries::StoredSelected() const {
   if (FSelected || !ISelectedOnUse.Pending) return FSelected;
-  // A new TZelSelected writes nothing: Visible is false by default.
-  if (!ISelectedOnUse.Visible && ISelectedOnUse.HoverVisible == ISelectedOnUse.HoverDefaultVisible) return nullptr;
+  // Settings that exist are stored (and seen by whatever walks the stored parts) as they are
+  // made: made now.
   return const_cast<TChartSeries*>(this)->GetSelected();
 }
 
