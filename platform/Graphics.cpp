@@ -282,9 +282,14 @@ TAlphaColor TGradient::InterpolateColor(float Offset) const {
 // ---------------------------------------------------------------------------------------------
 // Brushes
 
-TBrush::TBrush(TBrushKind AKind, TAlphaColor AColor)
-    : FKind(AKind), FColor(AColor), FGradient(new TGradient) {
-  FGradient->OnChanged = [this](TObject*) { Changed(); };
+TBrush::TBrush(TBrushKind AKind, TAlphaColor AColor) : FKind(AKind), FColor(AColor) {}
+
+TGradient* TBrush::GetGradient() const {
+  if (!FGradient) {
+    FGradient.reset(new TGradient);
+    FGradient->OnChanged = [Self = const_cast<TBrush*>(this)](TObject*) { Self->Changed(); };
+  }
+  return FGradient.get();
 }
 
 TBrush::~TBrush() = default;
@@ -304,7 +309,12 @@ void TBrush::Assign(TPersistent* Source) {
     TEventMute Mute(OnChanged);
     FKind = S->FKind;
     FColor = S->FColor;
-    FGradient->Assign(S->FGradient.get());
+    if (S->FGradient) {
+      GetGradient()->Assign(S->FGradient.get());
+    } else if (FGradient) {
+      TOwned<TGradient> Default(new TGradient);
+      FGradient->Assign(Default.get());
+    }
     FBitmap = S->FBitmap;
   }
   Changed();
@@ -323,7 +333,7 @@ void TBrush::SetColor(TAlphaColor V) {
 }
 
 void TBrush::SetGradient(TGradient* V) {
-  if (V) FGradient->Assign(V);
+  if (V) GetGradient()->Assign(V);
 }
 
 void TBrush::SetBitmap(TBitmap* V) {

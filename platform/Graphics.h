@@ -190,7 +190,8 @@ class TBrush : public TPersistent {
   void SetKind(TBrushKind V);
   TAlphaColor GetColor() const { return FColor; }
   void SetColor(TAlphaColor V);
-  TGradient* GetGradient() const { return FGradient.get(); }
+  // The gradient, made with its defaults on first use (most brushes never use one).
+  TGradient* GetGradient() const;
   void SetGradient(TGradient* V);  // copies
   TBitmap* GetBitmap() const { return FBitmap; }
   void SetBitmap(TBitmap* V);  // not owned
@@ -203,7 +204,7 @@ class TBrush : public TPersistent {
  private:
   TBrushKind FKind;
   TAlphaColor FColor;
-  TOwned<TGradient> FGradient;
+  mutable TOwned<TGradient> FGradient;  // made by GetGradient
   TBitmap* FBitmap = nullptr;
 };
 

@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "platform/Classes.h"
+#include "platform/EventSlot.h"
 #include "platform/Exceptions.h"
 #include "platform/Types.h"
 
@@ -160,6 +161,17 @@ template <typename T>
 struct IsFunction : std::false_type {};
 template <typename F>
 struct IsFunction<std::function<F>> : std::true_type {};
+template <typename F>
+struct IsFunction<TEventSlot<F>> : std::true_type {};
+// The handler type of an event member (a method table holds handlers of that type).
+template <typename T>
+struct EventFunction {
+  using Type = T;
+};
+template <typename F>
+struct EventFunction<TEventSlot<F>> {
+  using Type = F;
+};
 
 // Value transport between a property and the stream (Filer.cpp).
 void WriteBool(TWriter* W, bool V);
@@ -310,14 +322,14 @@ struct TPropMaker {
   // An event: a std::function member stored by the name of its bound handler.
   template <typename F>
   static TPropInfo Event(const char* Name, F C::*Member) {
-    static_assert(published_detail::IsFunction<F>::value, "an event is a std::function member");
+    static_assert(published_detail::IsFunction<F>::value, "an event is a std::function or event slot member");
     TPropInfo I;
     I.Name = Name;
     I.Kind = TPropKind::pkEvent;
     I.Stored = [](TObject*) { return true; };
     I.EventAssigned = [Member](TObject* O) { return static_cast<bool>(static_cast<C*>(O)->*Member); };
     I.SetEvent = [Member](TObject* O, const std::any& H) {
-      const F* Handler = std::any_cast<F>(&H);
+      const auto* Handler = std::any_cast<typename published_detail::EventFunction<F>::Type>(&H);
       if (!Handler) return false;
       static_cast<C*>(O)->*Member = *Handler;
       return true;

@@ -231,8 +231,7 @@ TChartSeries* AddRecordSeries(TChart* Chart) {
   Series->SetVertAxis(TVertAxis::aLeftAxis);
   Series->SetHorizAxis(THorizAxis::aBottomAxis);
   Series->SetShowInLegend(true);
-  Series->GetSelected()->GetHover()->SetVisible(true);
-  Series->GetSelected()->SetVisible(true);
+  Series->ShowSelection(true, true);
   return Series;
 }
 

@@ -29,10 +29,11 @@ TEST_F(FastLine, NewSeriesTakesTheViewerFriendlyDefaults) {
   EXPECT_EQ(S->GetDrawStyle(), TFastLineDrawStyle::flSegments);
   EXPECT_FALSE(S->AllowSinglePoint);
   EXPECT_TRUE(S->DrawBetweenPoints);
-  // Hover highlighting is off, and that is its stored default.
-  ASSERT_NE(S->ExistingSelected(), nullptr);
-  EXPECT_FALSE(S->ExistingSelected()->GetHover()->GetVisible());
-  EXPECT_FALSE(S->ExistingSelected()->GetHover()->IsVisibleStored());
+  // Hover highlighting is off, and that is its stored default (the settings are made when first
+  // asked for).
+  EXPECT_FALSE(S->HoverEnabled());
+  EXPECT_FALSE(S->GetSelected()->GetHover()->GetVisible());
+  EXPECT_FALSE(S->GetSelected()->GetHover()->IsVisibleStored());
   // The line pen follows the series colour.
   S->SetSeriesColor(0xFF00AA00);
   EXPECT_EQ(S->GetLinePen()->GetColor(), 0xFF00AA00u);

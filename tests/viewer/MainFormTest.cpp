@@ -36,6 +36,7 @@
 #include "zelgraph/chart/Walls.h"
 #include "zelgraph/engine/Axis.h"
 #include "zelgraph/engine/AxisItems.h"
+#include "zelgraph/engine/SeriesLegend.h"
 #include "zelgraph/engine/SeriesList.h"
 #include "zelgraph/series/FastLine.h"
 #include "zelgraph/tools/AxisScroll.h"
@@ -208,6 +209,32 @@ TEST_F(MainFormTest, EachRecordBecomesAColouredFastLineSeries) {
     EXPECT_EQ(S->GetGetHorizAxis(), C->GetBottomAxis());
     EXPECT_TRUE(S->GetShowInLegend());
   }
+}
+
+// Every record shows its selection and follows the hover: the mouse over a point of a record
+// makes it the hovered point of that record and of no other.
+TEST_F(MainFormTest, TheMouseOverARecordsPointHoversThatPoint) {
+  Form->fileLoad(Data("session_three.csv"));
+  Paint();
+  ASSERT_EQ(Chart()->SeriesCount(), 3);
+  for (int I = 0; I < 3; ++I) {
+    SCOPED_TRACE(I);
+    EXPECT_TRUE(Series(I)->HoverEnabled());
+    EXPECT_EQ(Series(I)->HoverIndex(), -1);
+  }
+  TFastLineSeries* First = Series(0);
+  const std::int32_t X = First->CalcXPos(2), Y = First->CalcYPos(2);
+  Chart()->CheckMouseSeries(X, Y);
+  EXPECT_EQ(First->HoverIndex(), 2);
+  EXPECT_EQ(Series(1)->HoverIndex(), -1);
+  EXPECT_TRUE(First->GetSelected()->GetVisible());
+  EXPECT_TRUE(First->GetSelected()->GetHover()->GetVisible());
+  // Away from every line nothing is hovered.
+  Chart()->CheckMouseSeries(1, 1);
+  EXPECT_EQ(First->HoverIndex(), -1);
+  // A record the mouse never found shows the same settings when asked.
+  EXPECT_TRUE(Series(2)->GetSelected()->GetVisible());
+  EXPECT_TRUE(Series(2)->GetSelected()->GetHover()->GetVisible());
 }
 
 TEST_F(MainFormTest, ColoursGoRoundThePaletteAndStartAgainOnEachLoad) {

@@ -956,7 +956,7 @@ void TSeriesMarks::InternalDraw(std::int32_t Index, TAlphaColor AColor, const St
   TZelCustomShape* Shape = MarkItem(Index);
   // The mark under the mouse takes the hover font's style for this drawing.
   TOwned<TZelFont> Saved;
-  if (FSeries && FSeries->HoverEnabled() && Index == FSeries->GetSelected()->GetHoverIndex()) {
+  if (FSeries && FSeries->HoverEnabled() && Index == FSeries->HoverIndex()) {
     Saved.reset(new TZelFont);
     Saved->Assign(Shape->GetFont());
     Shape->GetFont()->SetStyle(FSeries->GetSelected()->GetHover()->GetFont()->GetStyle());

@@ -28,9 +28,24 @@ void Broadcast(TCustomAxisPanel* Chart, TCustomChartSeries* Series, TChartSeries
 
 ZEL_DEFINE_CLASS(TCustomChartElement, TComponent)
 
-TCustomChartElement::TCustomChartElement(TComponent* AOwner) : TComponent(AOwner) {
-  FBrush = new TZelBrush([this](TObject* Sender) { CanvasChanged(Sender); });
-  FPen = CreateChartPen();
+TCustomChartElement::TCustomChartElement(TComponent* AOwner) : TComponent(AOwner) { FPen = CreateChartPen(); }
+
+TZelBrush* TCustomChartElement::GetBrush() const {
+  if (!FBrush) {
+    auto* Self = const_cast<TCustomChartElement*>(this);
+    FBrush = new TZelBrush([Self](TObject* Sender) { Self->CanvasChanged(Sender); });
+  }
+  return FBrush;
+}
+
+void TCustomChartElement::AssignBrushOf(TCustomChartElement* Source) {
+  if (Source->FBrush) {
+    SetBrush(Source->FBrush);
+  } else if (FBrush) {
+    // Source's brush, once made, would be a new brush.
+    TOwned<TZelBrush> Plain(new TZelBrush);
+    FBrush->Assign(Plain.get());
+  }
 }
 
 TCustomChartElement::~TCustomChartElement() {
@@ -46,7 +61,7 @@ TZelPen* TCustomChartElement::CreateChartPen() {
 void TCustomChartElement::Assign(TPersistent* Source) {
   if (auto* S = dynamic_cast<TCustomChartElement*>(Source)) {
     SetActive(S->FActive);
-    if (S->FBrush && FBrush) SetBrush(S->FBrush);
+    AssignBrushOf(S);
     if (S->FPen && FPen) SetPen(S->FPen);
     SetTag(S->GetTag());
     FTagObject = S->FTagObject;
@@ -66,7 +81,7 @@ void TCustomChartElement::SetPen(TZelPen* Value) {
 }
 
 void TCustomChartElement::SetBrush(TZelBrush* Value) {
-  if (FBrush && Value && Value != FBrush) FBrush->Assign(Value);
+  if (Value && Value != FBrush) GetBrush()->Assign(Value);
 }
 
 void TCustomChartElement::Repaint() {
@@ -167,7 +182,10 @@ void TCustomChartSeries::SetLegendTitle(const String& Value) {
 
 bool TCustomChartSeries::GetShowInLegend() const { return FLegend ? FLegend->GetVisible() : true; }
 
-void TCustomChartSeries::SetShowInLegend(bool Value) { GetLegend()->SetVisible(Value); }
+void TCustomChartSeries::SetShowInLegend(bool Value) {
+  if (Value == GetShowInLegend()) return;
+  GetLegend()->SetVisible(Value);
+}
 
 void TCustomChartSeries::SetActive(bool Value) {
   if (FActive == Value) return;
@@ -950,15 +968,31 @@ void TChartSeries::SetCustomVertAxis(TChartAxis* Value) {
   Repaint();
 }
 
+TChartSeries::TRareSettings& TChartSeries::Rare() {
+  if (!FRare) FRare = std::make_unique<TRareSettings>();
+  return *FRare;
+}
+
+namespace {
+const String& NoText() {
+  static const String Empty;
+  return Empty;
+}
+}  // namespace
+
+const String& TChartSeries::GetColorSource() const { return FRare ? FRare->ColorSource : NoText(); }
+
 void TChartSeries::SetColorSource(const String& Value) {
-  if (FColorSource == Value) return;
-  FColorSource = Value;
+  if (GetColorSource() == Value) return;
+  Rare().ColorSource = Value;
   CheckDataSource();
 }
 
+const String& TChartSeries::GetXLabelsSource() const { return FRare ? FRare->LabelsSource : NoText(); }
+
 void TChartSeries::SetXLabelsSource(const String& Value) {
-  if (FLabelsSource == Value) return;
-  FLabelsSource = Value;
+  if (GetXLabelsSource() == Value) return;
+  Rare().LabelsSource = Value;
   CheckDataSource();
 }
 
@@ -984,7 +1018,7 @@ ZEL_BEGIN_PUBLISHED(TChartSeries)
   P::Prop("ParentChart", &Self::GetParentChart, &Self::SetParentChart, Never),
   P::Prop("PercentFormat", &Self::GetPercentFormat, &Self::SetPercentFormat, &Self::IsPercentFormatStored),
   P::Prop("SeriesColor", &Self::GetSeriesColor, &Self::SetSeriesColor, &Self::IsSeriesColorStored),
-  P::Obj("Selected", &Self::GetSelected, &Self::ExistingSelected),
+  P::Obj("Selected", &Self::GetSelected, &Self::StoredSelected),
   P::Prop("ShowInLegend", &Self::GetShowInLegend, &Self::SetShowInLegend, Default(true)),
   P::Prop("Title", &Self::GetTitle, &Self::SetTitle, Default(String())),
   P::Prop("Transparency", &Self::GetTransparency, &Self::SetTransparency, Default(Byte(0))),

@@ -14,6 +14,7 @@
 
 #include "platform/Classes.h"
 #include "platform/Controls.h"
+#include "platform/EventSlot.h"
 #include "platform/Geometry.h"
 #include "platform/Graphics.h"
 #include "platform/Types.h"
@@ -66,7 +67,9 @@ class TCustomChartElement : public TComponent {
   void SetBrush(TZelBrush* Value);
 
   bool GetActive() const { return FActive; }
-  TZelBrush* GetBrush() const { return FBrush; }
+  // The brush, made on first use (many elements never fill anything).
+  TZelBrush* GetBrush() const;
+  TZelBrush* ExistingBrush() const { return FBrush; }
   TZelPen* GetPen() const { return FPen; }
   bool GetShowInEditor() const { return FShowInEditor; }
   void SetShowInEditor(bool Value) { FShowInEditor = Value; }
@@ -94,15 +97,20 @@ class TCustomChartElement : public TComponent {
  protected:
   // A pen whose changes repaint the element.
   TZelPen* CreateChartPen();
+  // Copies Source's brush as SetBrush(Source->GetBrush()) does, making neither brush when both
+  // are at their defaults.
+  void AssignBrushOf(TCustomChartElement* Source);
 
   bool FActive = true;
-  TZelBrush* FBrush = nullptr;  // owned
   TZelPen* FPen = nullptr;      // owned
   bool FShowInEditor = true;
   TObject* FTagObject = nullptr;
   TCustomAxisPanel* FParent = nullptr;
   bool DontSerialize = false;
   bool IInternalUse = false;
+
+ private:
+  mutable TZelBrush* FBrush = nullptr;  // owned, made by GetBrush
 };
 
 enum class TChartSeriesStyleItem { tssIsTemplate, tssDenyChangeType, tssDenyDelete, tssDenyClone, tssIsPersistent, tssHideDataSource };
@@ -486,9 +494,9 @@ class TChartSeries : public TCustomChartSeries {
   void SetHorizAxis(THorizAxis Value);
   TVertAxis GetVertAxis() const { return FVertAxis; }
   void SetVertAxis(TVertAxis Value);
-  const String& GetColorSource() const { return FColorSource; }
+  const String& GetColorSource() const;
   void SetColorSource(const String& Value);
-  const String& GetXLabelsSource() const { return FLabelsSource; }
+  const String& GetXLabelsSource() const;
   void SetXLabelsSource(const String& Value);
   std::int32_t GetFirstVisibleIndex() const { return FFirstVisibleIndex; }
   std::int32_t GetLastVisibleIndex() const { return FLastVisibleIndex; }
@@ -623,6 +631,12 @@ class TChartSeries : public TCustomChartSeries {
   TZelSelected* GetSelected();
   TZelSelected* ExistingSelected() const { return FSelected; }
   void SetSelected(TZelSelected* Value);
+  // Shows the selection and the hover of the points as GetSelected()->SetVisible(Selection) and
+  // GetSelected()->GetHover()->SetVisible(Hover) do, without making the settings before they are
+  // used (a hover, a getter, a stream): a chart of many series keeps one small record a series.
+  void ShowSelection(bool Selection, bool Hover);
+  // The point under the mouse while the hover is followed; -1 when none is (reads create nothing).
+  std::int32_t HoverIndex() const;
 
   // ---- Stream and data sources ----
   void DefineProperties(TFiler* Filer) override;
@@ -673,16 +687,17 @@ class TChartSeries : public TCustomChartSeries {
   static String SeriesTitleOrName(TCustomChartSeries* Series, bool RemoveBreaks = false);
   static String SeriesNameOrIndex(TCustomChartSeries* Series);
 
-  TSeriesOnAfterAdd OnAfterAdd;
-  TSeriesOnBeforeAdd OnBeforeAdd;
-  TSeriesOnClear OnClearValues;
-  TNotifyEvent AfterDrawValues;
-  TNotifyEvent BeforeDrawValues;
-  TSeriesClick OnClick;
-  TSeriesClick OnDblClick;
-  TSeriesOnGetMarkText OnGetMarkText;
-  TNotifyEvent OnMouseEnter;
-  TNotifyEvent OnMouseLeave;
+  // Events (a slot costs a pointer until it holds a handler).
+  TEventSlot<TSeriesOnAfterAdd> OnAfterAdd;
+  TEventSlot<TSeriesOnBeforeAdd> OnBeforeAdd;
+  TEventSlot<TSeriesOnClear> OnClearValues;
+  TEventSlot<TNotifyEvent> AfterDrawValues;
+  TEventSlot<TNotifyEvent> BeforeDrawValues;
+  TEventSlot<TSeriesClick> OnClick;
+  TEventSlot<TSeriesClick> OnDblClick;
+  TEventSlot<TSeriesOnGetMarkText> OnGetMarkText;
+  TEventSlot<TNotifyEvent> OnMouseEnter;
+  TEventSlot<TNotifyEvent> OnMouseLeave;
 
   bool CalcVisiblePoints = true;
   bool DrawBetweenPoints = false;
@@ -703,11 +718,9 @@ class TChartSeries : public TCustomChartSeries {
 
   TAlphaColor FColor = clZelDefault;
   bool FColorEachPoint = false;
-  String FColorSource;
   TCursor FCursor = 0;
   std::int32_t FDepth = -1;
   TLabelsList FLabels{this};
-  String FLabelsSource;
   std::vector<TChartSeries*> FLinkedSeries;
   TSeriesMarks* FMarks = nullptr;  // owned
   String FPercentFormat;
@@ -740,8 +753,24 @@ class TChartSeries : public TCustomChartSeries {
   TChartAxis* FCustomHorizAxis = nullptr;
   TChartAxis* FCustomVertAxis = nullptr;
   TZelSelected* FSelected = nullptr;  // owned
-  std::vector<String> FTempDataSources;
-  bool IHasTempDataSources = false;
+  // Selection settings that exist but are not made yet: GetSelected() makes them with these
+  // values (anything else at the defaults of a new TZelSelected) and clears Pending.
+  struct TSelectedOnUse {
+    bool Pending = false;
+    bool Visible = false;
+    bool HoverVisible = true;
+    bool HoverDefaultVisible = true;
+  } ISelectedOnUse;
+  // Settings most series never set, made when one of them is first set.
+  struct TRareSettings {
+    String ColorSource;
+    String LabelsSource;
+    // The data source names read from a stream, bound once the stream is read.
+    std::vector<String> TempDataSources;
+    bool HasTempDataSources = false;
+  };
+  std::unique_ptr<TRareSettings> FRare;
+  TRareSettings& Rare();
   std::unique_ptr<TVisualsList> FVisuals;
   bool IsMouseInside = false;
   TChartListOrder ILabelOrder = TChartListOrder::loNone;
@@ -770,6 +799,10 @@ class TChartSeries : public TCustomChartSeries {
   class TChangeGuard;
   // Copies the points, colours and labels of S.
   void CopyPoints(TChartSeries* S);
+  // Copies the selection settings of S, made or not, as SetSelected(S's) would.
+  void AssignSelected(TChartSeries* S);
+  // The selection settings a stream writes: the made ones, or those not made yet, made now.
+  TZelSelected* StoredSelected() const;
   std::int32_t CustomAxisIndex(TChartAxis* Axis) const;
   void ReadCustomAxis(std::int32_t Index, bool Horizontal);
   // Points a custom axis field at Value with a free notification, so that the axis' freeing

@@ -425,7 +425,7 @@ void TChartSeries::DrawLegend(std::int32_t ValueIndex, const TRectF& Rect) {
     } else if (C != 0) {
       Canvas->GetBrush()->SetColor(C);
       TAlphaColor Back = FParent->LegendColor;
-      TBrushKind Kind = FBrush->GetKind();
+      TBrushKind Kind = GetBrush()->GetKind();
       Canvas->AssignVisiblePenColor(FPen, FPen->GetColor());
       PrepareLegendCanvas(ValueIndex, Back, Kind);
       if (FParent->LegendPen) Canvas->AssignVisiblePen(FParent->LegendPen);
@@ -435,13 +435,13 @@ void TChartSeries::DrawLegend(std::int32_t ValueIndex, const TRectF& Rect) {
         Back = FParent->LegendColor;
         if (Back == clZelDefault) Back = FParent->GetBackColor();
       }
-      const TBrushKind OldKind = FBrush->GetKind();
-      const bool ChangeKind = Kind != OldKind && !FBrush->GetBitmap();
-      if (ChangeKind) SetKindQuiet(FBrush, Kind);
+      const TBrushKind OldKind = GetBrush()->GetKind();
+      const bool ChangeKind = Kind != OldKind && !GetBrush()->GetBitmap();
+      if (ChangeKind) SetKindQuiet(GetBrush(), Kind);
       TRestoreOnExit RestoreKind([&] {
-        if (ChangeKind) SetKindQuiet(FBrush, OldKind);
+        if (ChangeKind) SetKindQuiet(GetBrush(), OldKind);
       });
-      FParent->SetBrushCanvas(Canvas->GetBrush()->GetColor(), FBrush, Back);
+      FParent->SetBrushCanvas(Canvas->GetBrush()->GetColor(), GetBrush(), Back);
       DrawLegendShape(ValueIndex, Rect);
     }
   }
@@ -563,7 +563,7 @@ void TChartSeries::DrawMarks() {
   TBlendingScope Blending(Canvas, FParent->GetChartRect(), FTransparency, Blend);
   TSeriesMarkPosition Position;
   const bool Hover = HoverEnabled();
-  const std::int32_t HoverIndex = Hover ? FSelected->GetHoverIndex() : -1;
+  const std::int32_t Hovered = Hover ? HoverIndex() : -1;
   const std::int32_t Every = std::max(1, FMarks->GetDrawEvery());
   TMarksPlacingScope Placing(FMarks);
   for (std::int32_t I = std::max(FFirstVisibleIndex, 0); FFirstVisibleIndex >= 0 && I <= FLastVisibleIndex; ++I) {
@@ -581,7 +581,7 @@ void TChartSeries::DrawMarks() {
     auto* Shape = dynamic_cast<TCustomTextShape*>(Item);
     TZelFont* Font = Item->GetFont();
     const TFontStyles OldStyle = Font->GetStyle();
-    const bool HoverStyle = I == HoverIndex && FSelected->GetHover()->GetFont();
+    const bool HoverStyle = I == Hovered && FSelected->GetHover()->GetFont();
     {
       TRestoreOnExit RestoreStyle([&] {
         if (HoverStyle) Font->SetStyle(OldStyle);
@@ -669,11 +669,14 @@ void TChartSeries::MouseDown(std::int32_t ValueIndex, TMouseButton Button, TShif
 
 bool TChartSeries::HoverEnabled() {
   if (FParent && !(FParent->GetHover() && FParent->GetHover()->GetVisible())) return false;
-  return FSelected && FSelected->GetHover()->GetVisible();
+  if (!FSelected) return ISelectedOnUse.Pending && ISelectedOnUse.HoverVisible;
+  return FSelected->GetHover()->GetVisible();
 }
 
+std::int32_t TChartSeries::HoverIndex() const { return FSelected ? FSelected->GetHoverIndex() : -1; }
+
 bool TChartSeries::PrepareHoverPen(std::int32_t ValueIndex) {
-  if (ValueIndex == -1 || !HoverEnabled() || ValueIndex != FSelected->GetHoverIndex() || !FParent) return false;
+  if (ValueIndex == -1 || !HoverEnabled() || ValueIndex != HoverIndex() || !FParent) return false;
   TCanvas3D* Canvas = FParent->GetCanvas();
   if (!Canvas) return false;
   TZelPen* Pen = FSelected->GetHover()->GetPen();
@@ -699,7 +702,8 @@ bool TChartSeries::CheckMouse(std::int32_t X, std::int32_t Y) {
       if (OnMouseEnter) OnMouseEnter(this);
     }
   }
-  if (FSelected) FSelected->SetHoverIndex(V);
+  // Settings not made yet are made by the first point the mouse finds.
+  if (FSelected || (ISelectedOnUse.Pending && V != -1)) GetSelected()->SetHoverIndex(V);
   return Result;
 }
 
@@ -729,7 +733,17 @@ void TChartSeries::GetCursorValues(double& X, double& Y) {
 }
 
 TZelSelected* TChartSeries::GetSelected() {
-  if (!FSelected) FSelected = Create<TZelSelected>(static_cast<TObject*>(this));
+  if (!FSelected) {
+    FSelected = Create<TZelSelected>(static_cast<TObject*>(this));
+    if (ISelectedOnUse.Pending) {
+      // No panel: these store without repainting, as on a new series.
+      TZelHover* Hover = FSelected->GetHover();
+      Hover->DefaultVisible = ISelectedOnUse.HoverDefaultVisible;
+      Hover->SetVisible(ISelectedOnUse.HoverVisible);
+      FSelected->SetVisible(ISelectedOnUse.Visible);
+    }
+    ISelectedOnUse = TSelectedOnUse();
+  }
   return FSelected;
 }
 
@@ -737,9 +751,46 @@ void TChartSeries::SetSelected(TZelSelected* Value) {
   if (!Value) {
     if (FSelected) FSelected->Free();
     FSelected = nullptr;
+    ISelectedOnUse = TSelectedOnUse();
   } else if (Value != FSelected) {
     GetSelected()->Assign(Value);
   }
+}
+
+void TChartSeries::ShowSelection(bool Selection, bool Hover) {
+  if (FSelected) {
+    FSelected->GetHover()->SetVisible(Hover);
+    FSelected->SetVisible(Selection);
+    return;
+  }
+  if (!ISelectedOnUse.Pending) ISelectedOnUse = TSelectedOnUse{true, false, true, true};
+  ISelectedOnUse.Visible = Selection;
+  ISelectedOnUse.HoverVisible = Hover;
+}
+
+void TChartSeries::AssignSelected(TChartSeries* S) {
+  if (S->FSelected) {
+    SetSelected(S->FSelected);
+  } else if (!S->ISelectedOnUse.Pending) {
+    SetSelected(nullptr);
+  } else if (FSelected) {
+    // What S would make, copied into the made settings (their stored defaults stay).
+    TOwned<TZelSelected> Made(Create<TZelSelected>(static_cast<TObject*>(nullptr)));
+    Made->GetHover()->SetVisible(S->ISelectedOnUse.HoverVisible);
+    Made->SetVisible(S->ISelectedOnUse.Visible);
+    FSelected->Assign(Made.get());
+  } else {
+    // Both unmade: S's values over this series' own stored defaults.
+    const bool HoverDefault = ISelectedOnUse.Pending ? ISelectedOnUse.HoverDefaultVisible : true;
+    ISelectedOnUse = TSelectedOnUse{true, S->ISelectedOnUse.Visible, S->ISelectedOnUse.HoverVisible, HoverDefault};
+  }
+}
+
+TZelSelected* TChartSeries::StoredSelected() const {
+  if (FSelected || !ISelectedOnUse.Pending) return FSelected;
+  // Settings that exist are stored (and seen by whatever walks the stored parts) as they are
+  // made: made now.
+  return const_cast<TChartSeries*>(this)->GetSelected();
 }
 
 }  // namespace zel

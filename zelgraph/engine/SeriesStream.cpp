@@ -214,10 +214,11 @@ void TChartSeries::DefineProperties(TFiler* Filer) {
   Filer->DefineProperty(
       "DataSources",
       [this](TReader* R) {
-        FTempDataSources.clear();
-        IHasTempDataSources = true;
+        TRareSettings& Read = Rare();
+        Read.TempDataSources.clear();
+        Read.HasTempDataSources = true;
         R->ReadListBegin();
-        while (!R->EndOfList()) FTempDataSources.push_back(R->ReadString());
+        while (!R->EndOfList()) Read.TempDataSources.push_back(R->ReadString());
         R->ReadListEnd();
       },
       [this](TWriter* W) {
@@ -289,10 +290,10 @@ void TChartSeries::Loaded() {
     if (FParent)
       if (TChartAxis* A = CustomAxisAt(FParent, I)) SetCustomVertAxis(A);
   }
-  if (IHasTempDataSources) {
-    IHasTempDataSources = false;
-    const std::vector<String> Names = std::move(FTempDataSources);
-    FTempDataSources.clear();
+  if (FRare && FRare->HasTempDataSources) {
+    FRare->HasTempDataSources = false;
+    const std::vector<String> Names = std::move(FRare->TempDataSources);
+    FRare->TempDataSources.clear();
     GetDataSources()->Clear();
     // A name that finds nothing adds nothing. A component that may not feed this series (itself,
     // one whose sources lead back here) is left out and fails the read once the others are bound.
@@ -610,7 +611,7 @@ TChartValueList* TChartSeries::GetYValueList(const String& AListName) {
 
 void TChartSeries::AssignFormatting(TChartSeries* Source) {
   SetShowInLegend(Source->GetShowInLegend());
-  SetBrush(Source->GetBrush());
+  AssignBrushOf(Source);
   SetPen(Source->GetPen());
   if (Source->FColor == clZelDefault && FParent) {
     FColor = clZelDefault;
@@ -632,7 +633,7 @@ void TChartSeries::AssignFormatting(TChartSeries* Source) {
   LinkCustomAxis(FCustomVertAxis, Source->FCustomVertAxis);
   FCursor = Source->FCursor;
   FDepth = Source->FDepth;
-  SetSelected(Source->FSelected);
+  AssignSelected(Source);
   FTransparency = Source->FTransparency;
 }
 
@@ -645,8 +646,10 @@ void TChartSeries::AssignFormat(TChartSeries* Source) {
     FX->Assign(Source->FY);
     FY->Assign(Source->FX);
   }
-  FLabelsSource = Source->FLabelsSource;
-  FColorSource = Source->FColorSource;
+  if (FRare || Source->FRare) {
+    Rare().LabelsSource = Source->GetXLabelsSource();
+    FRare->ColorSource = Source->GetColorSource();
+  }
   FColorEachPoint = Source->FColorEachPoint;
   for (std::int32_t I = 2; I < FValuesList->Count() && I < Source->FValuesList->Count(); ++I)
     FValuesList->Get(I)->Assign(Source->FValuesList->Get(I));

@@ -158,7 +158,6 @@ void TValueBlocks::Build(const double* Values, std::int32_t Count) {
 ZEL_DEFINE_CLASS(TChartValueList, TPersistent)
 
 TChartValueList::TChartValueList(TChartSeries* AOwner, const String& AName) : FName(AName), FOwner(AOwner) {
-  IDefName = AName;
   FModified = true;
   if (FOwner) FOwner->FValuesList->Add(this);
   ClearValues();
@@ -279,16 +278,17 @@ bool TChartValueList::AppendValues(TValueBuffer&& Buffer, std::int32_t N, bool A
 }
 
 const TValueBlocks& TChartValueList::GetBlocks() {
+  if (!FBlocks) FBlocks = std::make_unique<TValueBlocks>();
   if (FBlocksStamp != Value.Stamp()) {
-    FBlocks.Build(std::as_const(Value).Data(), FCount);
+    FBlocks->Build(std::as_const(Value).Data(), FCount);
     FBlocksStamp = Value.Stamp();
   }
-  return FBlocks;
+  return *FBlocks;
 }
 
 bool TChartValueList::IsAscendingFinite() {
   if (FAscendingStamp == Value.Stamp()) return FAscending;
-  if (FBlocksStamp == Value.Stamp()) return FBlocks.AscendingFinite;
+  if (FBlocks && FBlocksStamp == Value.Stamp()) return FBlocks->AscendingFinite;
   const double* V = std::as_const(Value).Data();
   bool Ok = true;
   for (std::int32_t I = 0; I < FCount && Ok; ++I) Ok = std::isfinite(V[I]) && !(I > 0 && V[I] < V[I - 1]);
@@ -305,7 +305,8 @@ void TChartValueList::SetAscendingFinite(bool AValue, std::int32_t ForCount) {
 void TChartValueList::SetBlocks(TValueBlocks&& Blocks) {
   const std::size_t Expected = (static_cast<std::size_t>(FCount) + TValueBlocks::Size - 1) / TValueBlocks::Size;
   if (Blocks.Count != FCount || Blocks.Min.size() != Expected || Blocks.Max.size() != Expected) return;
-  FBlocks = std::move(Blocks);
+  if (!FBlocks) FBlocks = std::make_unique<TValueBlocks>();
+  *FBlocks = std::move(Blocks);
   FBlocksStamp = Value.Stamp();
 }
 
@@ -545,9 +546,28 @@ void TChartValueList::SetCalculatedOrder(TChartListOrder AValue) {
   if (!FOrderSet) FOrder = AValue;
 }
 
+TChartValueList::TRareSettings& TChartValueList::Rare() {
+  if (!FRare) FRare = std::make_unique<TRareSettings>();
+  return *FRare;
+}
+
+void TChartValueList::SetName(const String& AValue) {
+  if (AValue == FName) return;
+  if (!Rare().NameChanged) {
+    FRare->DefaultName = FName;
+    FRare->NameChanged = true;
+  }
+  FName = AValue;
+}
+
+const String& TChartValueList::GetValueSource() const {
+  static const String None;
+  return FRare ? FRare->ValueSource : None;
+}
+
 void TChartValueList::SetValueSource(const String& AValue) {
-  if (FValueSource == AValue) return;
-  FValueSource = AValue;
+  if (GetValueSource() == AValue) return;
+  Rare().ValueSource = AValue;
   if (FOwner) FOwner->CheckDataSource();
 }
 
@@ -557,7 +577,7 @@ void TChartValueList::Assign(TPersistent* Source) {
     FOrderSet = S->FOrderSet;
     SetDateTime(S->FDateTime);
     FDateTimeSet = S->FDateTimeSet;
-    SetValueSource(S->FValueSource);
+    SetValueSource(S->GetValueSource());
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/Classes.h"
@@ -240,7 +241,7 @@ class TChartValueList : public TPersistent {
   void SetDateTime(bool Value);
   bool IsDateStored() const { return FDateTime != IDefDateTime; }
   const String& GetName() const { return FName; }
-  void SetName(const String& Value) { FName = Value; }
+  void SetName(const String& Value);
   TChartListOrder GetOrder() const { return FOrder; }
   // Set by the program or read from a stream: a calculation keeps it from then on.
   // The points a series holds stay where they are, except points calculated from sources or by
@@ -252,7 +253,7 @@ class TChartValueList : public TPersistent {
   // held one, which is kept.
   void SetCalculatedDateTime(bool Value);
   void SetCalculatedOrder(TChartListOrder Value);
-  const String& GetValueSource() const { return FValueSource; }
+  const String& GetValueSource() const;
   void SetValueSource(const String& Value);
   double GetTempValue() const { return FTempValue; }
   void SetTempValue(double Value) { FTempValue = Value; }
@@ -289,15 +290,23 @@ class TChartValueList : public TPersistent {
   double FTotal = 0;
   double FTotalABS = 0;
   std::int32_t FFiniteCount = 0;
-  String FValueSource;
   bool IDefDateTime = false;
   bool FDateTimeSet = false, FOrderSet = false;  // set by the program or read, not calculated
-  // The stored defaults of Name (the name given at construction) and Order.
-  String IDefName;
+  // Settings most lists keep as made: made when one of them first changes.
+  struct TRareSettings {
+    String ValueSource;
+    // The stored default of Name (the name given at construction), kept once the name changed.
+    String DefaultName;
+    bool NameChanged = false;
+  };
+  std::unique_ptr<TRareSettings> FRare;
+  TRareSettings& Rare();
+  // The stored default of Order.
   TChartListOrder IDefOrder = TChartListOrder::loNone;
-  bool IsNameStored() const { return FName != IDefName; }
+  bool IsNameStored() const { return FRare && FRare->NameChanged && FName != FRare->DefaultName; }
   bool IsOrderStored() const { return FOrder != IDefOrder; }
-  TValueBlocks FBlocks;
+  // Made by GetBlocks or SetBlocks (only long lists use them).
+  std::unique_ptr<TValueBlocks> FBlocks;
   std::uint64_t FBlocksStamp = ~std::uint64_t(0);
   std::uint64_t FAscendingStamp = ~std::uint64_t(0);
   TValueStatistics FStatistics;

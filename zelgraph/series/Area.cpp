@@ -146,9 +146,9 @@ void TAreaSeries::PrepareLegendCanvas(std::int32_t, TAlphaColor& BackColor, TBru
 void TAreaSeries::DrawLegendShape(std::int32_t ValueIndex, const TRectF& Rect) {
   if (!FParent || !FParent->GetCanvas()) return;
   if (FAreaBrush->HasGradient())
-    FParent->SetBrushCanvas(GetSeriesColor(), FAreaBrush, FBrush->GetBackColor());
+    FParent->SetBrushCanvas(GetSeriesColor(), FAreaBrush, GetBrush()->GetBackColor());
   else
-    FParent->SetBrushCanvas(GetSeriesColor(), FBrush, FBrush->GetColor());
+    FParent->SetBrushCanvas(GetSeriesColor(), GetBrush(), GetBrush()->GetColor());
   if (FAreaBrush->HasImage() && FAreaBrush->ExistingImage()->Valid()) {
     TAlphaColor Color = FAreaBrush->GetColor();
     if (Color == clZelDefault) Color = LegendItemColor(ValueIndex);

@@ -171,10 +171,8 @@ TFastLineSeries::TFastLineSeries(TComponent* AOwner) : TCustomLineSeries(AOwner)
   DrawBetweenPoints = true;
   IMandatoryPen = true;
   FTreatNulls = TTreatNullsStyle::tnIgnore;
-  // Hover highlighting stays off unless asked for.
-  TZelSelected* Sel = GetSelected();
-  Sel->GetHover()->SetVisible(false);
-  Sel->GetHover()->DefaultVisible = false;
+  // Hover highlighting stays off unless asked for; the settings are made when first used.
+  ISelectedOnUse = TSelectedOnUse{true, false, false, false};
 }
 
 TFastLineSeries::~TFastLineSeries() {

@@ -65,9 +65,9 @@ void SetPenVisibleQuiet(TZelPen* Pen, bool Visible) {
 // Construction
 
 TCustomSeries::TCustomSeries(TComponent* AOwner) : TCustomLineSeries(AOwner) {
-  FBrush->SetColor(clZelDefault);
-  FBrush->SetBackColor(clZelDefault);
-  FBrush->SetOnChanged([this](TObject* Sender) { ChangedBrush(Sender); });
+  GetBrush()->SetColor(clZelDefault);
+  GetBrush()->SetBackColor(clZelDefault);
+  GetBrush()->SetOnChanged([this](TObject* Sender) { ChangedBrush(Sender); });
   auto Changed = [this](TObject* Sender) { CanvasChanged(Sender); };
   FAreaBrush = new TZelBrush(Changed);
   FAreaBrush->InitColor(0xFF808080);
@@ -138,8 +138,8 @@ void TCustomSeries::SetAreaChartBrush(TZelBrush* Value) {
 
 TBrushKind TCustomSeries::GetAreaBrush() const { return FAreaBrush->GetKind(); }
 void TCustomSeries::SetAreaBrushStyle(TBrushKind Value) { FAreaBrush->SetKind(Value); }
-TBrushKind TCustomSeries::GetLineBrush() const { return FBrush->GetKind(); }
-void TCustomSeries::SetLineBrush(TBrushKind Value) { FBrush->SetKind(Value); }
+TBrushKind TCustomSeries::GetLineBrush() const { return GetBrush()->GetKind(); }
+void TCustomSeries::SetLineBrush(TBrushKind Value) { GetBrush()->SetKind(Value); }
 
 void TCustomSeries::SetAreaLinesPen(TZelPen* Value) {
   if (Value && Value != FAreaLinesPen) FAreaLinesPen->Assign(Value);
@@ -189,12 +189,12 @@ void TCustomSeries::SetStacked(TCustomSeriesStack Value) {
 
 void TCustomSeries::SetSmoothed(bool Value) { SetBooleanProperty(FSmoothed, Value); }
 
-TZelGradient* TCustomSeries::GetGradient() { return FBrush->GetGradient(); }
+TZelGradient* TCustomSeries::GetGradient() { return GetBrush()->GetGradient(); }
 
 void TCustomSeries::ResetBrush() {
-  FBrush->SetKind(TBrushKind::Solid);
-  FBrush->SetColor(clZelDefault);
-  FBrush->SetBackColor(clZelDefault);
+  GetBrush()->SetKind(TBrushKind::Solid);
+  GetBrush()->SetColor(clZelDefault);
+  GetBrush()->SetBackColor(clZelDefault);
   SetDefaultColor();
   Repaint();
 }
@@ -453,10 +453,10 @@ void TCustomSeries::DrawPointer(std::int32_t X, std::int32_t Y, TAlphaColor Colo
 void TCustomSeries::LinePrepareCanvas(TCanvas3D* Canvas, TAlphaColor Color) {
   if (Canvas->GetMonochrome()) Color = 0xFFFFFFFF;
   if (Is3D()) {
-    if (HasPicture(FBrush))
-      Canvas->AssignBrush(FBrush, Color, FBrush->GetBackColor());
+    if (HasPicture(GetBrush()))
+      Canvas->AssignBrush(GetBrush(), Color, GetBrush()->GetBackColor());
     else {
-      Canvas->GetBrush()->SetKind(FBrush->GetKind());
+      Canvas->GetBrush()->SetKind(GetBrush()->GetKind());
       Canvas->GetBrush()->SetColor(Color);
     }
     Canvas->AssignVisiblePenColor(FPen, FPen->GetColor());
@@ -732,15 +732,15 @@ void TCustomSeries::DrawPoint(std::int32_t ValueIndex, std::int32_t X, std::int3
     TAlphaColor Face;
     if (!FColorEachLine && !FDrawArea)
       Face = GetSeriesColor();
-    else if (FBrush->GetColor() == clZelDefault)
+    else if (GetBrush()->GetColor() == clZelDefault)
       Face = GetAreaBrushColor(TmpColor);
     else
-      Face = GetAreaBrushColor(FBrush->GetColor());
-    if (HasPicture(FBrush))
-      FParent->SetBrushCanvas(Face, FBrush, static_cast<TAlphaColor>(-1));
+      Face = GetAreaBrushColor(GetBrush()->GetColor());
+    if (HasPicture(GetBrush()))
+      FParent->SetBrushCanvas(Face, GetBrush(), static_cast<TAlphaColor>(-1));
     else {
       Canvas->GetBrush()->SetColor(Face);
-      Canvas->GetBrush()->SetKind(FBrush->GetKind());
+      Canvas->GetBrush()->SetKind(GetBrush()->GetKind());
     }
     if (!HoverPrevious(ValueIndex)) Canvas->AssignVisiblePenColor(FPen, FPen->GetColor());
     if (FStairs)
@@ -844,7 +844,7 @@ void TCustomSeries::FinishLineStrokes() {
 
 bool TCustomSeries::CanMergeLineStrokes(std::optional<TColumnStrokes>& Strokes) {
   if (!ZelMergeSamePixels || !FDrawLine || FDrawArea || Is3D() || FPointer->GetVisible() || !FParent ||
-      FParent->OnDrawValue || FTransparency != 0 || (HoverEnabled() && FSelected->GetHoverIndex() >= 0))
+      FParent->OnDrawValue || FTransparency != 0 || (HoverEnabled() && HoverIndex() >= 0))
     return false;
   if (ClassType() != TCustomSeries::StaticClass()) return false;
   TCanvas3D* Canvas = FParent->GetCanvas();
@@ -884,7 +884,7 @@ void TCustomSeries::DrawLinePlane(std::int32_t ValueIndex, std::int32_t X, std::
       tmpDark3DRatio < double(OldY - Y) / double(X - OldX))
     BrushColor = ApplyDark(BrushColor, DarkColorQuantity);
   if (Canvas->GetMonochrome()) BrushColor = 0xFFFFFFFF;
-  FParent->SetBrushCanvas(BrushColor, FBrush, FBrush->GetBackColor());
+  FParent->SetBrushCanvas(BrushColor, GetBrush(), GetBrush()->GetBackColor());
   Canvas->Plane3D(Pt(OldX, OldY), Pt(X, Y), StartZ, EndZ);
 }
 
@@ -1099,7 +1099,7 @@ bool TCustomSeries::CanMergePointers(bool InPointLoop) {
 bool TCustomSeries::CanMergeAreaColumns() {
   if (!ZelMergeSamePixels || !FDrawArea || FStairs || Is3D() || FPointer->GetVisible() || !FParent ||
       FTransparency != 0 ||
-      FParent->OnDrawValue || (HoverEnabled() && FSelected->GetHoverIndex() >= 0))
+      FParent->OnDrawValue || (HoverEnabled() && HoverIndex() >= 0))
     return false;
   if (ClassType() != TCustomSeries::StaticClass() && ClassType() != TAreaSeries::StaticClass()) return false;
   TCanvas3D* Canvas = FParent->GetCanvas();
@@ -1216,7 +1216,7 @@ void TCustomSeries::DrawGatheredPointers(std::vector<TPointerDraw>& Draws) {
   const std::int32_t W = Round(FParent->GetWidth()) + 2 * Margin, H = Round(FParent->GetHeight()) + 2 * Margin;
   const std::size_t Bits = static_cast<std::size_t>(std::max(W, 0)) * static_cast<std::size_t>(std::max(H, 0));
   IPixelsTaken.assign((Bits + 63) / 64, 0);
-  const std::int32_t Hovered = HoverEnabled() ? FSelected->GetHoverIndex() : -1;
+  const std::int32_t Hovered = HoverEnabled() ? HoverIndex() : -1;
   TSeriesPointer* P = FPointer;
   constexpr std::int32_t Skip = -2;
   for (auto It = Draws.rbegin(); It != Draws.rend(); ++It) {
@@ -1304,7 +1304,7 @@ void TCustomSeries::DrawAllValues() {
     if (!DoDrawAll(FOutLine, FOutLine->GetColor(), false)) DrawOutlinePoints();
   if (!Is3D() && FDrawLine && !FPen->GetVisible() && !FDrawArea) FPen->Show();
   if (!DoDrawAll(FPen, GetSeriesColor(), true)) {
-    FParent->GetCanvas()->AssignBrush(FBrush, FBrush->GetColor(), FBrush->GetBackColor());
+    FParent->GetCanvas()->AssignBrush(GetBrush(), GetBrush()->GetColor(), GetBrush()->GetBackColor());
     RunPointLoop();
   }
 }
@@ -1352,7 +1352,7 @@ bool TCustomSeries::DoDrawAll(TZelPen* APen, TAlphaColor AColor, bool Main) {
   if (FDrawArea) {
     const std::int32_t Origin = GetOriginPos(Last);
     Canvas->AssignVisiblePenColor(APen, APen->GetColor());
-    Canvas->AssignBrush(FBrush, GetSeriesColor(), FBrush->GetBackColor());
+    Canvas->AssignBrush(GetBrush(), GetSeriesColor(), GetBrush()->GetBackColor());
     const TPointF FirstP = P.front(), LastP = P.back();
     std::vector<TPointF> Poly = P;
     if (YMandatory) {

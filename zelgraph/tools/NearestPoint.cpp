@@ -36,7 +36,7 @@ ZEL_DEFINE_COMPONENT_CLASS(TNearestTool, TZelCustomToolSeries)
 
 TNearestTool::TNearestTool(TComponent* AOwner) : TZelCustomToolSeries(AOwner) {
   FLinePen = CreateChartPen();
-  FBrush->InitKind(TBrushKind::None);
+  GetBrush()->InitKind(TBrushKind::None);
   FPen->InitStyle(TPenStyle::psDot);
   FPen->InitColor(0xFFFFFFFF);
   FPen->InitWidth(3);
@@ -195,7 +195,7 @@ void TNearestTool::PaintHint() {
   if (FStyle != TNearestToolStyle::hsNone) {
     const TRectF R = RectFromCenter(static_cast<float>(X), static_cast<float>(Y), static_cast<float>(FSize),
                                     static_cast<float>(FSize));
-    C->AssignBrush(FBrush, 0xFF000000);
+    C->AssignBrush(GetBrush(), 0xFF000000);
     C->SetBackMode(TCanvasBackMode::cbmTransparent);
     switch (FStyle) {
       case TNearestToolStyle::hsCircle:

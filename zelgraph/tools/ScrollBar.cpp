@@ -86,8 +86,8 @@ TZelScrollBar::TZelScrollBar(TComponent* AOwner) : TZelCustomTool(AOwner) {
   FArrowBrush->InitBackColor(0xFFA9A9A9);
   FDisabledArrow = new TZelBrush(Changed);
   FDisabledArrow->InitBackColor(0xFFFFFFFF);
-  FBrush->InitColor(0xFFFFFFFF);
-  FBrush->InitBackColor(DefaultBackColor);
+  GetBrush()->InitColor(0xFFFFFFFF);
+  GetBrush()->InitBackColor(DefaultBackColor);
   FPen->InitColor(0xFFA9A9A9);
 }
 
@@ -108,10 +108,10 @@ void TZelScrollBar::Assign(TPersistent* Source) {
     FBevel = S->FBevel;
     FDisabledArrow->Assign(S->FDisabledArrow);
     FDrawStyle = S->FDrawStyle;
-    if (TZelGradient* G = S->FBrush->ExistingGradient())
-      FBrush->SetGradient(G);
+    if (TZelGradient* G = S->GetBrush()->ExistingGradient())
+      GetBrush()->SetGradient(G);
     else
-      FBrush->SetGradient(nullptr);
+      GetBrush()->SetGradient(nullptr);
     FInitial = S->FInitial;
     FMinSize = S->FMinSize;
     FRoundSize = S->FRoundSize;
@@ -190,10 +190,10 @@ void TZelScrollBar::SetBevel(TPanelBevel Value) {
 void TZelScrollBar::SetRoundSize(std::int32_t Value) { SetIntegerProperty(FRoundSize, Value); }
 void TZelScrollBar::SetMinThumbSize(std::int32_t Value) { SetIntegerProperty(FMinSize, Value); }
 void TZelScrollBar::SetHorizontal(bool Value) { SetBooleanProperty(FHorizontal, Value); }
-TAlphaColor TZelScrollBar::GetBackColor() const { return FBrush->GetBackColor(); }
-void TZelScrollBar::SetBackColor(TAlphaColor Value) { FBrush->SetBackColor(Value); }
-TZelGradient* TZelScrollBar::GetGradient() { return FBrush->GetGradient(); }
-void TZelScrollBar::SetGradient(TZelGradient* Value) { FBrush->SetGradient(Value); }
+TAlphaColor TZelScrollBar::GetBackColor() const { return GetBrush()->GetBackColor(); }
+void TZelScrollBar::SetBackColor(TAlphaColor Value) { GetBrush()->SetBackColor(Value); }
+TZelGradient* TZelScrollBar::GetGradient() { return GetBrush()->GetGradient(); }
+void TZelScrollBar::SetGradient(TZelGradient* Value) { GetBrush()->SetGradient(Value); }
 TZelBrush* TZelScrollBar::GetThumbBrush() const { return FThumb->GetBrush(); }
 void TZelScrollBar::SetThumbBrush(TZelBrush* Value) {
   if (Value) FThumb->SetBrush(Value);
@@ -293,7 +293,7 @@ void TZelScrollBar::Draw() {
 
   // The track.
   C->AssignVisiblePen(FPen);
-  C->AssignBrush(FBrush);
+  C->AssignBrush(GetBrush());
   const TRectF Main = MainRect();
   if (FRoundSize != 0)
     C->RoundRect(Main, FRoundSize, FRoundSize);
