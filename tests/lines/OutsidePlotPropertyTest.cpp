@@ -5,7 +5,7 @@
 //    logarithmic axes, panes of custom axes, the top and right axes, horizontal series, 3D);
 //  - the automatic ends of the axes follow the values through random changes (add, delete,
 //    change, clear, NaN, series switched off), against a model taken straight from the values.
-// ZEL_OUTSIDE_PLOT_CASES widens the run (default 60), ZEL_OUTSIDE_PLOT_CASE=n replays case n
+// ZEL_OUTSIDE_PLOT_CASES widens the run (default 100 charts and 60 series of changes), ZEL_OUTSIDE_PLOT_CASE=n replays case n
 // alone. A failure prints its case number.
 #include <gtest/gtest.h>
 
@@ -86,6 +86,7 @@ TOwned<TChart> RandomChart(int Case, std::ostringstream& Told) {
   }
   const bool Log = R.Chance(0.2);  // logarithmic axes: positive values
   const int Series = R.Int(3, 40);
+  std::vector<double> Firsts, Lasts;  // the series' first and last places along their axes
   for (int K = 0; K < Series; ++K) {
     TChartSeries* S = nullptr;
     const int Kind = R.Int(0, 3);
@@ -133,6 +134,8 @@ TOwned<TChart> RandomChart(int Case, std::ostringstream& Told) {
       if (R.Chance(0.05)) S->SetNull(At);
     }
     if (R.Chance(0.1)) S->GetMarks()->SetVisible(true);
+    if (const double P = S->NotMandatoryValueList->Value[0]; std::isfinite(P)) Firsts.push_back(P);
+    if (const double P = S->NotMandatoryValueList->Value[S->Count() - 1]; std::isfinite(P)) Lasts.push_back(P);
   }
 
   // The view: the series' own axes zoomed to a window of some of them, or left automatic.
@@ -142,6 +145,28 @@ TOwned<TChart> RandomChart(int Case, std::ostringstream& Told) {
     if (!R.Chance(0.8)) return;
     double Lo = Along && Log ? R.Spread(1, 1000) : R.Uniform(-60, 1000);
     double Hi = Along && Log ? Lo * R.Spread(1.01, 10) : Lo + R.Spread(0.5, 300);
+    // Often an end just short of where a series starts or ends: its pointers and lines then
+    // reach over the edge.
+    const bool Below = R.Chance(0.7);  // the upper end below a series' start, or the lower above an end
+    const std::vector<double>& Ends = Below ? Firsts : Lasts;
+    if (!Ends.empty() && R.Chance(0.7)) {
+      const double P = Ends[static_cast<std::size_t>(R.Int(0, static_cast<int>(Ends.size()) - 1))];
+      const double Short = R.Uniform(0, 0.04);
+      if (Log) {
+        const double Ratio = Hi / Lo;
+        if (Below) {
+          Hi = P / std::pow(Ratio, Short);
+          Lo = Hi / Ratio;
+        } else {
+          Lo = P * std::pow(Ratio, Short);
+          Hi = Lo * Ratio;
+        }
+      } else {
+        const double Span = Hi - Lo;
+        Hi = Below ? P - Span * Short : P + Span * (1 + Short);
+        Lo = Hi - Span;
+      }
+    }
     A->SetMinMax(Lo, Hi);
   };
   View(C->GetBottomAxis(), true);
@@ -167,9 +192,12 @@ int Differences(TBitmap* A, TBitmap* B, std::ostringstream& First) {
 TEST(OutsidePlotProperty, SkippedSeriesPaintAsDrawnInFull) {
   std::int64_t Skipped = 0;
   int Failed = 0;
-  for (int Case : Cases(60)) {
+  for (int Case : Cases(100)) {
     std::ostringstream Told;
     TOwned<TChart> Chart = RandomChart(Case, Told);
+    std::unique_ptr<TBitmap>(PaintToBitmap(Chart.get()));  // the first paint settles the layout
+    Chart->Invalidate();
+    Chart->ISeriesSkipped = 0;
     Chart->ISkipSeriesOutsidePlot = true;
     std::unique_ptr<TBitmap> Fast(PaintToBitmap(Chart.get()));
     const std::int64_t Before = Chart->ISeriesSkipped;
