@@ -192,6 +192,20 @@ void TGradient::Assign(TPersistent* Source) {
     return;
   }
   if (S == this) return;
+  // The same gradient again (a brush copied onto the canvas for every element drawn) changes
+  // nothing.
+  auto SameStops = [this, S] {
+    if (FPoints.FTwoDefault || S->FPoints.FTwoDefault) return FPoints.FTwoDefault && S->FPoints.FTwoDefault;
+    if (FPoints.FItems.size() != S->FPoints.FItems.size()) return false;
+    for (std::size_t I = 0; I < FPoints.FItems.size(); ++I)
+      if (FPoints.FItems[I]->GetColor() != S->FPoints.FItems[I]->GetColor() ||
+          FPoints.FItems[I]->GetOffset() != S->FPoints.FItems[I]->GetOffset())
+        return false;
+    return true;
+  };
+  if (FStyle == S->FStyle && FStartPosition == S->FStartPosition && FStopPosition == S->FStopPosition &&
+      FRadialTransform == S->FRadialTransform && SameStops())
+    return;
   {
     TEventMute Mute(OnChanged);
     FPoints.Clear();

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -1137,6 +1138,7 @@ class TChartAxis : public TCollectionItem {
   bool ChartFastCalc() const;
   bool ChartAxisBehind() const;
   double ChartMinMax(bool IsMin);
+  std::pair<double, double> ChartMinMax();
   // The smallest value above 0 of the data the axis (its outermost master) shows; 0 when none.
   double ChartMinPositive() const;
   void ChartChangedAxisScale();

@@ -45,6 +45,10 @@ double TChartAxis::ChartMinMax(bool IsMin) {
   return FParentChart ? FParentChart->InternalMinMax(this, IsMin, FHorizontal) : 0;
 }
 
+std::pair<double, double> TChartAxis::ChartMinMax() {
+  return FParentChart ? FParentChart->InternalMinMax(this, FHorizontal) : std::pair<double, double>(0, 0);
+}
+
 double TChartAxis::ChartMinPositive() const {
   const TChartAxis* A = this;
   while (A->FMaster) A = A->FMaster;

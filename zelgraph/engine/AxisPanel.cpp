@@ -612,10 +612,13 @@ void TCustomAxisPanel::DrawAllSeries() {
   if (!List.empty()) {
     std::vector<TChartSeries*> Order = List;
     if (!C->GetSupportsFullRotation() && !List.front()->DrawSeriesAscending()) std::reverse(Order.begin(), Order.end());
+    // A series taken out of the chart while another draws is not drawn.
+    const std::uint64_t Removals = FSeriesList->GetRemovals();
+    auto Listed = [&](TChartSeries* S) { return FSeriesList->GetRemovals() == Removals || FSeriesList->IndexOf(S) >= 0; };
     for (TChartSeries* S : Order)
-      if (S->GetActive() && FSeriesList->IndexOf(S) >= 0) DrawSeries(S);
+      if (S->GetActive() && Listed(S)) DrawSeries(S);
     for (TChartSeries* S : Order) {
-      if (!S->GetActive() || FSeriesList->IndexOf(S) < 0 || !S->HasMarks() || !S->GetMarks()->GetOnTop()) continue;
+      if (!S->GetActive() || !S->HasMarks() || !S->GetMarks()->GetOnTop() || !Listed(S)) continue;
       const String Name = !C->SupportsID     ? String()
                           : S->GetName().empty() ? IntToStr(S->GetIndex())
                                                  : S->GetName();
@@ -657,6 +660,10 @@ void TCustomAxisPanel::DrawSeries(TChartSeries* S) {
   }
   S->CalcFirstLastVisibleIndex();
   if (S->GetFirstVisibleIndex() == -1) return;
+  if (DrawsOutsidePlot(S)) {
+    ++ISeriesSkipped;
+    return;
+  }
   const bool Hides = S->GetHideWhenVisible();
   if (!Hides && S->UseAxis() && FClipPoints) ClipRegionCreate();
   S->BeginEntity();
@@ -672,6 +679,37 @@ void TCustomAxisPanel::DrawSeries(TChartSeries* S) {
   }
   ClipRegionDone();
   S->DoAfterDrawValues();
+}
+
+bool TCustomAxisPanel::DrawsOutsidePlot(TChartSeries* S) {
+  if (!ISkipSeriesOutsidePlot || GetView3D() || !FClipPoints || !S->UseAxis() || S->GetHideWhenVisible()) return false;
+  if (S->BeforeDrawValues || S->AfterDrawValues || (S->GetTransform() && S->GetTransform()->Enabled)) return false;
+  if (S->HasMarks() && S->GetMarks()->GetVisible()) return false;
+  const float Reach = S->PointReach();
+  if (Reach < 0 || !CanClip()) return false;
+  TChartValueList* List = S->NotMandatoryValueList;
+  if (List->GetOrder() != TChartListOrder::loAscending) return false;
+  // The points drawn: the visible range and the one before it, from which a line comes in.
+  // Where X ascends (asked last: the first time it walks the values), their pixels run
+  // monotonely from the first to the last.
+  const std::int32_t First = std::max(S->GetFirstVisibleIndex() - 1, 0), Last = S->GetLastVisibleIndex();
+  float A, B, Low, High;
+  if (S->YMandatory) {
+    A = static_cast<float>(S->CalcXPos(First));
+    B = static_cast<float>(S->CalcXPos(Last));
+    Low = ChartRect.Left;
+    High = ChartRect.Right;
+  } else {
+    A = static_cast<float>(S->CalcYPos(First));
+    B = static_cast<float>(S->CalcYPos(Last));
+    Low = ChartRect.Top - 1;  // the clip of the points (ClipRegionCreate)
+    High = ChartRect.Bottom + 1;
+  }
+  if (!((A > High + Reach && B > High + Reach) || (A < Low - Reach && B < Low - Reach))) return false;
+  if (FTools)
+    for (TZelCustomTool* T : FTools->GetList())
+      if (T->GetActive() && T->HearsSeriesEvents()) return false;
+  return List->IsAscendingFinite();
 }
 
 void TCustomAxisPanel::DrawSeriesSharedSlot(TChartSeries* S) {
@@ -1009,27 +1047,32 @@ TChartSeries* TCustomAxisPanel::GetAxisSeriesMaxPoints(TChartAxis* Axis) const {
 // --- questions of the axes and the legend ---
 
 double TCustomAxisPanel::InternalMinMax(TChartAxis* Axis, bool IsMin, bool IsX) {
-  if (!Axis) return 0;
+  const std::pair<double, double> R = InternalMinMax(Axis, IsX);
+  return IsMin ? R.first : R.second;
+}
+
+std::pair<double, double> TCustomAxisPanel::InternalMinMax(TChartAxis* Axis, bool IsX) {
+  if (!Axis) return {0, 0};
   if (Axis->IsDepthAxis()) {
     auto* D = dynamic_cast<TChartDepthAxis*>(Axis);
     if (D && Axis->GetLabelStyle() != TAxisLabelStyle::talValue && D->GetLabelsAsSeriesTitles())
-      return IsMin ? -0.5 : FMaxZOrder + 0.5;
+      return {-0.5, FMaxZOrder + 0.5};
     bool First = true;
-    double R = 0;
+    double Min = 0, Max = 0;
     for (TChartSeries* S : FSeriesList->GetList()) {
       if (!S->GetActive()) continue;
-      const double V = IsMin ? S->MinZValue() : S->MaxZValue();
-      if (First || (IsMin ? V < R : V > R)) R = V;
+      const double Lo = S->MinZValue(), Hi = S->MaxZValue();
+      if (First || Lo < Min) Min = Lo;
+      if (First || Hi > Max) Max = Hi;
       First = false;
     }
-    return R;
+    return {Min, Max};
   }
-  double R = 0;
-  TChartSeries* AS = GetAxisSeries(Axis);
-  const bool Paged = (!AS || AS->YMandatory) ? IsX : !IsX;
   const std::int32_t PerPage = FPage->GetMaxPointsPerPage();
-  if (PerPage > 0 && Paged) {
-    TChartSeries* M = GetAxisSeriesMaxPoints(Axis);
+  if (PerPage > 0) {
+    TChartSeries* AS = GetAxisSeries(Axis);
+    const bool Paged = (!AS || AS->YMandatory) ? IsX : !IsX;
+    TChartSeries* M = Paged ? GetAxisSeriesMaxPoints(Axis) : nullptr;
     if (M && M->Count() > 0) {
       std::int32_t FirstIndex = 0, LastIndex = 0;
       M->CalcFirstLastPage(FirstIndex, LastIndex);
@@ -1038,48 +1081,68 @@ double TCustomAxisPanel::InternalMinMax(TChartAxis* Axis, bool IsMin, bool IsX) 
       // The page's ends are its first and last finite values.
       while (FirstIndex <= LastIndex && FirstIndex >= 0 && !std::isfinite(V->Value[FirstIndex])) ++FirstIndex;
       while (LastIndex >= FirstIndex && !std::isfinite(V->Value[LastIndex])) --LastIndex;
-      if (FirstIndex < 0 || FirstIndex > LastIndex) return 0;
-      if (IsMin) return V->Value[FirstIndex];
+      if (FirstIndex < 0 || FirstIndex > LastIndex) return {0, 0};
+      const double Lo = V->Value[FirstIndex];
       double Max = V->Value[LastIndex];
       const std::int32_t N = LastIndex - FirstIndex + 1;
       if (!FPage->GetScaleLastPage() && N < PerPage) {
-        const double Lo = V->Value[FirstIndex];
         if (Max == Lo)
           Max = Lo + static_cast<double>(PerPage) / N;
         else
           Max = Lo + PerPage * (Max - Lo) / N;
       }
-      return Max;
+      return {Lo, Max};
     }
   }
-  const bool AnyOnAxis = NoActiveSeries(Axis);
-  bool First = true;
+  // One walk for both ends: the extent of the active series on the axis, or of every series on
+  // it where none of those is active. Values that are not finite take no part: a series
+  // without a finite value adds nothing.
+  struct TExtent {
+    bool AnyMin = false, AnyMax = false;
+    double Min = 0, Max = 0;
+    void Add(double Lo, double Hi) {
+      if (std::isfinite(Lo) && (!AnyMin || Lo < Min)) {
+        Min = Lo;
+        AnyMin = true;
+      }
+      if (std::isfinite(Hi) && (!AnyMax || Hi > Max)) {
+        Max = Hi;
+        AnyMax = true;
+      }
+    }
+  };
+  TExtent Active, All;
+  bool AnyActive = false;
+  const bool PageScale = PerPage > 0 && FPage->GetAutoScale();
+  const std::int32_t From = PageScale ? FPage->FirstValueIndex() : 0;
   for (TChartSeries* S : FSeriesList->GetList()) {
-    if (!InAxisExtent(S, Axis, IsX, AnyOnAxis)) continue;
-    double V;
-    // Values that are not finite take no part in the extent: a series without a finite value
-    // adds nothing.
-    if (PerPage > 0 && FPage->GetAutoScale()) {
-      const std::int32_t From = FPage->FirstValueIndex();
+    const bool On = S->GetActive();
+    if (On && !AnyActive && S->AssociatedToAxis(Axis)) AnyActive = true;
+    if (S->Count() == 0 || !InAxisExtent(S, Axis, IsX, true)) continue;
+    double Lo, Hi;
+    if (PageScale) {
       if (From >= S->Count()) continue;
       const std::int32_t To = std::min(S->Count(), From + PerPage);
       TChartValueList* L = IsX ? S->GetXValues() : S->GetYValues();
       TValueStatistics Page;
       for (std::int32_t I = From; I < To; ++I) Page.Add(L->Value[I]);
       if (Page.Finite == 0) continue;
-      V = IsMin ? Page.Min : Page.Max;
+      Lo = Page.Min;
+      Hi = Page.Max;
     } else if (!(IsX ? S->GetXValues() : S->GetYValues())->HasFiniteValue()) {
       continue;
     } else if (IsX) {
-      V = IsMin ? S->MinXValue() : S->MaxXValue();
+      Lo = S->MinXValue();
+      Hi = S->MaxXValue();
     } else {
-      V = IsMin ? S->MinYValue() : S->MaxYValue();
+      Lo = S->MinYValue();
+      Hi = S->MaxYValue();
     }
-    if (!std::isfinite(V)) continue;
-    if (First || (IsMin ? V < R : V > R)) R = V;
-    First = false;
+    if (On) Active.Add(Lo, Hi);
+    All.Add(Lo, Hi);
   }
-  return R;
+  const TExtent& E = AnyActive ? Active : All;
+  return {E.Min, E.Max};
 }
 
 bool TCustomAxisPanel::InAxisExtent(TChartSeries* S, TChartAxis* Axis, bool IsX, bool AnyOnAxis) const {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/Classes.h"
@@ -175,6 +176,10 @@ class TCustomAxisPanel : public TCustomZelPanelExtended {
   void DrawAllAxis();
   void DrawAllSeries();
   void DrawSeries(TChartSeries* S);
+  // Whether everything series S draws in its visible range lies beyond one end of the plot
+  // along the series' own axis, far enough that the plot's clip takes it all, and its drawing
+  // leaves no other trace (no marks, no handler or tool told of it): it is then not drawn.
+  bool DrawsOutsidePlot(TChartSeries* S);
   void DrawMarksSeries(TChartSeries* S);
   void ClipRegionCreate();
   void ClipRegionDone();
@@ -239,6 +244,8 @@ class TCustomAxisPanel : public TCustomZelPanelExtended {
   double MinYValue(TChartAxis* Axis) { return InternalMinMax(Axis, true, false); }
   double MaxYValue(TChartAxis* Axis) { return InternalMinMax(Axis, false, false); }
   double InternalMinMax(TChartAxis* Axis, bool IsMin, bool IsX);
+  // Both ends of the extent InternalMinMax gives, from one walk over the series.
+  std::pair<double, double> InternalMinMax(TChartAxis* Axis, bool IsX);
   // The smallest value above 0 among the values InternalMinMax takes its extent from (all of a
   // series' values, whatever page shows); 0 when none is.
   double MinPositiveValue(TChartAxis* Axis, bool IsX);
@@ -362,6 +369,10 @@ class TCustomAxisPanel : public TCustomZelPanelExtended {
   // The paint's number (counted up as it draws the axes): an axis drawn again in the paint draws
   // the labels it laid out.
   std::uint64_t IPaintNumber = 0;
+  // Series wholly beyond the plot are not drawn (DrawsOutsidePlot); off, every series is drawn
+  // in full (for tests that compare the two pictures).
+  bool ISkipSeriesOutsidePlot = true;
+  std::int64_t ISeriesSkipped = 0;  // series not drawn so, counted over the chart's paints
   // While a paint draws the axes: the parts the axes' labels keep clear of, each box where it is
   // seen, with its axis (none for a part around the plot): from the start the chart's titles and
   // legend and every axis' title, then the labels of each axis drawn. The labels an axis draws

@@ -50,8 +50,11 @@ double ZelNextStep(double Value) {
 
 void TChartAxis::CalcMinMax(double& AMin, double& AMax) {
   // A sub-axis takes its automatic ends from its master's scale.
-  if (FAutomatic || FAutomaticMaximum) AMax = FMaster ? FMaster->IMaximum : ChartMinMax(false);
-  if (FAutomatic || FAutomaticMinimum) AMin = FMaster ? FMaster->IMinimum : ChartMinMax(true);
+  const bool AutoMax = FAutomatic || FAutomaticMaximum, AutoMin = FAutomatic || FAutomaticMinimum;
+  if (!AutoMax && !AutoMin) return;
+  const std::pair<double, double> Ends = FMaster ? std::pair(FMaster->IMinimum, FMaster->IMaximum) : ChartMinMax();
+  if (AutoMax) AMax = Ends.second;
+  if (AutoMin) AMin = Ends.first;
 }
 
 void TChartAxis::AdjustMaxMin() {

@@ -163,6 +163,8 @@ class TCustomChartSeries : public TCustomChartElement {
   void DefineProperties(TFiler* Filer) override;
 
   ~TCustomChartSeries() override;
+  // The transform the series' canvas entity draws with (nullptr: none).
+  TZelTransform* GetTransform() const { return Transform; }
 
  protected:
   String FIdentifier;
@@ -566,6 +568,10 @@ class TChartSeries : public TCustomChartSeries {
   String YValueToText(double Value);
   virtual void CalcSelectionPos(std::int32_t ValueIndex, std::int32_t& X, std::int32_t& Y);
   virtual bool IsPointInChartRect(std::int32_t ValueIndex);
+  // How far, in pixels, what the series draws for its points (lines, dots, pointers) reaches
+  // from their pixels along either axis, where the kind knows it in the series' present
+  // settings; negative where it does not (its drawing is then never skipped).
+  virtual float PointReach() { return -1; }
   virtual bool AssociatedToAxis(TChartAxis* Axis);
   virtual TChartValueList* ValueListOfAxis(TChartAxis* Axis);
   virtual bool UseAxis() { return true; }

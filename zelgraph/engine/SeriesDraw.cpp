@@ -227,7 +227,7 @@ void TChartSeries::BeginEntity() {
   if (!Canvas) return;
   if (Transform) Transform->Origin = TPointF(static_cast<float>(FParent->GetChartXCenter()),
                                               static_cast<float>(FParent->GetChartYCenter()));
-  Canvas->BeginEntity(SeriesNameOrIndex(this), nullptr, Transform);
+  Canvas->BeginEntity(Canvas->SupportsID ? SeriesNameOrIndex(this) : String(), nullptr, Transform);
 }
 
 // Depth

@@ -67,6 +67,7 @@ void TChartSeriesList::Notify(TChartSeries* const& Item, TListNotification Actio
     // An item not added at the end leaves the other places to be checked on use.
     return;
   }
+  ++FRemovals;
   auto It = FPlaces.find(Item);
   if (It == FPlaces.end()) return;
   // The first item gone moves every other one place down: one count for all of them.

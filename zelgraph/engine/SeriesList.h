@@ -73,6 +73,9 @@ class TChartSeriesList : public TCustomSeriesList {
   int IndexOf(TChartSeries* const& Item) const;
   bool Contains(TChartSeries* const& Item) const { return IndexOf(Item) >= 0; }
   int Remove(TChartSeries* const& Item);
+  // How often a series left the list: a copy of the list taken while this stays the same lists
+  // only series still in it.
+  std::uint64_t GetRemovals() const { return FRemovals; }
 
  protected:
   void Notify(TChartSeries* const& Item, TListNotification Action) override;
@@ -86,6 +89,7 @@ class TChartSeriesList : public TCustomSeriesList {
   };
   mutable std::unordered_map<TChartSeries*, TPlace> FPlaces;
   std::int64_t FBase = 0;
+  std::uint64_t FRemovals = 0;
   void Replace() const;
 };
 

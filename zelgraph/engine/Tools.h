@@ -58,6 +58,9 @@ class TZelCustomTool : public TCustomChartElement {
                                   TDragState State, bool& Accept, TDragObject*& DragObject);
   virtual void ChartKeyEvent(TChartKeyEvent AEvent, Word& Key, char32_t& KeyChar, TShiftState Shift);
   virtual void SeriesEvent(TChartToolEvent AEvent, TChartSeries* Series);
+  // Whether SeriesEvent acts on the drawing of a series (a paint then draws every series in
+  // full, even one that lies wholly beyond the plot).
+  virtual bool HearsSeriesEvents() const { return false; }
   virtual void WheelMouseEvent(TWheelMouseEvent AEvent, std::int32_t Delta, std::int32_t X, std::int32_t Y);
   virtual String Description() const { return String(); }
   virtual String LongDescription() const { return String(); }

@@ -323,6 +323,11 @@ void TFastLineSeries::CalcFirstLastVisibleIndex() {
   FFirstVisibleIndex = I;
 }
 
+float TFastLineSeries::PointReach() {
+  // A line, or the dot of a run on one pixel, as wide as the pen (a pixel at least).
+  return std::max(FPen->GetWidth(), 1.0f) + 2;
+}
+
 void TFastLineSeries::DoBeforeParallel() {
   CalcFirstLastVisibleIndex();
   IDeferredPoints = false;

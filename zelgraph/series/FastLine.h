@@ -86,6 +86,7 @@ class TFastLineSeries : public TCustomLineSeries {
   void CalcVerticalMargins(std::int32_t& TopMargin, std::int32_t& BottomMargin) override;
   void AssignFormatting(TChartSeries* Source) override;
   bool CanBeforeParallel() override { return ShouldDrawAsPolyline(); }
+  float PointReach() override;
   void CreateSubGallery(const TAddSubChart& AddSubChart) override;
   void DoBeforeParallel() override;
   void DrawAllValues() override;

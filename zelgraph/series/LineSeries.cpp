@@ -1707,6 +1707,21 @@ bool TCustomSeries::IsPointInChartRect(std::int32_t ValueIndex) {
   return ZelRectIntersects(TRectF(X - H, Y - V, X + H, Y + V), FParent->GetChartRect());
 }
 
+float TCustomSeries::PointReach() {
+  float Reach = std::max({FPen->GetWidth(), FAreaLinesPen->GetWidth(), 1.0f});
+  if (FPointer->GetVisible()) {
+    // Pointers of their own per point, a style or shadow chosen while drawing, or sizes in axis
+    // units reach where only the drawing knows.
+    if (FPointer->Count() > 0 || OnGetPointerStyle || FPointer->ExistingShadow() ||
+        FPointer->GetSizeUnits() != TPointerSizeUnits::suPixels)
+      return -1;
+    const float Size = std::max({static_cast<float>(FPointer->GetHorizSize()),
+                                 static_cast<float>(FPointer->GetVertSize()), std::fabs(FPointer->GetSizeFloat())});
+    Reach = std::max(Reach, 2 * Size + FPointer->GetPen()->GetWidth());
+  }
+  return Reach + 2;
+}
+
 void TCustomSeries::CalcFirstLastVisibleIndex() {
   TCustomLineSeries::CalcFirstLastVisibleIndex();
   if (FFirstVisibleIndex < 0 || FLastVisibleIndex < 0) return;

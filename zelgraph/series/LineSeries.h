@@ -59,6 +59,7 @@ class TCustomSeries : public TCustomLineSeries {
   void DrawHiddenValue(std::int32_t ValueIndex, double LowValue, double HighValue, std::int32_t PixelStep,
                        TChartAxis* Axis);
   bool IsPointInChartRect(std::int32_t ValueIndex) override;
+  float PointReach() override;
   void MouseDown(std::int32_t ValueIndex, TMouseButton Button, TShiftState Shift, std::int32_t X,
                  std::int32_t Y) override;
   bool RaiseClicked() override;
