@@ -161,6 +161,16 @@ String LeftOutUnderNoPart(TChart& C, TChartAxis& A, const std::vector<TDrawnText
   return "";
 }
 
+// Whether an active series of the chart is drawn on axis I.
+bool ShowsASeries(TStateChart& S, std::size_t I) {
+  const std::vector<TSeriesSpec>& Series = S.Spec().Series;
+  for (std::size_t K = 0; K < Series.size() && static_cast<std::int32_t>(K) < S.Chart()->SeriesCount(); ++K)
+    if ((Series[K].HAxis == static_cast<int>(I) || Series[K].VAxis == static_cast<int>(I)) &&
+        S.Chart()->GetSeries(static_cast<std::int32_t>(K))->GetActive())
+      return true;
+  return false;
+}
+
 class TLabelCheck : public TStateCheck {
  public:
   // ZEL_STATE_LABELS=1 lists each axis' labels as drawn after every step.
@@ -220,7 +230,8 @@ class TLabelCheck : public TStateCheck {
     }
     for (std::size_t I = 0; I < S.Axes().size(); ++I) {
       TChartAxis* A = S.Axes()[I];
-      if (!S.Used(I) || !C->IsAxisVisible(A)) continue;
+      // (An axis whose series are all hidden, by the legend's check boxes, labels no values.)
+      if (!S.Used(I) || !C->IsAxisVisible(A) || !ShowsASeries(S, I)) continue;
       const TAxisSpec& AS = Spec.Axes[I];
       const TRectF& Plot = C->GetChartRect();
       const String Name = "axis " + std::to_string(I) + " (" + AS.Describe() + ", shown " +
@@ -731,6 +742,21 @@ constexpr TNamedChart NamedCharts[] = {
     // labels' room drawn short: the labels under it gave way, one label on 134 px.
     {"a rotated view's steep bottom axis and its title over its turned labels, after a pan", 2041,
      "pan(0.324,0.696,0.701,0.942)", nullptr, "too few"},
+    // Labels at an end of a vertical axis beside the chart's title or foot kept below the whole
+    // strip the title took, across the chart, rather than off its text: a label left out where
+    // no part lies.
+    {"a left axis' top label beside the chart's title", 376, "", nullptr, UnderNoPart},
+    {"a right axis' top label beside the chart's title", 2443, "", nullptr, UnderNoPart},
+    {"a left axis' bottom label beside the foot, the legend on the left", 3784, "", nullptr, UnderNoPart},
+    {"a right axis' top label beside the chart's title, after zooms", 1384,
+     "pct(90);axis(3,-0.204);axis(2,0.21);rect(0.541,0.025,0.98,0.219);axis(1,-0.23);box(0.515,0.489,0.98,0.98)",
+     nullptr, UnderNoPart},
+    // A level label of an odd width, centred on its box, was drawn a pixel past it every other
+    // time (its centre rounded half to even, then the text centred on it): over the legend's
+    // frame beside it.
+    {"a right axis' label a pixel past its box, over the legend, after a wheel turn", 4021, "wheel(-1)", nullptr},
+    {"a top axis' end label a pixel past its box, over the legend, after zooms", 1789,
+     "box(0.051,0.521,0.172,0.848);pct(120);axis(0,0.295);box(0.518,0.362,0.98,0.98)", nullptr},
 };
 
 TEST(ChartStateLabels, NamedStates) {
