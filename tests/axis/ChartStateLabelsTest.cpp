@@ -742,6 +742,18 @@ constexpr TNamedChart NamedCharts[] = {
     // labels' room drawn short: the labels under it gave way, one label on 134 px.
     {"a rotated view's steep bottom axis and its title over its turned labels, after a pan", 2041,
      "pan(0.324,0.696,0.701,0.942)", nullptr, "too few"},
+    // A rotated view moves an axis' title out past the band of the labels beside it, those whose
+    // tick lies within the widest label's half of the title's ends too (a label's box reaches
+    // that far from its tick): moved past those under its length alone, it lay over the labels
+    // reaching along it, which gave way: none of a set format's one value (5.5), one label of a
+    // logarithmic axis of base 2 on 437 px.
+    {"a rotated view's top title beyond labels reaching along it, after zooms and a pan", 2591,
+     "box(0.107,0.578,0.245,0.68);rect(0.642,0.058,0.98,0.871);wheel(1);wheel(1);pan(0.594,0.464,0.444,0.401)", nullptr,
+     "too few"},
+    {"a rotated view's bottom title beyond labels reaching along it, after zooms", 4952,
+     "pct(70);box(0.304,0.243,0.425,0.962);back(0.554,0.78,0.295,0.326);box(0.546,0.7,0.98,0.98);wheel(1);"
+     "box(0.454,0.265,0.564,0.813)",
+     nullptr, "too few"},
     // Labels at an end of a vertical axis beside the chart's title or foot kept below the whole
     // strip the title took, across the chart, rather than off its text: a label left out where
     // no part lies.
