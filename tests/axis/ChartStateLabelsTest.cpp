@@ -367,17 +367,12 @@ class TLabelCheck : public TStateCheck {
   bool FListLabels;
 };
 
-// "left out under no part" still shows, over charts 0 .. 1,599 of 6 steps, at the top end of
-// vertical axes beside the chart's title, in the strip it took but clear of its text (376, 1384):
-// the labels there keep to the axes' area (LabelsArea), which ends at the strip. Replay
-// with ZEL_STATE_CHART=376 ZEL_STATE_FAMILY='left out under no part' build/test/tests/test_axis
-// --gtest_filter=ChartStateLabels.EveryFamily.
 // Families whose faults are still open: each skips with what is wrong and a line replaying it.
 // None at the charts run here. Over charts 0 .. 4,999 of 6 steps (ZEL_STATE_CHARTS=5000, run in
-// four parts with ZEL_STATE_FIRST) every family is clean but "too few" (8 charts: a set format
-// with no value it writes exactly on the shown stretch, 545 and 3835; 3D views, 3387, 3519, 4156
-// and three more), "sparse" (4524, a logarithmic pane in 3D) and "over other parts" (3028, two
-// axes meeting where no plot area is left). Replay one with, for example,
+// three parts with ZEL_STATE_FIRST) every family is clean in 2D; in 3D views "too few" shows on 14
+// charts (545, 698, 840, 1031, 1672, 3387, 3519, 3835 a "0.0" format over +-0.0007, 3965, 4096,
+// 4156, 4279, 4486, 4929), "sparse" on 5 (288, 1526, 3950, 4470, 4524 a logarithmic pane) and
+// "left out under no part" on 3 (3071, 4096, 4874). Replay one with, for example,
 // ZEL_STATE_REPLAY='3835:' build/test/tests/test_axis --gtest_filter=ChartStateLabels.EveryFamily.
 // Rotated views of the grid below at every 3 degrees (ZEL_ROTATED_EVERY=3) show "sparse" on the
 // top and bottom axes at rotation 354 or 6, elevation 351 or 357, 900 x 600, labels turned 90.
