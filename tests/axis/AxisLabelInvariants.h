@@ -918,7 +918,10 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
       EndsWidest(Min, Max);
     }
   }
-  // The places of From .. To where even the least label drawn would lie over another part (3D).
+  // The places of From .. To where even the least label drawn would lie over another part (in
+  // 2D too: a legend over a plot of a few pixels reaches over the labels' band). With no label
+  // drawn in 2D, where a label lies at its tick on the band, the ends' widest text stands for the
+  // least.
   std::vector<bool> Under;
   float LeastAlong = 0, LeastAcross = 0;
   for (const TLabel& L : Labels) {
@@ -926,7 +929,11 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
     LeastAlong = LeastAlong > 0 ? std::min(LeastAlong, Along) : Along;
     LeastAcross = LeastAcross > 0 ? std::min(LeastAcross, Out) : Out;
   }
-  if (Counted && LeastAlong > 0 && P.Chart->GetView3D() && !P.KeepOff.empty())
+  if (Labels.empty() && !P.Chart->GetView3D()) {
+    LeastAlong = Widest;
+    LeastAcross = Across;
+  }
+  if (Counted && LeastAlong > 0 && !P.KeepOff.empty())
     for (float At = From; At <= To; ++At) {
       const TRectF Cover = TextCover(*P.Chart, *A, At, LeastAlong, LeastAcross);
       Under.push_back(std::any_of(P.KeepOff.begin(), P.KeepOff.end(), [&Cover](const TRectF& Part) { return BoxesOverlap(Cover, Part); }));
@@ -1017,6 +1024,20 @@ inline std::vector<TFinding> CheckLabels(const TAxisCase& C, TPainted& P) {
       }
       if (Step > 0 && std::isfinite(Step))
         Shows = Whole(Step) >= 2 ? 2 : Grain == 0 || Whole(Grain) >= 1 || OneText ? 1 : 0;
+    }
+  }
+  // One value the grain writes: where each the range holds lies under another part at its tick,
+  // none is drawn.
+  if (Counted && Shows == 1 && Grain > 0 && !Under.empty() && !Log) {
+    const double First = std::ceil(Min / Grain), Last = std::floor(Max / Grain);
+    if (std::isfinite(First) && std::isfinite(Last) && Last - First < 8) {
+      bool Clear = false;
+      for (double K = First; K <= Last && !Clear; ++K) {
+        const double At = std::round(static_cast<double>(A->CalcPosValue(K * Grain)));
+        const double I = At - std::ceil(From);
+        Clear = !(I >= 0 && I < static_cast<double>(Under.size()) && Under[static_cast<std::size_t>(I)]);
+      }
+      if (!Clear) Shows = 0;
     }
   }
   // A logarithmic axis in a set format labels only the values it writes exactly that lie on a

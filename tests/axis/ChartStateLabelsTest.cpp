@@ -161,6 +161,16 @@ String LeftOutUnderNoPart(TChart& C, TChartAxis& A, const std::vector<TDrawnText
   return "";
 }
 
+// Whether an active series of the chart is drawn on axis I.
+bool ShowsASeries(TStateChart& S, std::size_t I) {
+  const std::vector<TSeriesSpec>& Series = S.Spec().Series;
+  for (std::size_t K = 0; K < Series.size() && static_cast<std::int32_t>(K) < S.Chart()->SeriesCount(); ++K)
+    if ((Series[K].HAxis == static_cast<int>(I) || Series[K].VAxis == static_cast<int>(I)) &&
+        S.Chart()->GetSeries(static_cast<std::int32_t>(K))->GetActive())
+      return true;
+  return false;
+}
+
 class TLabelCheck : public TStateCheck {
  public:
   // ZEL_STATE_LABELS=1 lists each axis' labels as drawn after every step.
@@ -220,7 +230,8 @@ class TLabelCheck : public TStateCheck {
     }
     for (std::size_t I = 0; I < S.Axes().size(); ++I) {
       TChartAxis* A = S.Axes()[I];
-      if (!S.Used(I) || !C->IsAxisVisible(A)) continue;
+      // (An axis whose series are all hidden, by the legend's check boxes, labels no values.)
+      if (!S.Used(I) || !C->IsAxisVisible(A) || !ShowsASeries(S, I)) continue;
       const TAxisSpec& AS = Spec.Axes[I];
       const TRectF& Plot = C->GetChartRect();
       const String Name = "axis " + std::to_string(I) + " (" + AS.Describe() + ", shown " +
@@ -356,17 +367,12 @@ class TLabelCheck : public TStateCheck {
   bool FListLabels;
 };
 
-// "left out under no part" still shows, over charts 0 .. 1,599 of 6 steps, at the top end of
-// vertical axes beside the chart's title, in the strip it took but clear of its text (376, 1384):
-// the labels there keep to the axes' area (LabelsArea), which ends at the strip. Replay
-// with ZEL_STATE_CHART=376 ZEL_STATE_FAMILY='left out under no part' build/test/tests/test_axis
-// --gtest_filter=ChartStateLabels.EveryFamily.
 // Families whose faults are still open: each skips with what is wrong and a line replaying it.
 // None at the charts run here. Over charts 0 .. 4,999 of 6 steps (ZEL_STATE_CHARTS=5000, run in
-// four parts with ZEL_STATE_FIRST) every family is clean but "too few" (8 charts: a set format
-// with no value it writes exactly on the shown stretch, 545 and 3835; 3D views, 3387, 3519, 4156
-// and three more), "sparse" (4524, a logarithmic pane in 3D) and "over other parts" (3028, two
-// axes meeting where no plot area is left). Replay one with, for example,
+// three parts with ZEL_STATE_FIRST) every family is clean in 2D; in 3D views "too few" shows on 14
+// charts (545, 698, 840, 1031, 1672, 3387, 3519, 3835 a "0.0" format over +-0.0007, 3965, 4096,
+// 4156, 4279, 4486, 4929), "sparse" on 5 (288, 1526, 3950, 4470, 4524 a logarithmic pane) and
+// "left out under no part" on 3 (3071, 4096, 4874). Replay one with, for example,
 // ZEL_STATE_REPLAY='3835:' build/test/tests/test_axis --gtest_filter=ChartStateLabels.EveryFamily.
 // Rotated views of the grid below at every 3 degrees (ZEL_ROTATED_EVERY=3) show "sparse" on the
 // top and bottom axes at rotation 354 or 6, elevation 351 or 357, 900 x 600, labels turned 90.
@@ -732,6 +738,33 @@ constexpr TNamedChart NamedCharts[] = {
     // labels' room drawn short: the labels under it gave way, one label on 134 px.
     {"a rotated view's steep bottom axis and its title over its turned labels, after a pan", 2041,
      "pan(0.324,0.696,0.701,0.942)", nullptr, "too few"},
+    // A rotated view moves an axis' title out past the band of the labels beside it, those whose
+    // tick lies within the widest label's half of the title's ends too (a label's box reaches
+    // that far from its tick): moved past those under its length alone, it lay over the labels
+    // reaching along it, which gave way: none of a set format's one value (5.5), one label of a
+    // logarithmic axis of base 2 on 437 px.
+    {"a rotated view's top title beyond labels reaching along it, after zooms and a pan", 2591,
+     "box(0.107,0.578,0.245,0.68);rect(0.642,0.058,0.98,0.871);wheel(1);wheel(1);pan(0.594,0.464,0.444,0.401)", nullptr,
+     "too few"},
+    {"a rotated view's bottom title beyond labels reaching along it, after zooms", 4952,
+     "pct(70);box(0.304,0.243,0.425,0.962);back(0.554,0.78,0.295,0.326);box(0.546,0.7,0.98,0.98);wheel(1);"
+     "box(0.454,0.265,0.564,0.813)",
+     nullptr, "too few"},
+    // Labels at an end of a vertical axis beside the chart's title or foot kept below the whole
+    // strip the title took, across the chart, rather than off its text: a label left out where
+    // no part lies.
+    {"a left axis' top label beside the chart's title", 376, "", nullptr, UnderNoPart},
+    {"a right axis' top label beside the chart's title", 2443, "", nullptr, UnderNoPart},
+    {"a left axis' bottom label beside the foot, the legend on the left", 3784, "", nullptr, UnderNoPart},
+    {"a right axis' top label beside the chart's title, after zooms", 1384,
+     "pct(90);axis(3,-0.204);axis(2,0.21);rect(0.541,0.025,0.98,0.219);axis(1,-0.23);box(0.515,0.489,0.98,0.98)",
+     nullptr, UnderNoPart},
+    // A level label of an odd width, centred on its box, was drawn a pixel past it every other
+    // time (its centre rounded half to even, then the text centred on it): over the legend's
+    // frame beside it.
+    {"a right axis' label a pixel past its box, over the legend, after a wheel turn", 4021, "wheel(-1)", nullptr},
+    {"a top axis' end label a pixel past its box, over the legend, after zooms", 1789,
+     "box(0.051,0.521,0.172,0.848);pct(120);axis(0,0.295);box(0.518,0.362,0.98,0.98)", nullptr},
 };
 
 TEST(ChartStateLabels, NamedStates) {

@@ -362,14 +362,10 @@ class TChartAxis : public TCollectionItem {
   // After CalcRect took the axis' room from the outer edge of a lane: its labels move Inward
   // towards the chart, and its axis line lies at the lane's inner edge Inner of R.
   void PlaceInLane(std::int32_t Inward, std::int32_t Inner, const TRectF& R);
-  // Where the axis' labels are drawn whole (the layout's panel): the chart's bounds less the
-  // strips its titles and legend took, up to those parts (TCustomAxisPanel::IAxesArea), along an axis over a
-  // stretch of its side only that stretch.
+  // Where the axis' labels are drawn whole (the layout's panel): the chart's bounds (labels lie
+  // beside the chart's titles and legend, in the strips those took, and keep off the parts' own
+  // boxes, LabelsKeepOff), along an axis over a stretch of its side only that stretch.
   TRectF LabelsArea() const;
-  // Where a 3D view's labels are seen whole to be drawn: the chart's bounds (the view carries
-  // labels beside the chart's titles and legend, which they keep off by the parts' own boxes,
-  // LabelsKeepOff), along an axis over a stretch of its side only that stretch.
-  TRectF LabelsSeenArea() const;
   // Area, along an axis over a stretch of its side, only that stretch (in 3D where it is seen).
   TRectF WithinPane(TRectF Area) const;
   // While a paint draws the axes: the boxes, where they are seen, that the labels this axis draws

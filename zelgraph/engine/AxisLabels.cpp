@@ -601,9 +601,10 @@ TAxisLabelGeometry TChartAxis::LabelGeometry(bool Drawing) {
   TCanvas3D* C = ChartCanvas();
   if (!C || !FParentChart) return G;
   const bool View3D = ChartView3D();
-  // (A 3D view carries labels beside the chart's titles and legend, into the strips those took:
-  // its labels lie whole inside the chart, off those parts' own boxes, LabelsKeepOff.)
-  G.Panel = View3D ? LabelsSeenArea() : LabelsArea();
+  // (Labels lie beside the chart's titles and legend, in the strips those took, whole inside the
+  // chart and off those parts' own boxes, LabelsKeepOff: a label at an end of a vertical axis
+  // beside the title's text, rather than below the whole strip.)
+  G.Panel = LabelsArea();
   G.ShiftInside = true;
   if (View3D)
     G.Project = [C](float X, float Y, std::int32_t Z) { return C->Calculate3DPosition(X, Y, static_cast<float>(Z)); };

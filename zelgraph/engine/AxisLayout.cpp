@@ -397,15 +397,6 @@ void TChartAxis::PlaceInLane(std::int32_t Inward, std::int32_t Inner, const TRec
 }
 
 TRectF TChartAxis::LabelsArea() const {
-  // (Before a paint laid the chart out: its bounds.)
-  const TRectF& Free = FParentChart->IAxesArea;
-  // (The depth axis' labels lie in depth, beside the titles' and legend's strips: they keep off
-  // those parts' own boxes, LabelsKeepOff.)
-  if (IDepthAxis) return FParentChart->GetChartBounds();
-  return WithinPane(Free.Width() > 0 && Free.Height() > 0 ? Free : FParentChart->GetChartBounds());
-}
-
-TRectF TChartAxis::LabelsSeenArea() const {
   if (IDepthAxis) return FParentChart->GetChartBounds();
   return WithinPane(FParentChart->GetChartBounds());
 }

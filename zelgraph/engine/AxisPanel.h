@@ -363,7 +363,7 @@ class TCustomAxisPanel : public TCustomZelPanelExtended {
   bool InvertedRotation = false;
   bool DoNotBroadcast = false;
   // The chart's bounds less the strips its titles and legend took in the last paint, each up to
-  // the box of the part drawn in it: the axes' labels lie inside it (TChartAxis::LabelsArea).
+  // the box of the part drawn in it: a 3D view moves the axes' titles within it.
   // Empty before the first paint.
   TRectF IAxesArea{0, 0, 0, 0};
   // The paint's number (counted up as it draws the axes): an axis drawn again in the paint draws

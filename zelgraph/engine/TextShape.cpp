@@ -247,6 +247,11 @@ void TCustomTextShape::DoDraw(TCustomZelPanel* Panel, const TRectF& R, int Angle
   if (!FTransparent && FPen->GetVisible()) Y += Round(FPen->GetWidth()) / 2 + 1;
   float X = 0;
   CalcTextAlign(Panel, X, R, T);
+  // (Level text centred on X starts at the whole pixel floor(X - width / 2 + 0.5), from X rounded
+  // half to even: a centre half a pixel past a whole one, that of a text of an odd width in a box
+  // of its width, is taken down, so that the text starts at the box' left rather than a pixel past
+  // it every other time.)
+  if (Angle == 0 && FTextAlign == TAlignment::taCenter) X = std::floor(X);
   X += float(ITextOffset);
   const TPointF Center((R.Left + R.Right) * 0.5f, (R.Top + R.Bottom) * 0.5f);
   const bool Clip = FClipText && (ITextOffset != 0 || (!FAutoSize && Angle == 0));
