@@ -13,10 +13,13 @@
 #include <vector>
 
 #include "platform/Forms.h"
+#include "zelgraph/chart/Titles.h"
 #include "zelgraph/series/Area.h"
 #include "zelgraph/series/FastLine.h"
 #include "zelgraph/series/Spline.h"
 #include "zelgraph/tools/Cursor.h"
+#include "zelgraph/tools/MarksTip.h"
+#include "zelgraph/tools/PageNumber.h"
 #include "tests/support/ChartRoundTrip.h"
 #include "tests/support/PublishedWalk.h"
 #include "tests/support/RandomChart.h"
@@ -110,10 +113,27 @@ TEST(RandomChartStream, ChartsReadBackWriteTheSameAndPaintTheSame) {
   }
 }
 
-// Every published value of the chart and of the components it owns, by place.
+// Published values that are read but by design never written, so that a chart read back holds
+// its own: a setting of the running chart (the zoom's FullRepaint), what each draw makes (a
+// title's AutoSize, a page number tool's text) and a marks tip's showing (its text, visibility
+// and place).
+bool ReadButNotWritten(TChart* C, TObject* Instance, const String& Prop, const TPlace& Place) {
+  if (dynamic_cast<TZelZoom*>(Instance)) return Prop == "FullRepaint";
+  if (dynamic_cast<TChartTitle*>(Instance)) return Prop == "AutoSize";
+  TComponent* Owner = Place.Component.empty() ? nullptr : C->FindComponent(Place.Component);
+  const String Part = Place.Steps.size() == 1 ? Place.Steps[0].Prop : String();
+  if (dynamic_cast<TMarksTipTool*>(Owner) && Part == "Format")
+    return Prop == "Text" || Prop == "Visible" || Prop == "Left" || Prop == "Top";
+  if (dynamic_cast<TPageNumTool*>(Owner) && (Place.Steps.empty() || Part == "Shape")) return Prop == "Text";
+  return false;
+}
+
+// Every published value of the chart and of the components it owns, by place, but those it
+// reads and never writes.
 std::map<String, String> PublishedValues(TChart* C) {
   std::map<String, String> Values;
   WalkTree(C, [&](TObject* Instance, const TPropInfo* Prop, const TPlace& Place) {
+    if (ReadButNotWritten(C, Instance, Prop->Name, Place)) return;
     Values[Place.Text() + "." + Prop->Name] = ValueText(Prop, ValueBytes(Instance, Prop));
   }, false);
   return Values;

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
+#include "platform/Exceptions.h"
+#include "platform/Filer.h"
 #include "platform/Math.h"
 #include "zelgraph/canvas/Canvas.h"
 #include "zelgraph/canvas/Geometry.h"
@@ -396,8 +399,31 @@ void TZelCorners::AddPath(TZelBasePath* Path, const TRectF& R, int X, int Y) con
 // ---------------------------------------------------------------------------------------------
 // Published properties
 
+namespace {
+// A pen's colour is stored twice, as its Color and as its Fill's Color, always alike. A stream
+// read that gives the two different values would keep one and drop the other: it is refused.
+// The pen's Color read notes its Fill and the value; the Fill's Color read next compares.
+struct TPenColorRead {
+  const TZelBrush* Fill = nullptr;
+  TAlphaColor Value = 0;
+};
+thread_local TPenColorRead GPenColorRead;
+
+void ReadPenColor(TZelPen* Pen, TAlphaColor Value) {
+  Pen->SetColor(Value);
+  if (ReadingStoredValue()) GPenColorRead = {Pen->GetPenBrush(), Value};
+}
+
+void ReadBrushColor(TZelBrush* Brush, TAlphaColor Value) {
+  const TPenColorRead Read = std::exchange(GPenColorRead, TPenColorRead());
+  if (ReadingStoredValue() && Read.Fill == Brush && Read.Value != Value)
+    throw EReadError("A pen's Color and its Fill.Color differ");
+  Brush->SetColor(Value);
+}
+}  // namespace
+
 ZEL_BEGIN_PUBLISHED(TZelPen)
-  P::Prop("Color", &Self::GetColor, &Self::SetColor, &Self::IsColorStored),
+  P::Prop("Color", &Self::GetColor, &ReadPenColor, &Self::IsColorStored),
   P::Prop("Mode", &Self::GetMode, &Self::SetMode, &Self::IsModeStored),
   P::Prop("Style", &Self::GetStyle, &Self::SetStyle, &Self::IsStyleStored),
   P::Prop("Width", &Self::GetWidth, &Self::SetWidth, &Self::IsWidthStored),
@@ -412,7 +438,7 @@ ZEL_END_PUBLISHED
 ZEL_BEGIN_PUBLISHED(TZelBrush)
   P::Prop("Kind", &Self::GetKind, &Self::SetKind, &Self::IsKindStored),
   P::Prop("BackColor", &Self::GetBackColor, &Self::SetBackColor, &Self::IsBackColorStored),
-  P::Prop("Color", &Self::GetColor, &Self::SetColor, &Self::IsColorStored),
+  P::Prop("Color", &Self::GetColor, &ReadBrushColor, &Self::IsColorStored),
   P::Obj("Gradient", &Self::GetGradient, &Self::ExistingGradient),
   P::Obj("Image", &Self::GetImage, &Self::ExistingImage),
 ZEL_END_PUBLISHED
