@@ -7,7 +7,6 @@
 // the run (e.g. ZEL_DAMAGED_STREAMS=0:4000); a failing case prints its number.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -21,6 +20,8 @@
 #include "platform/Exceptions.h"
 #include "platform/Filer.h"
 #include "platform/Forms.h"
+#include "zelgraph/canvas/Font.h"
+#include "zelgraph/chart/Legend.h"
 #include "tests/support/ChartRoundTrip.h"
 #include "tests/support/RandomChart.h"
 #include "tests/support/StreamText.h"
@@ -88,6 +89,13 @@ bool IsReadError(const std::exception& E) {
 // line: the same, but for a property named in other letter case (names match regardless of case,
 // which files made by hand or by older programs may rely on) and for an extended float of more
 // digits than a double holds, read as the double nearest to it. Neither loses what a chart holds.
+bool SameLetters(const String& A, const String& B) {
+  if (A.size() != B.size()) return false;
+  for (std::size_t I = 0; I < A.size(); ++I)
+    if (std::tolower(static_cast<unsigned char>(A[I])) != std::tolower(static_cast<unsigned char>(B[I]))) return false;
+  return true;
+}
+
 bool SaysTheSame(const String& Read, const String& Written) {
   std::istringstream R(Read), W(Written);
   for (String L1, L2;;) {
@@ -97,17 +105,16 @@ bool SaysTheSame(const String& Read, const String& Written) {
     if (!More1) return true;
     if (L1 == L2) continue;
     const std::size_t E1 = L1.find(" = "), E2 = L2.find(" = ");
-    if (E1 == String::npos || E1 != E2) return false;
-    for (std::size_t I = 0; I < E1; ++I)
-      if (std::tolower(static_cast<unsigned char>(L1[I])) != std::tolower(static_cast<unsigned char>(L2[I]))) return false;
+    if (E1 == String::npos || E1 != E2 || !SameLetters(L1.substr(0, E1), L2.substr(0, E2))) return false;
     const String V1 = L1.substr(E1 + 3), V2 = L2.substr(E2 + 3);
-    if (V1 == V2) continue;
+    // An identifier value (an enumeration's or a set's names) matches regardless of case too.
+    if (V1 == V2 || (std::isalpha(static_cast<unsigned char>(V1[0])) && SameLetters(V1, V2))) continue;
     if (V1.size() != 22 || V1.rfind("E#", 0) != 0) return false;
     Byte X[10];
     for (int I = 0; I < 10; ++I) X[I] = static_cast<Byte>(std::stoi(V1.substr(2 + 2 * I, 2), nullptr, 16));
     const double D1 = ExtendedToDouble(X), D2 = std::strtod(V2.c_str(), nullptr);
-    if (!(std::isnan(D1) && std::isnan(D2)) && std::bit_cast<std::uint64_t>(D1) != std::bit_cast<std::uint64_t>(D2))
-      return false;
+    // (A value so small that it reads as -0 is 0 to the setter: no change.)
+    if (!(std::isnan(D1) && std::isnan(D2)) && D1 != D2) return false;
   }
 }
 
@@ -225,6 +232,22 @@ TEST(DamagedStream, APenWhoseTwoColoursDifferIsRefused) {
   EXPECT_EQ(OnlyFill.Chart->GetBorder()->GetColor(), 0xFF123456u);
   TChartOnForm Whole = ReadOnFreshForm(FromText(Text));
   EXPECT_EQ(Whole.Chart->GetBorder()->GetColor(), 0xFF123456u);
+}
+
+// A font's colour is its brush's, written under both names: the same holds.
+TEST(DamagedStream, AFontWhoseTwoColoursDifferIsRefused) {
+  TChartOnForm Made = ChartOnForm();
+  Made.Chart->GetLegend()->GetFont()->SetColor(0xFF123456);
+  const String Text = AsText(Store(Made.Chart));
+  const String Value = std::to_string(static_cast<std::int32_t>(0xFF123456));
+  const String Color = "  Legend.Font.Color = " + Value + "\n", Brush = "  Legend.Font.Brush.Color = " + Value + "\n";
+  ASSERT_NE(Text.find(Color), String::npos) << Text;
+  ASSERT_NE(Text.find(Brush), String::npos) << Text;
+  String Differ = Text;
+  Differ.replace(Differ.find(Brush), Brush.size(), "  Legend.Font.Brush.Color = -16776961\n");
+  EXPECT_THROW(ReadOnFreshForm(FromText(Differ)), EReadError);
+  TChartOnForm Whole = ReadOnFreshForm(FromText(Text));
+  EXPECT_EQ(Whole.Chart->GetLegend()->GetFont()->GetColor(), 0xFF123456u);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/Filer.h"
 #include "platform/Math.h"
 #include "zelgraph/canvas/Canvas.h"
+#include "zelgraph/canvas/ColourReadTwice.h"
 #include "zelgraph/canvas/Geometry.h"
 #include "zelgraph/canvas/Gradient.h"
 #include "zelgraph/canvas/Picture.h"
@@ -400,27 +401,28 @@ void TZelCorners::AddPath(TZelBasePath* Path, const TRectF& R, int X, int Y) con
 // Published properties
 
 namespace {
-// A pen's colour is stored twice, as its Color and as its Fill's Color, always alike. A stream
-// read that gives the two different values would keep one and drop the other: it is refused.
-// The pen's Color read notes its Fill and the value; the Fill's Color read next compares.
-struct TPenColorRead {
-  const TZelBrush* Fill = nullptr;
+struct TColourRead {
+  const TZelBrush* Holder = nullptr;
   TAlphaColor Value = 0;
 };
-thread_local TPenColorRead GPenColorRead;
+thread_local TColourRead GColourRead;
 
 void ReadPenColor(TZelPen* Pen, TAlphaColor Value) {
   Pen->SetColor(Value);
-  if (ReadingStoredValue()) GPenColorRead = {Pen->GetPenBrush(), Value};
+  NoteColourRead(Pen->GetPenBrush(), Value);
+}
+}  // namespace
+
+void NoteColourRead(const TZelBrush* Holder, TAlphaColor Value) {
+  if (ReadingStoredValue()) GColourRead = {Holder, Value};
 }
 
 void ReadBrushColor(TZelBrush* Brush, TAlphaColor Value) {
-  const TPenColorRead Read = std::exchange(GPenColorRead, TPenColorRead());
-  if (ReadingStoredValue() && Read.Fill == Brush && Read.Value != Value)
-    throw EReadError("A pen's Color and its Fill.Color differ");
+  const TColourRead Read = std::exchange(GColourRead, TColourRead());
+  if (ReadingStoredValue() && Read.Holder == Brush && Read.Value != Value)
+    throw EReadError("A colour stored twice reads as two: Color and the Color of its brush differ");
   Brush->SetColor(Value);
 }
-}  // namespace
 
 ZEL_BEGIN_PUBLISHED(TZelPen)
   P::Prop("Color", &Self::GetColor, &ReadPenColor, &Self::IsColorStored),
