@@ -7,7 +7,10 @@
 // the run (e.g. ZEL_DAMAGED_STREAMS=0:4000); a failing case prints its number.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <iostream>
 #include <map>
 #include <sstream>
@@ -15,7 +18,10 @@
 #include <vector>
 
 #include "platform/Exceptions.h"
+#include "platform/Filer.h"
 #include "platform/Forms.h"
+#include "zelgraph/canvas/Font.h"
+#include "zelgraph/chart/Legend.h"
 #include "tests/support/ChartRoundTrip.h"
 #include "tests/support/RandomChart.h"
 #include "tests/support/StreamText.h"
@@ -79,6 +85,39 @@ bool IsReadError(const std::exception& E) {
   return dynamic_cast<const EReadError*>(&E) || dynamic_cast<const EClassNotFound*>(&E);
 }
 
+// Whether the text of a chart read says what the text of the bytes it was read from says, line by
+// line: the same, but for a property named in other letter case (names match regardless of case,
+// which files made by hand or by older programs may rely on) and for an extended float of more
+// digits than a double holds, read as the double nearest to it. Neither loses what a chart holds.
+bool SameLetters(const String& A, const String& B) {
+  if (A.size() != B.size()) return false;
+  for (std::size_t I = 0; I < A.size(); ++I)
+    if (std::tolower(static_cast<unsigned char>(A[I])) != std::tolower(static_cast<unsigned char>(B[I]))) return false;
+  return true;
+}
+
+bool SaysTheSame(const String& Read, const String& Written) {
+  std::istringstream R(Read), W(Written);
+  for (String L1, L2;;) {
+    const bool More1 = static_cast<bool>(std::getline(R, L1));
+    const bool More2 = static_cast<bool>(std::getline(W, L2));
+    if (More1 != More2) return false;
+    if (!More1) return true;
+    if (L1 == L2) continue;
+    const std::size_t E1 = L1.find(" = "), E2 = L2.find(" = ");
+    if (E1 == String::npos || E1 != E2 || !SameLetters(L1.substr(0, E1), L2.substr(0, E2))) return false;
+    const String V1 = L1.substr(E1 + 3), V2 = L2.substr(E2 + 3);
+    // An identifier value (an enumeration's or a set's names) matches regardless of case too.
+    if (V1 == V2 || (std::isalpha(static_cast<unsigned char>(V1[0])) && SameLetters(V1, V2))) continue;
+    if (V1.size() != 22 || V1.rfind("E#", 0) != 0) return false;
+    Byte X[10];
+    for (int I = 0; I < 10; ++I) X[I] = static_cast<Byte>(std::stoi(V1.substr(2 + 2 * I, 2), nullptr, 16));
+    const double D1 = ExtendedToDouble(X), D2 = std::strtod(V2.c_str(), nullptr);
+    // (A value so small that it reads as -0 is 0 to the setter: no change.)
+    if (!(std::isnan(D1) && std::isnan(D2)) && D1 != D2) return false;
+  }
+}
+
 // What is wrong with the way the damaged bytes read (empty: read whole or refused).
 String ReadFault(const std::vector<Byte>& Bytes, bool& WasRead) {
   std::ostringstream Out;
@@ -87,7 +126,13 @@ String ReadFault(const std::vector<Byte>& Bytes, bool& WasRead) {
     TChartOnForm B = ReadOnFreshForm(Bytes, ChartWidth, ChartHeight);
     WasRead = true;
     const std::vector<Byte> Again = Store(B.Chart);
-    if (Again != Bytes) {
+    bool Same = Again == Bytes;
+    try {
+      Same = Same || SaysTheSame(AsText(Bytes), AsText(Again));
+    } catch (const std::exception&) {
+      // Bytes without a text form are told below.
+    }
+    if (!Same) {
       Out << "read without an error, and the chart read writes other bytes";
       // The lines of the two text forms that differ, where the damaged bytes have one.
       try {
@@ -163,6 +208,46 @@ TEST(DamagedStream, AppendedBytesAndShortDataBlocksAreRefused) {
   EXPECT_THROW(ReadOnFreshForm(Appended), EReadError);
   EXPECT_THROW(AsText(Appended), EReadError);
   EXPECT_NO_THROW(ReadOnFreshForm(Good));
+}
+
+// A pen's colour is written twice, as its Color and its Fill's Color: a stream that gives them
+// different values is refused, since one of them would be dropped. One that gives only the
+// Fill's reads.
+TEST(DamagedStream, APenWhoseTwoColoursDifferIsRefused) {
+  TChartOnForm Made = ChartOnForm();
+  Made.Chart->GetBorder()->SetColor(0xFF123456);
+  const String Text = AsText(Store(Made.Chart));
+  const String Color = "  Border.Color = " + std::to_string(static_cast<std::int32_t>(0xFF123456)) + "\n";
+  const String Fill = "  Border.Fill.Color = " + std::to_string(static_cast<std::int32_t>(0xFF123456)) + "\n";
+  ASSERT_NE(Text.find(Color), String::npos) << Text;
+  ASSERT_NE(Text.find(Fill), String::npos) << Text;
+  auto With = [&](const String& From, const String& To) {
+    String T = Text;
+    T.replace(T.find(From), From.size(), To);
+    return FromText(T);
+  };
+  EXPECT_THROW(ReadOnFreshForm(With(Fill, "  Border.Fill.Color = -16776961\n")), EReadError);
+  EXPECT_THROW(ReadOnFreshForm(With(Color, "  Border.Color = -16776961\n")), EReadError);
+  TChartOnForm OnlyFill = ReadOnFreshForm(With(Color, ""));
+  EXPECT_EQ(OnlyFill.Chart->GetBorder()->GetColor(), 0xFF123456u);
+  TChartOnForm Whole = ReadOnFreshForm(FromText(Text));
+  EXPECT_EQ(Whole.Chart->GetBorder()->GetColor(), 0xFF123456u);
+}
+
+// A font's colour is its brush's, written under both names: the same holds.
+TEST(DamagedStream, AFontWhoseTwoColoursDifferIsRefused) {
+  TChartOnForm Made = ChartOnForm();
+  Made.Chart->GetLegend()->GetFont()->SetColor(0xFF123456);
+  const String Text = AsText(Store(Made.Chart));
+  const String Value = std::to_string(static_cast<std::int32_t>(0xFF123456));
+  const String Color = "  Legend.Font.Color = " + Value + "\n", Brush = "  Legend.Font.Brush.Color = " + Value + "\n";
+  ASSERT_NE(Text.find(Color), String::npos) << Text;
+  ASSERT_NE(Text.find(Brush), String::npos) << Text;
+  String Differ = Text;
+  Differ.replace(Differ.find(Brush), Brush.size(), "  Legend.Font.Brush.Color = -16776961\n");
+  EXPECT_THROW(ReadOnFreshForm(FromText(Differ)), EReadError);
+  TChartOnForm Whole = ReadOnFreshForm(FromText(Text));
+  EXPECT_EQ(Whole.Chart->GetLegend()->GetFont()->GetColor(), 0xFF123456u);
 }
 
 }  // namespace

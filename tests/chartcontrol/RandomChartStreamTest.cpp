@@ -13,9 +13,13 @@
 #include <vector>
 
 #include "platform/Forms.h"
+#include "zelgraph/chart/Titles.h"
 #include "zelgraph/series/Area.h"
 #include "zelgraph/series/FastLine.h"
 #include "zelgraph/series/Spline.h"
+#include "zelgraph/tools/Cursor.h"
+#include "zelgraph/tools/MarksTip.h"
+#include "zelgraph/tools/PageNumber.h"
 #include "tests/support/ChartRoundTrip.h"
 #include "tests/support/PublishedWalk.h"
 #include "tests/support/RandomChart.h"
@@ -109,13 +113,43 @@ TEST(RandomChartStream, ChartsReadBackWriteTheSameAndPaintTheSame) {
   }
 }
 
-// Every published value of the chart and of the components it owns, by place.
+// Published values that are read but by design never written, so that a chart read back holds
+// its own: a setting of the running chart (the zoom's FullRepaint), what each draw makes (a
+// title's AutoSize, a page number tool's text) and a marks tip's showing (its text, visibility
+// and place).
+bool ReadButNotWritten(TChart* C, TObject* Instance, const String& Prop, const TPlace& Place) {
+  if (dynamic_cast<TZelZoom*>(Instance)) return Prop == "FullRepaint";
+  if (dynamic_cast<TChartTitle*>(Instance)) return Prop == "AutoSize";
+  TComponent* Owner = Place.Component.empty() ? nullptr : C->FindComponent(Place.Component);
+  const String Part = Place.Steps.size() == 1 ? Place.Steps[0].Prop : String();
+  if (dynamic_cast<TMarksTipTool*>(Owner) && Part == "Format")
+    return Prop == "Text" || Prop == "Visible" || Prop == "Left" || Prop == "Top";
+  if (dynamic_cast<TPageNumTool*>(Owner) && (Place.Steps.empty() || Part == "Shape")) return Prop == "Text";
+  return false;
+}
+
+// Every published value of the chart and of the components it owns, by place, but those it
+// reads and never writes.
 std::map<String, String> PublishedValues(TChart* C) {
   std::map<String, String> Values;
   WalkTree(C, [&](TObject* Instance, const TPropInfo* Prop, const TPlace& Place) {
+    if (ReadButNotWritten(C, Instance, Prop->Name, Place)) return;
     Values[Place.Text() + "." + Prop->Name] = ValueText(Prop, ValueBytes(Instance, Prop));
   }, false);
   return Values;
+}
+
+// A cursor tool's place is not stored: the program and the mouse set it, and a cursor read back
+// starts at its axes' centres at its first paint. The chart read back is given the stored
+// chart's cursor places before the paints are compared.
+void PlaceCursorsAlike(TChart* From, TChart* To) {
+  for (std::int32_t I = 0; I < From->GetTools()->GetCount() && I < To->GetTools()->GetCount(); ++I) {
+    auto* A = dynamic_cast<TCursorTool*>(From->GetTools()->Get(I));
+    auto* B = dynamic_cast<TCursorTool*>(To->GetTools()->Get(I));
+    if (!A || !B) continue;
+    B->SetXValue(A->GetXValue());
+    B->SetYValue(A->GetYValue());
+  }
 }
 
 // What differs when the chart in its state is stored and read back into a fresh chart on a fresh
@@ -134,6 +168,7 @@ String StoredStateFault(TChart* A) {
       Out << "read from its " << Form << ", it writes:\n" << AsText(Again) << "\n";
       continue;
     }
+    PlaceCursorsAlike(A, B);
     if (::testing::AssertionResult Same = PaintTheSame(A, B); !Same)
       Out << "read from its " << Form << ", the paints differ: " << Same.message() << "\n";
   }
@@ -161,14 +196,7 @@ String StoredStateFault(TChart* A) {
 // run (e.g. ZEL_STORED_STATES=1:2000).
 // Seeds of that run that still paint otherwise read back, with what they share. They are built
 // and compared like the others, but only a note is printed: a seed that passes says so.
-const std::map<std::uint32_t, const char*> KnownStateFailures = {
-    {2, "drawn lines and the mouse over the chart: a few pixels"},
-    {6, "marks shown, the mouse over the chart: a mark's pixels"},
-    {7, "3D, marks shown, drawn lines: a mark's pixels"},
-    {8, "3D turned, marks shown: one pixel"},
-    {10, "3D turned, marks shown, drawn lines: a mark's pixels"},
-    {11, "marks shown, painted zoomed first, 3D: a mark's pixels"},
-};
+const std::map<std::uint32_t, const char*> KnownStateFailures = {};
 
 TEST(RandomChartStream, ChartsInUserStatesComeBackWholeFromBothForms) {
   const TSeedRange Range = RandomSeeds(1, 12, "ZEL_STORED_STATES");

@@ -96,6 +96,24 @@ TEST_F(AxisScrollBarTest, PositionFollowsTheShownRangeAtEachPaint) {
   }
 }
 
+// The thumb shows the axis as it is at the paint, never where an earlier range left it: a chart
+// read back, which paints its axes once, draws the same bar.
+TEST_F(AxisScrollBarTest, PositionOfAnAxisOfNoWidthIsItsOneValue) {
+  TChartAxis* Left = Chart->GetLeftAxis();
+  Tool->SetAxis(Left);
+  Left->SetMinMax(150, 160);
+  Paint();
+  ASSERT_EQ(Tool->GetPosition(), 400);
+  // Ends set one by one to 0 (as a stream sets them) show that one value: two data ranges below
+  // the top of the data (100 to 200).
+  Left->SetMinimum(0);
+  Left->SetMaximum(0);
+  Paint();
+  ASSERT_EQ(Left->GetMinimum(), 0);
+  ASSERT_EQ(Left->GetMaximum(), 0);
+  EXPECT_EQ(Tool->GetPosition(), 2000);
+}
+
 TEST_F(AxisScrollBarTest, AutomaticAxisShowingTheDataStaysAutomatic) {
   TChartAxis* A = Chart->GetBottomAxis();
   ASSERT_TRUE(A->GetAutomatic());

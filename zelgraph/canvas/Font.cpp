@@ -8,6 +8,7 @@
 #include "platform/Math.h"
 #include "platform/Services.h"
 #include "platform/SysUtils.h"
+#include "zelgraph/canvas/ColourReadTwice.h"
 #include "zelgraph/canvas/Gradient.h"
 #include "zelgraph/canvas/Picture.h"
 #include "zelgraph/canvas/Shadow.h"
@@ -168,8 +169,16 @@ void TZelFont::ReadHeight(TReader* Reader) { SetSize(ZelFontSizeFromHeight(Reade
 // ---------------------------------------------------------------------------------------------
 // Published properties
 
+namespace {
+// The font's colour is its brush's, written under both names (ColourReadTwice.h).
+void ReadFontColor(TZelFont* Font, TAlphaColor Value) {
+  Font->SetColor(Value);
+  NoteColourRead(Font->GetBrush(), Value);
+}
+}  // namespace
+
 ZEL_BEGIN_PUBLISHED(TZelFont)
-  P::Prop("Color", &Self::GetColor, &Self::SetColor, &Self::IsColorStored),
+  P::Prop("Color", &Self::GetColor, &ReadFontColor, &Self::IsColorStored),
   P::Prop("Name", &Self::GetName, &Self::SetName, Never),
   P::Prop("Family", &Self::GetFamily, &Self::SetFamily, &Self::IsNameStored),
   P::Prop("Size", &Self::GetSize, &Self::SetSize, &Self::IsHeightStored),

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
+#include "platform/Exceptions.h"
+#include "platform/Filer.h"
 #include "platform/Math.h"
 #include "zelgraph/canvas/Canvas.h"
+#include "zelgraph/canvas/ColourReadTwice.h"
 #include "zelgraph/canvas/Geometry.h"
 #include "zelgraph/canvas/Gradient.h"
 #include "zelgraph/canvas/Picture.h"
@@ -396,8 +400,32 @@ void TZelCorners::AddPath(TZelBasePath* Path, const TRectF& R, int X, int Y) con
 // ---------------------------------------------------------------------------------------------
 // Published properties
 
+namespace {
+struct TColourRead {
+  const TZelBrush* Holder = nullptr;
+  TAlphaColor Value = 0;
+};
+thread_local TColourRead GColourRead;
+
+void ReadPenColor(TZelPen* Pen, TAlphaColor Value) {
+  Pen->SetColor(Value);
+  NoteColourRead(Pen->GetPenBrush(), Value);
+}
+}  // namespace
+
+void NoteColourRead(const TZelBrush* Holder, TAlphaColor Value) {
+  if (ReadingStoredValue()) GColourRead = {Holder, Value};
+}
+
+void ReadBrushColor(TZelBrush* Brush, TAlphaColor Value) {
+  const TColourRead Read = std::exchange(GColourRead, TColourRead());
+  if (ReadingStoredValue() && Read.Holder == Brush && Read.Value != Value)
+    throw EReadError("A colour stored twice reads as two: Color and the Color of its brush differ");
+  Brush->SetColor(Value);
+}
+
 ZEL_BEGIN_PUBLISHED(TZelPen)
-  P::Prop("Color", &Self::GetColor, &Self::SetColor, &Self::IsColorStored),
+  P::Prop("Color", &Self::GetColor, &ReadPenColor, &Self::IsColorStored),
   P::Prop("Mode", &Self::GetMode, &Self::SetMode, &Self::IsModeStored),
   P::Prop("Style", &Self::GetStyle, &Self::SetStyle, &Self::IsStyleStored),
   P::Prop("Width", &Self::GetWidth, &Self::SetWidth, &Self::IsWidthStored),
@@ -412,7 +440,7 @@ ZEL_END_PUBLISHED
 ZEL_BEGIN_PUBLISHED(TZelBrush)
   P::Prop("Kind", &Self::GetKind, &Self::SetKind, &Self::IsKindStored),
   P::Prop("BackColor", &Self::GetBackColor, &Self::SetBackColor, &Self::IsBackColorStored),
-  P::Prop("Color", &Self::GetColor, &Self::SetColor, &Self::IsColorStored),
+  P::Prop("Color", &Self::GetColor, &ReadBrushColor, &Self::IsColorStored),
   P::Obj("Gradient", &Self::GetGradient, &Self::ExistingGradient),
   P::Obj("Image", &Self::GetImage, &Self::ExistingImage),
 ZEL_END_PUBLISHED

@@ -732,12 +732,14 @@ void TAxisScrollBarTool::SetPosition(std::int32_t Value) {
 
 void TAxisScrollBarTool::Reposition() {
   double ARange = 0, AMin = 0, AMax = 0;
-  if (!GetAxisLimits(ARange, AMin, AMax) || ARange == 0) return;
-  // Only the thumb moves: the axis keeps its ends, which a rounded position would shift.
-  if (AMax - AMin == 0) {
+  // The thumb shows the axis as it is now, never a place an earlier range left it at (which a
+  // chart read back could not know): an axis of no width still shows its one value, and where the
+  // data give no share to place the thumb by, it rests at the start.
+  if (!GetAxisLimits(ARange, AMin, AMax) || AMax - AMin == 0) {
     TZelScrollBar::SetPosition(0);
     return;
   }
+  // Only the thumb moves: the axis keeps its ends, which a rounded position would shift.
   TChartAxis* A = GetAxis();
   // The axis' start in thousandths of the data from its start (the top for a vertical bar).
   const double Share = FHorizontal ? FiniteShare(A->GetMinimum(), AMin, AMax) : FiniteShare(A->GetMaximum(), AMax, AMin);
