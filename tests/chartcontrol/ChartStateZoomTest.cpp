@@ -33,10 +33,12 @@ namespace {
 using namespace zel;
 using zel::axistest::Num;
 
-// Over charts 0 .. 999 of 8 steps every family passes but "undo" at charts 545 and 946: two 3D
-// charts whose left axis takes one pixel more on their second paint than on their first, so a
-// repaint with nothing undone moves the horizontal axes' margins a little (ZEL_STATE_REPLAY='545:dbl'
-// ZEL_STATE_OPEN=1 build/test/tests/test_chartcontrol --gtest_filter=ChartStateZoom.UndoGivesTheRangesBackExactly).
+// Over charts 0 .. 999 of 8 steps every family passed but "undo" at charts 545 and 946: 3D charts
+// whose left axis took one pixel more on their second paint than on their first, so a repaint with
+// nothing undone moved the horizontal axes' margins. The family "a repaint moves nothing" holds that
+// class; over charts 0 .. 1,199 it still shows at 302, 414 and 605, 3D views with a depth axis and
+// custom axes on panes, whose custom axis measures another room for its labels on the first paint
+// (ZEL_STATE_CHART=302 build/test/tests/test_chartcontrol --gtest_filter=ChartStateZoom.ARepaintMovesNothing).
 // The charts and steps of a run in CI (ZEL_STATE_CHARTS and ZEL_STATE_STEPS run more).
 constexpr int Charts = 30;
 constexpr int Steps = 8;
