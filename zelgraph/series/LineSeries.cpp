@@ -584,8 +584,11 @@ void TCustomSeries::DrawValue(std::int32_t ValueIndex) {
   std::int32_t PointIndex = ValueIndex;  // the point whose pixel (X, Y) is
   if (IsNull(ValueIndex) && TreatNullsOf(ValueIndex) == TTreatNullsStyle::tnSkip) {
     if (IsFirst) {
+      // The line starts at the first point the walk reaches that is not null, whichever way it
+      // goes.
       PointIndex = -1;
-      for (std::int32_t J = ValueIndex + 1; J < Count(); ++J)
+      const std::int32_t Step = Forward ? 1 : -1;
+      for (std::int32_t J = ValueIndex + Step; J >= 0 && J < Count(); J += Step)
         if (!IsNull(J)) {
           X = CalcXPos(J);
           Y = CalcYPos(J);
