@@ -64,6 +64,59 @@ TEST_F(LineSeries, NullPointsByTreatment) {
   }
 }
 
+// A null that the walk meets first, where nulls are skipped: the line starts at the first point
+// after it in the walk's direction (backwards on an inverted axis), never at a pen left elsewhere.
+TEST_F(LineSeries, SkippedNullWhereTheWalkStartsStartsNoStroke) {
+  struct Case {
+    bool Inverted;
+    std::int32_t Null;
+  };
+  for (const Case C : {Case{false, 0}, Case{false, 4}, Case{true, 0}, Case{true, 4}}) {
+    auto* S = AddLine({10, 20, 30, 40, 50}, {10, 40, 20, 60, 30});
+    S->SetNull(C.Null);
+    S->SetTreatNulls(TTreatNullsStyle::tnSkip);
+    Chart->GetBottomAxis()->SetInverted(C.Inverted);
+    Paint();
+    const auto L = Lines();
+    EXPECT_EQ(L.size(), 3u) << C.Inverted << " " << C.Null;
+    for (const TCanvasRecord& R : L)
+      for (const TPointF& P : R.Points) {
+        bool OnPoint = false;
+        for (std::int32_t I = 0; I < S->Count(); ++I)
+          OnPoint = OnPoint || (I != C.Null && P == Pixel(S->GetXValues()->Value[I], S->GetYValues()->Value[I]));
+        EXPECT_TRUE(OnPoint) << C.Inverted << " " << C.Null << ": stroke end (" << P.X << "," << P.Y << ")";
+      }
+    S->Free();
+  }
+}
+
+// An ordered X list that holds values no axis places (NaN, infinities) is not in order around
+// them: a zoom still draws every segment in view, on both sides of them.
+TEST_F(LineSeries, OrderedListWithNonFiniteValuesDrawsEverySegmentInView) {
+  for (bool Inverted : {false, true}) {
+    auto* S = AddLine({10, 20, 30, NAN, -INFINITY, 40, 45, 60}, {10, 40, 20, 50, 50, 60, 30, 70});
+    ASSERT_EQ(S->GetXValues()->GetOrder(), TChartListOrder::loAscending);
+    ASSERT_EQ(S->GetXValues()->Value[5], 40) << "the values stay where they were added";
+    S->SetTreatNulls(TTreatNullsStyle::tnDontPaint);
+    Chart->GetBottomAxis()->SetInverted(Inverted);
+    Chart->GetBottomAxis()->SetMinMax(25, 50);
+    Paint();
+    auto Drawn = [&](TPointF A, TPointF B) {
+      for (const TCanvasRecord& R : Lines())
+        if ((R.Points[0] == A && R.Points[1] == B) || (R.Points[0] == B && R.Points[1] == A)) return true;
+      return false;
+    };
+    auto Ends = [&](TPointF A) {
+      for (const TCanvasRecord& R : Lines())
+        if (R.Points[0] == A || R.Points[1] == A) return true;
+      return false;
+    };
+    EXPECT_TRUE(Ends(Pixel(30, 20))) << Inverted << ": the segment from 20 into the view";
+    EXPECT_TRUE(Drawn(Pixel(40, 60), Pixel(45, 30))) << Inverted;
+    S->Free();
+  }
+}
+
 TEST_F(LineSeries, ZoomedLineEntersFromTheChartEdge) {
   for (bool Stairs : {false, true}) {
     auto* S = AddLine({0, 40, 60}, {20, 60, 40});
