@@ -275,8 +275,10 @@ TEST_F(FastLine, NullPointsLeaveGapsOrAreJoinedOver) {
     TTreatNullsStyle Nulls;
     std::vector<int> NullAt;
     std::vector<Seg> Expected;
+    double AxisMin = 0;  // a zoom that starts the walk after the first point
+    int NaNAt = -1;      // a point with no pixel
   };
-  const std::vector<double> X = {10, 20, 30, 40, 50}, Y = {10, 40, 20, 60, 30};
+  const std::vector<double> X = {10, 20, 30, 40, 50};
   const Case Cases[] = {
       {"gap", TTreatNullsStyle::tnDontPaint, {2}, {{10, 10, 20, 40}, {40, 60, 50, 30}}},
       {"skip joins the neighbours", TTreatNullsStyle::tnSkip, {2}, {{10, 10, 20, 40}, {20, 40, 40, 60}, {40, 60, 50, 30}}},
@@ -284,8 +286,17 @@ TEST_F(FastLine, NullPointsLeaveGapsOrAreJoinedOver) {
        {{10, 10, 20, 40}, {20, 40, 30, 20}, {30, 20, 40, 60}, {40, 60, 50, 30}}},
       {"skip at the first point starts at the next", TTreatNullsStyle::tnSkip, {0},
        {{20, 40, 30, 20}, {30, 20, 40, 60}, {40, 60, 50, 30}}},
+      {"skip at the first two points starts at the third", TTreatNullsStyle::tnSkip, {0, 1},
+       {{30, 20, 40, 60}, {40, 60, 50, 30}}},
+      {"a point with no pixel, then a skipped null", TTreatNullsStyle::tnSkip, {1},
+       {{30, 20, 40, 60}, {40, 60, 50, 30}}, 0, 0},
+      {"zoomed past a skipped null: from the point before it", TTreatNullsStyle::tnSkip, {1},
+       {{10, 10, 30, 20}, {30, 20, 40, 60}, {40, 60, 50, 30}}, 25},
   };
   for (const Case& C : Cases) {
+    std::vector<double> Y = {10, 40, 20, 60, 30};
+    if (C.NaNAt >= 0) Y[static_cast<std::size_t>(C.NaNAt)] = NAN;
+    Chart->GetBottomAxis()->SetMinMax(C.AxisMin, 100);
     auto* S = Add<TFastLineSeries>(X, Y);
     for (int I : C.NullAt) S->SetNull(I);
     S->SetTreatNulls(C.Nulls);

@@ -138,6 +138,32 @@ TEST_F(LineSeries, ZoomedLineEntersFromTheChartEdge) {
 // Deep zoom: the hidden points map far beyond the pixel range. A segment that crosses the edge
 // is cut there at its own level, whichever way the walk goes (an inverted axis walks backwards),
 // also when it ends at the first point.
+// A stack holds its level at the axis' end; the segment entering a zoomed chart goes on the
+// segment the two points draw, held level and all.
+TEST_F(LineSeries, StackedLineEntersOnTheSegmentItsPointsDraw) {
+  for (bool Inverted : {false, true}) {
+    auto* S = AddLine({0, 40, 60}, {-100, 60, 40});
+    S->SetStacked(TCustomSeriesStack::cssStack);
+    Chart->GetBottomAxis()->SetMinMax(20, 100);
+    Chart->GetBottomAxis()->SetInverted(Inverted);
+    Paint();
+    const auto L = Lines();
+    ASSERT_FALSE(L.empty()) << Inverted;
+    // The stroke's end on the chart's edge (the left, or the right when inverted) ...
+    const float EdgeX = std::round(Inverted ? Chart->GetChartRect().Right : Chart->GetChartRect().Left);
+    int Ends = 0;
+    for (const TCanvasRecord& R : L)
+      for (const TPointF& P : R.Points)
+        if (P.X == EdgeX) {
+          ++Ends;
+          // ... lies half way from the held level (the axis' end, value 0) to 60.
+          EXPECT_NEAR(P.Y, Pixel(0, 30).Y, 1) << Inverted;
+        }
+    EXPECT_EQ(Ends, 1) << Inverted;
+    S->Free();
+  }
+}
+
 TEST_F(LineSeries, SegmentsBeyondThePixelRangeKeepTheirCourse) {
   struct Case {
     std::vector<double> X, Y;
@@ -146,20 +172,26 @@ TEST_F(LineSeries, SegmentsBeyondThePixelRangeKeepTheirCourse) {
       {{0, 40.005, 100}, {0, 80, 80}},
       {{40.005, 100}, {80, 20}},
   };
-  for (const Case& C : Cases) {
+  // (Data of any magnitude: at 1e-300 the differences of values multiplied underflow.)
+  for (const Case& Unscaled : Cases)
+    for (double Mag : {1.0, 1e-300}) {
+    Case C = Unscaled;
+    for (double& V : C.X) V *= Mag;
+    for (double& V : C.Y) V *= Mag;
     for (bool Inverted : {false, true}) {
-      SCOPED_TRACE(::testing::Message() << C.X.size() << " points, inverted " << Inverted);
+      SCOPED_TRACE(::testing::Message() << C.X.size() << " points, inverted " << Inverted << ", magnitude " << Mag);
       auto* S = AddLine(C.X, C.Y);
       S->DrawBetweenPoints = true;  // the segment to the hidden point after the range is drawn
       TChartAxis* B = Chart->GetBottomAxis();
-      B->SetMinMax(40, 40.01);
+      B->SetMinMax(40 * Mag, 40.01 * Mag);
+      Chart->GetLeftAxis()->SetMinMax(0, 100 * Mag);
       B->SetInverted(Inverted);
       Paint();
       // the level of the data's own polyline at value V
       auto LevelAt = [&](double V) {
         std::size_t K = 1;
         while (K + 1 < C.X.size() && V > C.X[K]) ++K;
-        return C.Y[K - 1] + (V - C.X[K - 1]) * (C.Y[K] - C.Y[K - 1]) / (C.X[K] - C.X[K - 1]);
+        return C.Y[K - 1] + (V - C.X[K - 1]) / (C.X[K] - C.X[K - 1]) * (C.Y[K] - C.Y[K - 1]);
       };
       const auto L = Lines();
       ASSERT_FALSE(L.empty());
@@ -172,7 +204,7 @@ TEST_F(LineSeries, SegmentsBeyondThePixelRangeKeepTheirCourse) {
       S->Free();
       B->SetInverted(false);
     }
-  }
+    }
 }
 
 TEST_F(LineSeries, StairsGoAcrossThenUpUnlessInverted) {

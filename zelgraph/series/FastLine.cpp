@@ -345,9 +345,12 @@ void TFastLineSeries::DoBeforeParallel() {
 }
 
 void TFastLineSeries::StartPenAt(std::int32_t P) {
+  const bool Joins = TreatNullsOf(P) != TTreatNullsStyle::tnDontPaint;
+  if (Joins)
+    while (P > 0 && !DrawnAt(P)) --P;
   OldX = XPixel(P);
   OldY = YPixel(P);
-  IPenUnset = !IsFinitePoint(P);
+  IPenUnset = !IsFinitePoint(P) || (Joins && !DrawnAt(P));
 }
 
 void TFastLineSeries::DropNonFinitePoints(std::int32_t S) {
@@ -858,6 +861,8 @@ void TFastLineSeries::DrawPointAt(std::int32_t ValueIndex, std::int32_t X, std::
     return;
   }
   if (IPenUnset) {
+    // A skipped null starts nothing: the line starts at the next point drawn.
+    if (!DrawnAt(ValueIndex) && TreatNullsOf(ValueIndex) != TTreatNullsStyle::tnDontPaint) return;
     IPenUnset = false;
     DoMoveTo(X, Y);
     OldX = X;
@@ -921,14 +926,10 @@ void TFastLineSeries::NotifyNewValue(TChartSeries* Sender, std::int32_t ValueInd
     Canvas->Invalidate();
     if (!Canvas->GetCanvas()) return;
   }
-  // The pen starts at the point before; where that one is not finite and the line joins over
-  // it, at the last finite point before, as a paint draws it.
-  std::int32_t P = ValueIndex > 0 ? ValueIndex - 1 : 0;
+  // The pen starts where a paint's walk would stand at the point before.
   if (!IsFinitePoint(ValueIndex)) return;  // nothing to draw, and nothing a paint would draw
   IRunOpen = false;  // (the run of the last paint ended with it)
-  if (TreatNullsOf(P) != TTreatNullsStyle::tnDontPaint)
-    while (P > 0 && !IsFinitePoint(P)) --P;
-  StartPenAt(P);
+  StartPenAt(ValueIndex > 0 ? ValueIndex - 1 : 0);
   IWalkFirst = FFirstVisibleIndex;
   IWalkLast = ValueIndex;
   IMin = OldY;

@@ -496,13 +496,27 @@ std::int32_t TCustomSeries::CalcPosLeftRight(double Position, std::int32_t Index
   double V = LevelOf(IndexA);
   if (D == 0) return LevelPixel(V);
   const double VB = LevelOf(IndexB);
-  if (Level && Level->GetLogarithmic()) {
+  const bool Log = Level && Level->GetLogarithmic();
+  // On the segment as the two points draw it: between their pixels (a stack's level held at
+  // the axis' end included), where both have one.
+  if (!Log || (V > 0 && VB > 0)) {
+    auto PosPixel = [&](double Value) { return YMandatory ? CalcXPosValue(Value) : CalcYPosValue(Value); };
+    const std::int64_t PA = PosPixel(A), PB = PosPixel(A + D), LA = LevelPixel(V), LB = LevelPixel(VB);
+    const std::int64_t Max = ZelMaxPixelPos;
+    if (PA != PB && std::llabs(PA) < Max && std::llabs(PB) < Max && std::llabs(LA) < Max && std::llabs(LB) < Max)
+      return static_cast<std::int32_t>(
+          Round(double(LA) + (double(PosPixel(Position)) - double(PA)) / double(PB - PA) * double(LB - LA)));
+  }
+  // Else through the values. The share of the way first: a product of two differences of tiny
+  // values underflows.
+  const double Share = (Position - A) / D;
+  if (Log) {
     if (V <= 0 || VB <= 0)
       V = 0;
     else
-      V = std::exp(std::log(V) + (Position - A) * (std::log(VB) - std::log(V)) / D);
+      V = std::exp(std::log(V) + Share * (std::log(VB) - std::log(V)));
   } else {
-    V = V + (Position - A) * (VB - V) / D;
+    V = V + Share * (VB - V);
   }
   return LevelPixel(V);
 }
