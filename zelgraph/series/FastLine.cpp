@@ -315,6 +315,12 @@ void TFastLineSeries::SetSubGallery(TChartSeries* Series, std::int32_t Index) {
 
 void TFastLineSeries::CalcFirstLastVisibleIndex() {
   TCustomLineSeries::CalcFirstLastVisibleIndex();
+  if (FLastVisibleIndex < 0) return;
+  // The line goes on over points it skips at the end of the range to the next point drawn.
+  const std::int32_t N = Count();
+  while (FLastVisibleIndex < N - 1 && !DrawnAt(FLastVisibleIndex) &&
+         TreatNullsOf(FLastVisibleIndex) != TTreatNullsStyle::tnDontPaint)
+    ++FLastVisibleIndex;
   if (FDrawAll || FFirstVisibleIndex < 0 || FFirstVisibleIndex != FLastVisibleIndex) return;
   const std::int32_t F = FFirstVisibleIndex;
   // The first point alone in view is drawn (as a dot); nothing lies before it.
@@ -795,10 +801,9 @@ bool TFastLineSeries::IsNewPixelPosition(std::int32_t X, std::int32_t Y) const {
 bool TFastLineSeries::ShouldDrawPoint(std::int32_t ValueIndex, std::int32_t& X, std::int32_t& Y) {
   if (!IsNull(ValueIndex)) {
     const bool Result = IsNewPixelPosition(X, Y);
-    // After a gap the line starts again at the point, also on the pixel the pen stands on.
-    if (ValueIndex > 0 && IsNull(ValueIndex - 1) &&
-        (FTreatNulls == TTreatNullsStyle::tnDontPaint ||
-         (FTreatNulls == TTreatNullsStyle::tnSkip && ValueIndex - 1 == IWalkFirst))) {
+    // After a gap the line starts again at the point, also on the pixel the pen stands on (a
+    // skipped null leaves none: the pen stands on the point drawn before it).
+    if (ValueIndex > 0 && IsNull(ValueIndex - 1) && FTreatNulls == TTreatNullsStyle::tnDontPaint) {
       DoMoveTo(X, Y);
       OldX = X;
       OldY = Y;

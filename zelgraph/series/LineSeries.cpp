@@ -636,23 +636,29 @@ void TCustomSeries::DrawValue(std::int32_t ValueIndex) {
       : FTreatNulls == TTreatNullsStyle::tnIgnore && IsFinitePoint(ValueIndex) ? GetSeriesColor()
                                                                                : 0;
   const bool PointerOn = FPointer->GetVisible() && PointerColor != 0;
+  // The segment that enters the range from the point drawn before it, to the point (X, Y) is:
+  // a piece of that point, in its colour.
+  auto DrawEntering = [&] {
+    if (ValueIndex == 0 || !DrawPreviousPoint(ValueIndex, PointIndex)) return;
+    IRunLong = IRunLong || OldX != X || OldY != Y;
+    DrawPoint(PointIndex, X, Y, GetValueColor(PointIndex), false);
+  };
   if (IsFirst) {
     if (!HasTemplate && FDark3D) {
       const std::int32_t W = FParent->GetSeriesWidth3D();
       tmpDark3DRatio = W == 0 ? 1 : std::fabs(double(FParent->GetSeriesHeight3D()) / W);
     }
-    if (FirstDisplayed == FFirstVisibleIndex && ValueIndex > 0 && DrawPreviousPoint(ValueIndex)) {
-      IRunLong = IRunLong || OldX != X || OldY != Y;  // the segment that enters the range
-      DrawPoint(ValueIndex, X, Y, PieceColor, false);
-    }
+    if (FirstDisplayed == FFirstVisibleIndex) DrawEntering();
     if (PointerOn && (IsLast || FullRotation)) PointerAt(X, Y, PointerColor, ValueIndex);
     if (!HasTemplate && FDrawArea && Is3D() && FullRotation && IsFinitePoint(PointIndex))
       Canvas->RectangleZ(static_cast<float>(X), static_cast<float>(Y), static_cast<float>(BottomPos), StartZ, EndZ);
   } else if (IsLast) {
     DrawPoint(ValueIndex, X, Y, PieceColor, !FullRotation);
-    if (FirstDisplayed == FLastVisibleIndex && ValueIndex > 0 && DrawPreviousPoint(ValueIndex)) {
-      IRunLong = IRunLong || OldX != X || OldY != Y;
-      DrawPoint(ValueIndex, X, Y, PieceColor, false);
+    if (FirstDisplayed == FLastVisibleIndex) {
+      // (The walk goes down the indexes: this segment goes up them, from the point before.)
+      ISegmentUp = true;
+      TRestoreOnExit Up([this] { ISegmentUp = false; });
+      DrawEntering();
     }
     if (FullRotation && PointerOn) PointerAt(X, Y, PointerColor, ValueIndex);
   } else if (FullRotation) {
@@ -707,8 +713,12 @@ void TCustomSeries::CloseRun() {
   DrawLineDot(IRunX, IRunY, MiddleZ);
 }
 
-bool TCustomSeries::DrawPreviousPoint(std::int32_t ValueIndex) {
-  const std::int32_t P = ValueIndex - 1;
+bool TCustomSeries::DrawPreviousPoint(std::int32_t ValueIndex, std::int32_t Target) {
+  if (Target < 0 || Target >= Count() || !IsFinitePoint(Target)) return false;
+  std::int32_t P = ValueIndex - 1;
+  for (; P >= 0 && !DrawnAt(P); --P)
+    if (TreatNullsOf(P) == TTreatNullsStyle::tnDontPaint) return false;
+  if (P < 0) return false;
   OldIndex = P;  // the pen starts at that point, or on the segment from it
   if (FDrawArea) {
     OldX = CalcXPos(P);
@@ -717,15 +727,16 @@ bool TCustomSeries::DrawPreviousPoint(std::int32_t ValueIndex) {
   } else if (YMandatory) {
     const TRectF& R = FParent->GetChartRect();
     OldX = Round(FGetHorizAxis && FGetHorizAxis->GetInverted() ? R.Right : R.Left);
-    OldY = FStairs ? CalcYPos(P) : CalcPosLeftRight(XScreenToValue(OldX), ValueIndex, P);
+    // (With stairs the level the step holds at the edge: the point's before it, or the target's
+    // where the step rises first.)
+    OldY = FStairs ? CalcYPos(FInvertedStairs ? Target : P) : CalcPosLeftRight(XScreenToValue(OldX), Target, P);
   } else {
     const TRectF& R = FParent->GetChartRect();
     OldY = Round(FGetVertAxis && FGetVertAxis->GetInverted() ? R.Top : R.Bottom);
-    OldX = FStairs ? CalcXPos(P) : CalcPosLeftRight(YScreenToValue(OldY), ValueIndex, P);
+    OldX = FStairs ? CalcXPos(FInvertedStairs ? Target : P) : CalcPosLeftRight(YScreenToValue(OldY), Target, P);
   }
-  // A null point before the range: no segment enters it.
   OldColor = GetValueColor(P);
-  return OldColor != 0;
+  return true;
 }
 
 void TCustomSeries::DrawPoint(std::int32_t ValueIndex, std::int32_t X, std::int32_t Y, TAlphaColor Color,
@@ -907,7 +918,7 @@ void TCustomSeries::DrawLinePlane(std::int32_t ValueIndex, std::int32_t X, std::
 
 void TCustomSeries::DrawStairs3D(std::int32_t, std::int32_t X, std::int32_t Y) {
   TCanvas3D* Canvas = FParent->GetCanvas();
-  const bool Forward = DrawValuesForward();
+  const bool Forward = SegmentForward();
   const TAlphaColor Color = Canvas->GetBrush()->GetColor();
   auto Tread = [&](std::int32_t Level) {
     if (YMandatory)
@@ -979,8 +990,7 @@ void TCustomSeries::DrawArea2D3D(std::int32_t ValueIndex, std::int32_t X, std::i
     }
     return;
   }
-  const bool Forward = DrawValuesForward();
-  const bool UsePrevLevel = Forward != FInvertedStairs;
+  const bool UsePrevLevel = SegmentForward() != FInvertedStairs;
   // The step stands on the origin of the point whose level it holds.
   const std::int32_t Origin = UsePrevLevel ? OldBottomPos : BottomPos;
   TRectF R;
