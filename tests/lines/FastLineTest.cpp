@@ -277,6 +277,7 @@ TEST_F(FastLine, NullPointsLeaveGapsOrAreJoinedOver) {
     std::vector<Seg> Expected;
     double AxisMin = 0;  // a zoom that starts the walk after the first point
     int NaNAt = -1;      // a point with no pixel
+    double AxisMax = 100;
   };
   const std::vector<double> X = {10, 20, 30, 40, 50};
   const Case Cases[] = {
@@ -292,11 +293,14 @@ TEST_F(FastLine, NullPointsLeaveGapsOrAreJoinedOver) {
        {{30, 20, 40, 60}, {40, 60, 50, 30}}, 0, 0},
       {"zoomed past a skipped null: from the point before it", TTreatNullsStyle::tnSkip, {1},
        {{10, 10, 30, 20}, {30, 20, 40, 60}, {40, 60, 50, 30}}, 25},
+      {"zoomed to start on a skipped null", TTreatNullsStyle::tnSkip, {2}, {{20, 40, 40, 60}, {40, 60, 50, 30}}, 30},
+      {"zoomed to end on a skipped null: on to the point after it", TTreatNullsStyle::tnSkip, {3},
+       {{10, 10, 20, 40}, {20, 40, 30, 20}, {30, 20, 50, 30}}, 0, -1, 35},
   };
   for (const Case& C : Cases) {
     std::vector<double> Y = {10, 40, 20, 60, 30};
     if (C.NaNAt >= 0) Y[static_cast<std::size_t>(C.NaNAt)] = NAN;
-    Chart->GetBottomAxis()->SetMinMax(C.AxisMin, 100);
+    Chart->GetBottomAxis()->SetMinMax(C.AxisMin, C.AxisMax);
     auto* S = Add<TFastLineSeries>(X, Y);
     for (int I : C.NullAt) S->SetNull(I);
     S->SetTreatNulls(C.Nulls);

@@ -2,6 +2,7 @@
 // whole-path styles, shadow copies), its click tests, margins, smoothing and legend symbol.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "tests/lines/LinesFixture.h"
@@ -133,6 +134,81 @@ TEST_F(LineSeries, ZoomedLineEntersFromTheChartEdge) {
     EXPECT_NEAR(L[0].Points[0].Y, Pixel(0, Level).Y, 1) << Stairs;
     S->Free();
   }
+}
+
+// The segment entering a zoomed chart comes from the last point drawn before the range, over
+// the nulls the line skips (to an ignored null at its value), with the step of stairs as the two
+// points make it, on either side the axis puts the start.
+TEST_F(LineSeries, ZoomedLineEntersFromThePointDrawnBefore) {
+  struct Case {
+    const char* Name;
+    TTreatNullsStyle Nulls;
+    std::int32_t Null;                 // -1: none
+    std::vector<std::int32_t> Joined;  // the points the line joins, in order (-1: a gap)
+  };
+  const Case Cases[] = {
+      {"no null", TTreatNullsStyle::tnDontPaint, -1, {0, 1, 2, 3}},
+      {"a gap", TTreatNullsStyle::tnDontPaint, 1, {2, 3}},
+      {"over a skipped null", TTreatNullsStyle::tnSkip, 1, {0, 2, 3}},
+      {"from an ignored null", TTreatNullsStyle::tnIgnore, 1, {0, 1, 2, 3}},
+      {"a gap first in view", TTreatNullsStyle::tnDontPaint, 2, {0, 1, -1, 3}},
+      {"a skipped null first in view", TTreatNullsStyle::tnSkip, 2, {0, 1, 3}},
+      {"an ignored null first in view", TTreatNullsStyle::tnIgnore, 2, {0, 1, 2, 3}},
+  };
+  const std::vector<double> X = {0, 20, 40, 60}, Y = {20, 50, 80, 40};
+  for (const Case& C : Cases)
+    for (bool Inverted : {false, true})
+      for (int Stairs = 0; Stairs < 3; ++Stairs) {
+        SCOPED_TRACE(::testing::Message() << C.Name << ", inverted " << Inverted << ", stairs " << Stairs);
+        auto* S = AddLine(X, Y);
+        if (C.Null >= 0) S->SetNull(C.Null);
+        S->SetTreatNulls(C.Nulls);
+        S->SetStairs(Stairs > 0);
+        S->SetInvertedStairs(Stairs == 2);
+        Chart->GetBottomAxis()->SetMinMax(30, 100);
+        Chart->GetBottomAxis()->SetInverted(Inverted);
+        Paint();
+        // The model: the joined points' pixels, with the corner of each step.
+        std::vector<std::pair<TPointF, TPointF>> Model;
+        for (std::size_t K = 1; K < C.Joined.size(); ++K) {
+          if (C.Joined[K - 1] < 0 || C.Joined[K] < 0) continue;
+          const auto I = static_cast<std::size_t>(C.Joined[K - 1]), J = static_cast<std::size_t>(C.Joined[K]);
+          const TPointF A = Pixel(X[I], Y[I]), B = Pixel(X[J], Y[J]);
+          if (Stairs == 0) {
+            Model.emplace_back(A, B);
+            continue;
+          }
+          const TPointF Corner = Stairs == 2 ? TPointF(A.X, B.Y) : TPointF(B.X, A.Y);
+          Model.emplace_back(A, Corner);
+          Model.emplace_back(Corner, B);
+        }
+        auto Near = [](TPointF P, const std::vector<std::pair<TPointF, TPointF>>& Segs) {
+          for (const auto& G : Segs) {
+            const double DX = G.second.X - G.first.X, DY = G.second.Y - G.first.Y, L = DX * DX + DY * DY;
+            const double T = L == 0 ? 0 : std::clamp(((P.X - G.first.X) * DX + (P.Y - G.first.Y) * DY) / L, 0.0, 1.0);
+            if (std::hypot(G.first.X + T * DX - P.X, G.first.Y + T * DY - P.Y) <= 1.5) return true;
+          }
+          return false;
+        };
+        const TRectF R = Chart->GetChartRect();
+        // (What is drawn is checked up to the chart's edge, where the entering segment starts.)
+        auto Inside = [&](TPointF P, float InsetX) {
+          return P.X > R.Left + InsetX && P.X < R.Right - InsetX && P.Y > R.Top + 2 && P.Y < R.Bottom - 2;
+        };
+        std::vector<std::pair<TPointF, TPointF>> Drawn;
+        for (const TCanvasRecord& Rec : Lines()) Drawn.emplace_back(Rec.Points[0], Rec.Points[1]);
+        for (const auto& Set : {std::make_pair(&Model, &Drawn), std::make_pair(&Drawn, &Model)})
+          for (const auto& G : *Set.first)
+            for (double T = 0.05; T < 1; T += 0.1) {
+              const TPointF P(static_cast<float>(G.first.X + T * (G.second.X - G.first.X)),
+                              static_cast<float>(G.first.Y + T * (G.second.Y - G.first.Y)));
+              if (!Inside(P, Set.first == &Model ? 2.0f : -1.0f)) continue;
+              EXPECT_TRUE(Near(P, *Set.second))
+                  << (Set.first == &Model ? "not drawn" : "drawn off the line") << " at (" << P.X << "," << P.Y << ")";
+            }
+        S->Free();
+        Chart->GetBottomAxis()->SetInverted(false);
+      }
 }
 
 // Deep zoom: the hidden points map far beyond the pixel range. A segment that crosses the edge
