@@ -243,6 +243,27 @@ TEST_F(FastLine, MinMaxColumnDrawsItsLowestAndHighestBeforeMovingOn) {
   EXPECT_EQ(L[K - 1].Points[1].Y, Lo.Y);
 }
 
+// A gap after a pixel column ends the column: its highest and lowest points are drawn before
+// the line breaks, whether the null point has a pixel or none.
+TEST_F(FastLine, MinMaxColumnBeforeAGapIsDrawnWhole) {
+  for (bool NaNNull : {false, true}) {
+    auto* S = Add<TFastLineSeries>({10, 20, 20.001, 20.002, 30, 40}, {10, 50, 80, 20, NaNNull ? NAN : 60, 30});
+    S->SetTreatNulls(TTreatNullsStyle::tnDontPaint);
+    if (!NaNNull) S->SetNull(4);
+    S->SetDrawAllPoints(false);
+    S->SetDrawAllPointsStyle(TDrawAllPointsStyle::daMinMax);
+    Paint();
+    auto Reached = [&](TPointF P) {
+      for (const TCanvasRecord& R : Lines())
+        if (R.Points[0] == P || R.Points[1] == P) return true;
+      return false;
+    };
+    EXPECT_TRUE(Reached(Pixel(20, 80))) << NaNNull;
+    EXPECT_TRUE(Reached(Pixel(20, 20))) << NaNNull;
+    S->Free();
+  }
+}
+
 TEST_F(FastLine, MinMaxFlushesTheLastColumnWhenTheLastPointIsOnThePen) {
   // Four points in one pixel column; the last lands on the pen's own pixel (where the first is).
   for (bool Inverted : {false, true}) {

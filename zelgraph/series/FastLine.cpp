@@ -854,14 +854,16 @@ void TFastLineSeries::DrawPointAt(std::int32_t ValueIndex, std::int32_t X, std::
       DoDrawPoint(Col, IMax);
     }
   };
+  // A gap where nulls leave one ends the column collected so far.
+  const bool Gap = !DrawnAt(ValueIndex) && TreatNullsOf(ValueIndex) == TTreatNullsStyle::tnDontPaint;
+  if (MinMax && ISameX && !IPenUnset && (Gap || (ValueIndex == IWalkLast && !IsFinitePoint(ValueIndex)))) {
+    FlushLastColumn();
+    ISameX = false;
+    IMin = INT_MAX;
+    IMax = INT_MIN;
+  }
   if (!IsFinitePoint(ValueIndex)) {
-    // No pixel: a gap where nulls leave one (the column collected so far ends), else the line
-    // goes on from the last point drawn.
-    const bool Gap = TreatNullsOf(ValueIndex) == TTreatNullsStyle::tnDontPaint;
-    if (MinMax && ISameX && !IPenUnset && (Gap || ValueIndex == IWalkLast)) {
-      FlushLastColumn();
-      ISameX = false;
-    }
+    // No pixel: a gap where nulls leave one, else the line goes on from the last point drawn.
     if (Gap) IPenUnset = true;
     return;
   }
