@@ -65,7 +65,7 @@ void TChartSeries::CalcFirstLastVisibleIndex() {
   // A list kept in order but holding values that cannot be placed (NaN, infinities) is not in
   // order around them: no search can tell its range, and every point is drawn.
   if (!CalcVisiblePoints || List->GetOrder() == TChartListOrder::loNone || !Axis || !FParent ||
-      (List->GetOrder() == TChartListOrder::loAscending && !List->IsAscendingFinite())) {
+      (List->GetOrder() == TChartListOrder::loAscending && !List->AllFinite())) {
     FFirstVisibleIndex = 0;
     FLastVisibleIndex = N - 1;
     return;

@@ -636,19 +636,12 @@ void TCustomSeries::DrawValue(std::int32_t ValueIndex) {
       : FTreatNulls == TTreatNullsStyle::tnIgnore && IsFinitePoint(ValueIndex) ? GetSeriesColor()
                                                                                : 0;
   const bool PointerOn = FPointer->GetVisible() && PointerColor != 0;
-  // The segment that enters the range from the point drawn before it, to the point (X, Y) is:
-  // a piece of that point, in its colour.
-  auto DrawEntering = [&] {
-    if (ValueIndex == 0 || !DrawPreviousPoint(ValueIndex, PointIndex)) return;
-    IRunLong = IRunLong || OldX != X || OldY != Y;
-    DrawPoint(PointIndex, X, Y, GetValueColor(PointIndex), false);
-  };
   if (IsFirst) {
     if (!HasTemplate && FDark3D) {
       const std::int32_t W = FParent->GetSeriesWidth3D();
       tmpDark3DRatio = W == 0 ? 1 : std::fabs(double(FParent->GetSeriesHeight3D()) / W);
     }
-    if (FirstDisplayed == FFirstVisibleIndex) DrawEntering();
+    if (FirstDisplayed == FFirstVisibleIndex) DrawEntering(ValueIndex, PointIndex, X, Y);
     if (PointerOn && (IsLast || FullRotation)) PointerAt(X, Y, PointerColor, ValueIndex);
     if (!HasTemplate && FDrawArea && Is3D() && FullRotation && IsFinitePoint(PointIndex))
       Canvas->RectangleZ(static_cast<float>(X), static_cast<float>(Y), static_cast<float>(BottomPos), StartZ, EndZ);
@@ -658,7 +651,7 @@ void TCustomSeries::DrawValue(std::int32_t ValueIndex) {
       // (The walk goes down the indexes: this segment goes up them, from the point before.)
       ISegmentUp = true;
       TRestoreOnExit Up([this] { ISegmentUp = false; });
-      DrawEntering();
+      DrawEntering(ValueIndex, PointIndex, X, Y);
     }
     if (FullRotation && PointerOn) PointerAt(X, Y, PointerColor, ValueIndex);
   } else if (FullRotation) {
@@ -711,6 +704,12 @@ void TCustomSeries::CloseRun() {
   Canvas->AssignVisiblePenColor(FPen, Color);
   if (Show) SetPenVisibleQuiet(FPen, false);
   DrawLineDot(IRunX, IRunY, MiddleZ);
+}
+
+void TCustomSeries::DrawEntering(std::int32_t ValueIndex, std::int32_t Target, std::int32_t X, std::int32_t Y) {
+  if (ValueIndex == 0 || !DrawPreviousPoint(ValueIndex, Target)) return;
+  IRunLong = IRunLong || OldX != X || OldY != Y;
+  DrawPoint(Target, X, Y, GetValueColor(Target), false);
 }
 
 bool TCustomSeries::DrawPreviousPoint(std::int32_t ValueIndex, std::int32_t Target) {

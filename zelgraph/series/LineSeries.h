@@ -178,6 +178,9 @@ class TCustomSeries : public TCustomLineSeries {
   // enters the visible range. The line joins over points it skips; false where a gap comes first
   // or no point before is drawn.
   bool DrawPreviousPoint(std::int32_t ValueIndex, std::int32_t Target);
+  // Draws the segment that enters the range from the point drawn before ValueIndex to Target at
+  // (X, Y): a piece of Target, in its colour.
+  void DrawEntering(std::int32_t ValueIndex, std::int32_t Target, std::int32_t X, std::int32_t Y);
   void DrawPointers(std::int32_t ValueIndex, TAlphaColor Color, bool Behind);
   void DrawArea2D3D(std::int32_t ValueIndex, std::int32_t X, std::int32_t Y, TAlphaColor BrushColor);
   void DrawLinePlane(std::int32_t ValueIndex, std::int32_t X, std::int32_t Y);
