@@ -244,6 +244,27 @@ TEST_F(FastLine, MinMaxColumnDrawsItsLowestAndHighestBeforeMovingOn) {
   EXPECT_EQ(L[K - 1].Points[1].Y, Lo.Y);
 }
 
+// A gap after a pixel column ends the column: its highest and lowest points are drawn before
+// the line breaks, whether the null point has a pixel or none.
+TEST_F(FastLine, MinMaxColumnBeforeAGapIsDrawnWhole) {
+  for (bool NaNNull : {false, true}) {
+    auto* S = Add<TFastLineSeries>({10, 20, 20.001, 20.002, 30, 40}, {10, 50, 80, 20, NaNNull ? NAN : 60, 30});
+    S->SetTreatNulls(TTreatNullsStyle::tnDontPaint);
+    if (!NaNNull) S->SetNull(4);
+    S->SetDrawAllPoints(false);
+    S->SetDrawAllPointsStyle(TDrawAllPointsStyle::daMinMax);
+    Paint();
+    auto Reached = [&](TPointF P) {
+      for (const TCanvasRecord& R : Lines())
+        if (R.Points[0] == P || R.Points[1] == P) return true;
+      return false;
+    };
+    EXPECT_TRUE(Reached(Pixel(20, 80))) << NaNNull;
+    EXPECT_TRUE(Reached(Pixel(20, 20))) << NaNNull;
+    S->Free();
+  }
+}
+
 TEST_F(FastLine, MinMaxFlushesTheLastColumnWhenTheLastPointIsOnThePen) {
   // Four points in one pixel column; the last lands on the pen's own pixel (where the first is).
   for (bool Inverted : {false, true}) {
@@ -276,8 +297,11 @@ TEST_F(FastLine, NullPointsLeaveGapsOrAreJoinedOver) {
     TTreatNullsStyle Nulls;
     std::vector<int> NullAt;
     std::vector<Seg> Expected;
+    double AxisMin = 0;  // a zoom that starts the walk after the first point
+    int NaNAt = -1;      // a point with no pixel
+    double AxisMax = 100;
   };
-  const std::vector<double> X = {10, 20, 30, 40, 50}, Y = {10, 40, 20, 60, 30};
+  const std::vector<double> X = {10, 20, 30, 40, 50};
   const Case Cases[] = {
       {"gap", TTreatNullsStyle::tnDontPaint, {2}, {{10, 10, 20, 40}, {40, 60, 50, 30}}},
       {"skip joins the neighbours", TTreatNullsStyle::tnSkip, {2}, {{10, 10, 20, 40}, {20, 40, 40, 60}, {40, 60, 50, 30}}},
@@ -285,8 +309,20 @@ TEST_F(FastLine, NullPointsLeaveGapsOrAreJoinedOver) {
        {{10, 10, 20, 40}, {20, 40, 30, 20}, {30, 20, 40, 60}, {40, 60, 50, 30}}},
       {"skip at the first point starts at the next", TTreatNullsStyle::tnSkip, {0},
        {{20, 40, 30, 20}, {30, 20, 40, 60}, {40, 60, 50, 30}}},
+      {"skip at the first two points starts at the third", TTreatNullsStyle::tnSkip, {0, 1},
+       {{30, 20, 40, 60}, {40, 60, 50, 30}}},
+      {"a point with no pixel, then a skipped null", TTreatNullsStyle::tnSkip, {1},
+       {{30, 20, 40, 60}, {40, 60, 50, 30}}, 0, 0},
+      {"zoomed past a skipped null: from the point before it", TTreatNullsStyle::tnSkip, {1},
+       {{10, 10, 30, 20}, {30, 20, 40, 60}, {40, 60, 50, 30}}, 25},
+      {"zoomed to start on a skipped null", TTreatNullsStyle::tnSkip, {2}, {{20, 40, 40, 60}, {40, 60, 50, 30}}, 30},
+      {"zoomed to end on a skipped null: on to the point after it", TTreatNullsStyle::tnSkip, {3},
+       {{10, 10, 20, 40}, {20, 40, 30, 20}, {30, 20, 50, 30}}, 0, -1, 35},
   };
   for (const Case& C : Cases) {
+    std::vector<double> Y = {10, 40, 20, 60, 30};
+    if (C.NaNAt >= 0) Y[static_cast<std::size_t>(C.NaNAt)] = NAN;
+    Chart->GetBottomAxis()->SetMinMax(C.AxisMin, C.AxisMax);
     auto* S = Add<TFastLineSeries>(X, Y);
     for (int I : C.NullAt) S->SetNull(I);
     S->SetTreatNulls(C.Nulls);

@@ -2,6 +2,7 @@
 // whole-path styles, shadow copies), its click tests, margins, smoothing and legend symbol.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "tests/lines/LinesFixture.h"
@@ -64,6 +65,59 @@ TEST_F(LineSeries, NullPointsByTreatment) {
   }
 }
 
+// A null that the walk meets first, where nulls are skipped: the line starts at the first point
+// after it in the walk's direction (backwards on an inverted axis), never at a pen left elsewhere.
+TEST_F(LineSeries, SkippedNullWhereTheWalkStartsStartsNoStroke) {
+  struct Case {
+    bool Inverted;
+    std::int32_t Null;
+  };
+  for (const Case C : {Case{false, 0}, Case{false, 4}, Case{true, 0}, Case{true, 4}}) {
+    auto* S = AddLine({10, 20, 30, 40, 50}, {10, 40, 20, 60, 30});
+    S->SetNull(C.Null);
+    S->SetTreatNulls(TTreatNullsStyle::tnSkip);
+    Chart->GetBottomAxis()->SetInverted(C.Inverted);
+    Paint();
+    const auto L = Lines();
+    EXPECT_EQ(L.size(), 3u) << C.Inverted << " " << C.Null;
+    for (const TCanvasRecord& R : L)
+      for (const TPointF& P : R.Points) {
+        bool OnPoint = false;
+        for (std::int32_t I = 0; I < S->Count(); ++I)
+          OnPoint = OnPoint || (I != C.Null && P == Pixel(S->GetXValues()->Value[I], S->GetYValues()->Value[I]));
+        EXPECT_TRUE(OnPoint) << C.Inverted << " " << C.Null << ": stroke end (" << P.X << "," << P.Y << ")";
+      }
+    S->Free();
+  }
+}
+
+// An ordered X list that holds values no axis places (NaN, infinities) is not in order around
+// them: a zoom still draws every segment in view, on both sides of them.
+TEST_F(LineSeries, OrderedListWithNonFiniteValuesDrawsEverySegmentInView) {
+  for (bool Inverted : {false, true}) {
+    auto* S = AddLine({10, 20, 30, NAN, -INFINITY, 40, 45, 60}, {10, 40, 20, 50, 50, 60, 30, 70});
+    ASSERT_EQ(S->GetXValues()->GetOrder(), TChartListOrder::loAscending);
+    ASSERT_EQ(S->GetXValues()->Value[5], 40) << "the values stay where they were added";
+    S->SetTreatNulls(TTreatNullsStyle::tnDontPaint);
+    Chart->GetBottomAxis()->SetInverted(Inverted);
+    Chart->GetBottomAxis()->SetMinMax(25, 50);
+    Paint();
+    auto Drawn = [&](TPointF A, TPointF B) {
+      for (const TCanvasRecord& R : Lines())
+        if ((R.Points[0] == A && R.Points[1] == B) || (R.Points[0] == B && R.Points[1] == A)) return true;
+      return false;
+    };
+    auto Ends = [&](TPointF A) {
+      for (const TCanvasRecord& R : Lines())
+        if (R.Points[0] == A || R.Points[1] == A) return true;
+      return false;
+    };
+    EXPECT_TRUE(Ends(Pixel(30, 20))) << Inverted << ": the segment from 20 into the view";
+    EXPECT_TRUE(Drawn(Pixel(40, 60), Pixel(45, 30))) << Inverted;
+    S->Free();
+  }
+}
+
 TEST_F(LineSeries, ZoomedLineEntersFromTheChartEdge) {
   for (bool Stairs : {false, true}) {
     auto* S = AddLine({0, 40, 60}, {20, 60, 40});
@@ -82,9 +136,110 @@ TEST_F(LineSeries, ZoomedLineEntersFromTheChartEdge) {
   }
 }
 
+// The segment entering a zoomed chart comes from the last point drawn before the range, over
+// the nulls the line skips (to an ignored null at its value), with the step of stairs as the two
+// points make it, on either side the axis puts the start.
+TEST_F(LineSeries, ZoomedLineEntersFromThePointDrawnBefore) {
+  struct Case {
+    const char* Name;
+    TTreatNullsStyle Nulls;
+    std::int32_t Null;                 // -1: none
+    std::vector<std::int32_t> Joined;  // the points the line joins, in order (-1: a gap)
+  };
+  const Case Cases[] = {
+      {"no null", TTreatNullsStyle::tnDontPaint, -1, {0, 1, 2, 3}},
+      {"a gap", TTreatNullsStyle::tnDontPaint, 1, {2, 3}},
+      {"over a skipped null", TTreatNullsStyle::tnSkip, 1, {0, 2, 3}},
+      {"from an ignored null", TTreatNullsStyle::tnIgnore, 1, {0, 1, 2, 3}},
+      {"a gap first in view", TTreatNullsStyle::tnDontPaint, 2, {0, 1, -1, 3}},
+      {"a skipped null first in view", TTreatNullsStyle::tnSkip, 2, {0, 1, 3}},
+      {"an ignored null first in view", TTreatNullsStyle::tnIgnore, 2, {0, 1, 2, 3}},
+  };
+  const std::vector<double> X = {0, 20, 40, 60}, Y = {20, 50, 80, 40};
+  for (const Case& C : Cases)
+    for (bool Inverted : {false, true})
+      for (int Stairs = 0; Stairs < 3; ++Stairs) {
+        SCOPED_TRACE(::testing::Message() << C.Name << ", inverted " << Inverted << ", stairs " << Stairs);
+        auto* S = AddLine(X, Y);
+        if (C.Null >= 0) S->SetNull(C.Null);
+        S->SetTreatNulls(C.Nulls);
+        S->SetStairs(Stairs > 0);
+        S->SetInvertedStairs(Stairs == 2);
+        Chart->GetBottomAxis()->SetMinMax(30, 100);
+        Chart->GetBottomAxis()->SetInverted(Inverted);
+        Paint();
+        // The model: the joined points' pixels, with the corner of each step.
+        std::vector<std::pair<TPointF, TPointF>> Model;
+        for (std::size_t K = 1; K < C.Joined.size(); ++K) {
+          if (C.Joined[K - 1] < 0 || C.Joined[K] < 0) continue;
+          const auto I = static_cast<std::size_t>(C.Joined[K - 1]), J = static_cast<std::size_t>(C.Joined[K]);
+          const TPointF A = Pixel(X[I], Y[I]), B = Pixel(X[J], Y[J]);
+          if (Stairs == 0) {
+            Model.emplace_back(A, B);
+            continue;
+          }
+          const TPointF Corner = Stairs == 2 ? TPointF(A.X, B.Y) : TPointF(B.X, A.Y);
+          Model.emplace_back(A, Corner);
+          Model.emplace_back(Corner, B);
+        }
+        auto Near = [](TPointF P, const std::vector<std::pair<TPointF, TPointF>>& Segs) {
+          for (const auto& G : Segs) {
+            const double DX = G.second.X - G.first.X, DY = G.second.Y - G.first.Y, L = DX * DX + DY * DY;
+            const double T = L == 0 ? 0 : std::clamp(((P.X - G.first.X) * DX + (P.Y - G.first.Y) * DY) / L, 0.0, 1.0);
+            if (std::hypot(G.first.X + T * DX - P.X, G.first.Y + T * DY - P.Y) <= 1.5) return true;
+          }
+          return false;
+        };
+        const TRectF R = Chart->GetChartRect();
+        // (What is drawn is checked up to the chart's edge, where the entering segment starts.)
+        auto Inside = [&](TPointF P, float InsetX) {
+          return P.X > R.Left + InsetX && P.X < R.Right - InsetX && P.Y > R.Top + 2 && P.Y < R.Bottom - 2;
+        };
+        std::vector<std::pair<TPointF, TPointF>> Drawn;
+        for (const TCanvasRecord& Rec : Lines()) Drawn.emplace_back(Rec.Points[0], Rec.Points[1]);
+        for (const auto& Set : {std::make_pair(&Model, &Drawn), std::make_pair(&Drawn, &Model)})
+          for (const auto& G : *Set.first)
+            for (double T = 0.05; T < 1; T += 0.1) {
+              const TPointF P(static_cast<float>(G.first.X + T * (G.second.X - G.first.X)),
+                              static_cast<float>(G.first.Y + T * (G.second.Y - G.first.Y)));
+              if (!Inside(P, Set.first == &Model ? 2.0f : -1.0f)) continue;
+              EXPECT_TRUE(Near(P, *Set.second))
+                  << (Set.first == &Model ? "not drawn" : "drawn off the line") << " at (" << P.X << "," << P.Y << ")";
+            }
+        S->Free();
+        Chart->GetBottomAxis()->SetInverted(false);
+      }
+}
+
 // Deep zoom: the hidden points map far beyond the pixel range. A segment that crosses the edge
 // is cut there at its own level, whichever way the walk goes (an inverted axis walks backwards),
 // also when it ends at the first point.
+// A stack holds its level at the axis' end; the segment entering a zoomed chart goes on the
+// segment the two points draw, held level and all.
+TEST_F(LineSeries, StackedLineEntersOnTheSegmentItsPointsDraw) {
+  for (bool Inverted : {false, true}) {
+    auto* S = AddLine({0, 40, 60}, {-100, 60, 40});
+    S->SetStacked(TCustomSeriesStack::cssStack);
+    Chart->GetBottomAxis()->SetMinMax(20, 100);
+    Chart->GetBottomAxis()->SetInverted(Inverted);
+    Paint();
+    const auto L = Lines();
+    ASSERT_FALSE(L.empty()) << Inverted;
+    // The stroke's end on the chart's edge (the left, or the right when inverted) ...
+    const float EdgeX = std::round(Inverted ? Chart->GetChartRect().Right : Chart->GetChartRect().Left);
+    int Ends = 0;
+    for (const TCanvasRecord& R : L)
+      for (const TPointF& P : R.Points)
+        if (P.X == EdgeX) {
+          ++Ends;
+          // ... lies half way from the held level (the axis' end, value 0) to 60.
+          EXPECT_NEAR(P.Y, Pixel(0, 30).Y, 1) << Inverted;
+        }
+    EXPECT_EQ(Ends, 1) << Inverted;
+    S->Free();
+  }
+}
+
 TEST_F(LineSeries, SegmentsBeyondThePixelRangeKeepTheirCourse) {
   struct Case {
     std::vector<double> X, Y;
@@ -93,20 +248,26 @@ TEST_F(LineSeries, SegmentsBeyondThePixelRangeKeepTheirCourse) {
       {{0, 40.005, 100}, {0, 80, 80}},
       {{40.005, 100}, {80, 20}},
   };
-  for (const Case& C : Cases) {
+  // (Data of any magnitude: at 1e-300 the differences of values multiplied underflow.)
+  for (const Case& Unscaled : Cases)
+    for (double Mag : {1.0, 1e-300}) {
+    Case C = Unscaled;
+    for (double& V : C.X) V *= Mag;
+    for (double& V : C.Y) V *= Mag;
     for (bool Inverted : {false, true}) {
-      SCOPED_TRACE(::testing::Message() << C.X.size() << " points, inverted " << Inverted);
+      SCOPED_TRACE(::testing::Message() << C.X.size() << " points, inverted " << Inverted << ", magnitude " << Mag);
       auto* S = AddLine(C.X, C.Y);
       S->DrawBetweenPoints = true;  // the segment to the hidden point after the range is drawn
       TChartAxis* B = Chart->GetBottomAxis();
-      B->SetMinMax(40, 40.01);
+      B->SetMinMax(40 * Mag, 40.01 * Mag);
+      Chart->GetLeftAxis()->SetMinMax(0, 100 * Mag);
       B->SetInverted(Inverted);
       Paint();
       // the level of the data's own polyline at value V
       auto LevelAt = [&](double V) {
         std::size_t K = 1;
         while (K + 1 < C.X.size() && V > C.X[K]) ++K;
-        return C.Y[K - 1] + (V - C.X[K - 1]) * (C.Y[K] - C.Y[K - 1]) / (C.X[K] - C.X[K - 1]);
+        return C.Y[K - 1] + (V - C.X[K - 1]) / (C.X[K] - C.X[K - 1]) * (C.Y[K] - C.Y[K - 1]);
       };
       const auto L = Lines();
       ASSERT_FALSE(L.empty());
@@ -119,7 +280,7 @@ TEST_F(LineSeries, SegmentsBeyondThePixelRangeKeepTheirCourse) {
       S->Free();
       B->SetInverted(false);
     }
-  }
+    }
 }
 
 TEST_F(LineSeries, StairsGoAcrossThenUpUnlessInverted) {

@@ -794,8 +794,6 @@ struct TOpenFinding {
   const char* Why;
 };
 constexpr TOpenFinding OpenFindings[] = {
-    {"zoomed: series", "after a box zoom the segment entering the chart at its first point can miss"},
-    {"column of point", "a fast line reducing its columns can leave out a column next to a null"},
     {"bitmap:", "a point's pixel next to a null, a pointer or the chart's edge"},
     {"smoothed", "smoothing data near the ends of the doubles"},
     {"area not filled", "stacked areas over nulls and steps"},

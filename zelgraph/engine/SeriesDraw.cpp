@@ -62,7 +62,10 @@ void TChartSeries::CalcFirstLastVisibleIndex() {
   if (N == 0) return;
   TChartValueList* List = NotMandatoryValueList;
   TChartAxis* Axis = YMandatory ? FGetHorizAxis : FGetVertAxis;
-  if (!CalcVisiblePoints || List->GetOrder() == TChartListOrder::loNone || !Axis || !FParent) {
+  // A list kept in order but holding values that cannot be placed (NaN, infinities) is not in
+  // order around them: no search can tell its range, and every point is drawn.
+  if (!CalcVisiblePoints || List->GetOrder() == TChartListOrder::loNone || !Axis || !FParent ||
+      (List->GetOrder() == TChartListOrder::loAscending && !List->AllFinite())) {
     FFirstVisibleIndex = 0;
     FLastVisibleIndex = N - 1;
     return;

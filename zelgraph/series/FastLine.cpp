@@ -313,6 +313,12 @@ void TFastLineSeries::SetSubGallery(TChartSeries* Series, std::int32_t Index) {
 
 void TFastLineSeries::CalcFirstLastVisibleIndex() {
   TCustomLineSeries::CalcFirstLastVisibleIndex();
+  if (FLastVisibleIndex < 0) return;
+  // The line goes on over points it skips at the end of the range to the next point drawn.
+  const std::int32_t N = Count();
+  while (FLastVisibleIndex < N - 1 && !DrawnAt(FLastVisibleIndex) &&
+         TreatNullsOf(FLastVisibleIndex) != TTreatNullsStyle::tnDontPaint)
+    ++FLastVisibleIndex;
   if (FDrawAll || FFirstVisibleIndex < 0 || FFirstVisibleIndex != FLastVisibleIndex) return;
   const std::int32_t F = FFirstVisibleIndex;
   // The first point alone in view is drawn (as a dot); nothing lies before it.
@@ -348,9 +354,12 @@ void TFastLineSeries::DoBeforeParallel() {
 }
 
 void TFastLineSeries::StartPenAt(std::int32_t P) {
+  const bool Joins = TreatNullsOf(P) != TTreatNullsStyle::tnDontPaint;
+  if (Joins)
+    while (P > 0 && !DrawnAt(P)) --P;
   OldX = XPixel(P);
   OldY = YPixel(P);
-  IPenUnset = !IsFinitePoint(P);
+  IPenUnset = !IsFinitePoint(P) || (Joins && !DrawnAt(P));
 }
 
 void TFastLineSeries::DropNonFinitePoints(std::int32_t S) {
@@ -795,10 +804,9 @@ bool TFastLineSeries::IsNewPixelPosition(std::int32_t X, std::int32_t Y) const {
 bool TFastLineSeries::ShouldDrawPoint(std::int32_t ValueIndex, std::int32_t& X, std::int32_t& Y) {
   if (!IsNull(ValueIndex)) {
     const bool Result = IsNewPixelPosition(X, Y);
-    // After a gap the line starts again at the point, also on the pixel the pen stands on.
-    if (ValueIndex > 0 && IsNull(ValueIndex - 1) &&
-        (FTreatNulls == TTreatNullsStyle::tnDontPaint ||
-         (FTreatNulls == TTreatNullsStyle::tnSkip && ValueIndex - 1 == IWalkFirst))) {
+    // After a gap the line starts again at the point, also on the pixel the pen stands on (a
+    // skipped null leaves none: the pen stands on the point drawn before it).
+    if (ValueIndex > 0 && IsNull(ValueIndex - 1) && FTreatNulls == TTreatNullsStyle::tnDontPaint) {
       DoMoveTo(X, Y);
       OldX = X;
       OldY = Y;
@@ -849,18 +857,22 @@ void TFastLineSeries::DrawPointAt(std::int32_t ValueIndex, std::int32_t X, std::
       DoDrawPoint(Col, IMax);
     }
   };
+  // A gap where nulls leave one ends the column collected so far.
+  const bool Gap = !DrawnAt(ValueIndex) && TreatNullsOf(ValueIndex) == TTreatNullsStyle::tnDontPaint;
+  if (MinMax && ISameX && !IPenUnset && (Gap || (ValueIndex == IWalkLast && !IsFinitePoint(ValueIndex)))) {
+    FlushLastColumn();
+    ISameX = false;
+    IMin = INT_MAX;
+    IMax = INT_MIN;
+  }
   if (!IsFinitePoint(ValueIndex)) {
-    // No pixel: a gap where nulls leave one (the column collected so far ends), else the line
-    // goes on from the last point drawn.
-    const bool Gap = TreatNullsOf(ValueIndex) == TTreatNullsStyle::tnDontPaint;
-    if (MinMax && ISameX && !IPenUnset && (Gap || ValueIndex == IWalkLast)) {
-      FlushLastColumn();
-      ISameX = false;
-    }
+    // No pixel: a gap where nulls leave one, else the line goes on from the last point drawn.
     if (Gap) IPenUnset = true;
     return;
   }
   if (IPenUnset) {
+    // A skipped null starts nothing: the line starts at the next point drawn.
+    if (!DrawnAt(ValueIndex) && TreatNullsOf(ValueIndex) != TTreatNullsStyle::tnDontPaint) return;
     IPenUnset = false;
     DoMoveTo(X, Y);
     OldX = X;
@@ -924,14 +936,10 @@ void TFastLineSeries::NotifyNewValue(TChartSeries* Sender, std::int32_t ValueInd
     Canvas->Invalidate();
     if (!Canvas->GetCanvas()) return;
   }
-  // The pen starts at the point before; where that one is not finite and the line joins over
-  // it, at the last finite point before, as a paint draws it.
-  std::int32_t P = ValueIndex > 0 ? ValueIndex - 1 : 0;
+  // The pen starts where a paint's walk would stand at the point before.
   if (!IsFinitePoint(ValueIndex)) return;  // nothing to draw, and nothing a paint would draw
   IRunOpen = false;  // (the run of the last paint ended with it)
-  if (TreatNullsOf(P) != TTreatNullsStyle::tnDontPaint)
-    while (P > 0 && !IsFinitePoint(P)) --P;
-  StartPenAt(P);
+  StartPenAt(ValueIndex > 0 ? ValueIndex - 1 : 0);
   IWalkFirst = FFirstVisibleIndex;
   IWalkLast = ValueIndex;
   IMin = OldY;

@@ -192,7 +192,9 @@ class TFastLineSeries : public TCustomLineSeries {
   void DropNonFinitePoints(std::int32_t S);
   // Every entry of the polyline through points S .. L, finite or not.
   void FillPolylineEntries(std::int32_t S, std::int32_t L);
-  // The pen start of a walk from point P: its pixel position, or none when it is not finite.
+  // The pen start of a walk that goes on after point P: P's pixel position, or, where the line
+  // joins over P (skipped or not finite), that of the last point before it that is drawn; none
+  // when no such point is.
   void StartPenAt(std::int32_t P);
   // The polyline through points S .. L: every point, or the points of each pixel column merged.
   void FillPolylinePoints(std::int32_t S, std::int32_t L);

@@ -496,13 +496,27 @@ std::int32_t TCustomSeries::CalcPosLeftRight(double Position, std::int32_t Index
   double V = LevelOf(IndexA);
   if (D == 0) return LevelPixel(V);
   const double VB = LevelOf(IndexB);
-  if (Level && Level->GetLogarithmic()) {
+  const bool Log = Level && Level->GetLogarithmic();
+  // On the segment as the two points draw it: between their pixels (a stack's level held at
+  // the axis' end included), where both have one.
+  if (!Log || (V > 0 && VB > 0)) {
+    auto PosPixel = [&](double Value) { return YMandatory ? CalcXPosValue(Value) : CalcYPosValue(Value); };
+    const std::int64_t PA = PosPixel(A), PB = PosPixel(A + D), LA = LevelPixel(V), LB = LevelPixel(VB);
+    const std::int64_t Max = ZelMaxPixelPos;
+    if (PA != PB && std::llabs(PA) < Max && std::llabs(PB) < Max && std::llabs(LA) < Max && std::llabs(LB) < Max)
+      return static_cast<std::int32_t>(
+          Round(double(LA) + (double(PosPixel(Position)) - double(PA)) / double(PB - PA) * double(LB - LA)));
+  }
+  // Else through the values. The share of the way first: a product of two differences of tiny
+  // values underflows.
+  const double Share = (Position - A) / D;
+  if (Log) {
     if (V <= 0 || VB <= 0)
       V = 0;
     else
-      V = std::exp(std::log(V) + (Position - A) * (std::log(VB) - std::log(V)) / D);
+      V = std::exp(std::log(V) + Share * (std::log(VB) - std::log(V)));
   } else {
-    V = V + (Position - A) * (VB - V) / D;
+    V = V + Share * (VB - V);
   }
   return LevelPixel(V);
 }
@@ -584,8 +598,11 @@ void TCustomSeries::DrawValue(std::int32_t ValueIndex) {
   std::int32_t PointIndex = ValueIndex;  // the point whose pixel (X, Y) is
   if (IsNull(ValueIndex) && TreatNullsOf(ValueIndex) == TTreatNullsStyle::tnSkip) {
     if (IsFirst) {
+      // The line starts at the first point the walk reaches that is not null, whichever way it
+      // goes.
       PointIndex = -1;
-      for (std::int32_t J = ValueIndex + 1; J < Count(); ++J)
+      const std::int32_t Step = Forward ? 1 : -1;
+      for (std::int32_t J = ValueIndex + Step; J >= 0 && J < Count(); J += Step)
         if (!IsNull(J)) {
           X = CalcXPos(J);
           Y = CalcYPos(J);
@@ -624,18 +641,17 @@ void TCustomSeries::DrawValue(std::int32_t ValueIndex) {
       const std::int32_t W = FParent->GetSeriesWidth3D();
       tmpDark3DRatio = W == 0 ? 1 : std::fabs(double(FParent->GetSeriesHeight3D()) / W);
     }
-    if (FirstDisplayed == FFirstVisibleIndex && ValueIndex > 0 && DrawPreviousPoint(ValueIndex)) {
-      IRunLong = IRunLong || OldX != X || OldY != Y;  // the segment that enters the range
-      DrawPoint(ValueIndex, X, Y, PieceColor, false);
-    }
+    if (FirstDisplayed == FFirstVisibleIndex) DrawEntering(ValueIndex, PointIndex, X, Y);
     if (PointerOn && (IsLast || FullRotation)) PointerAt(X, Y, PointerColor, ValueIndex);
     if (!HasTemplate && FDrawArea && Is3D() && FullRotation && IsFinitePoint(PointIndex))
       Canvas->RectangleZ(static_cast<float>(X), static_cast<float>(Y), static_cast<float>(BottomPos), StartZ, EndZ);
   } else if (IsLast) {
     DrawPoint(ValueIndex, X, Y, PieceColor, !FullRotation);
-    if (FirstDisplayed == FLastVisibleIndex && ValueIndex > 0 && DrawPreviousPoint(ValueIndex)) {
-      IRunLong = IRunLong || OldX != X || OldY != Y;
-      DrawPoint(ValueIndex, X, Y, PieceColor, false);
+    if (FirstDisplayed == FLastVisibleIndex) {
+      // (The walk goes down the indexes: this segment goes up them, from the point before.)
+      ISegmentUp = true;
+      TRestoreOnExit Up([this] { ISegmentUp = false; });
+      DrawEntering(ValueIndex, PointIndex, X, Y);
     }
     if (FullRotation && PointerOn) PointerAt(X, Y, PointerColor, ValueIndex);
   } else if (FullRotation) {
@@ -690,8 +706,18 @@ void TCustomSeries::CloseRun() {
   DrawLineDot(IRunX, IRunY, MiddleZ);
 }
 
-bool TCustomSeries::DrawPreviousPoint(std::int32_t ValueIndex) {
-  const std::int32_t P = ValueIndex - 1;
+void TCustomSeries::DrawEntering(std::int32_t ValueIndex, std::int32_t Target, std::int32_t X, std::int32_t Y) {
+  if (ValueIndex == 0 || !DrawPreviousPoint(ValueIndex, Target)) return;
+  IRunLong = IRunLong || OldX != X || OldY != Y;
+  DrawPoint(Target, X, Y, GetValueColor(Target), false);
+}
+
+bool TCustomSeries::DrawPreviousPoint(std::int32_t ValueIndex, std::int32_t Target) {
+  if (Target < 0 || Target >= Count() || !IsFinitePoint(Target)) return false;
+  std::int32_t P = ValueIndex - 1;
+  for (; P >= 0 && !DrawnAt(P); --P)
+    if (TreatNullsOf(P) == TTreatNullsStyle::tnDontPaint) return false;
+  if (P < 0) return false;
   OldIndex = P;  // the pen starts at that point, or on the segment from it
   if (FDrawArea) {
     OldX = CalcXPos(P);
@@ -700,15 +726,16 @@ bool TCustomSeries::DrawPreviousPoint(std::int32_t ValueIndex) {
   } else if (YMandatory) {
     const TRectF& R = FParent->GetChartRect();
     OldX = Round(FGetHorizAxis && FGetHorizAxis->GetInverted() ? R.Right : R.Left);
-    OldY = FStairs ? CalcYPos(P) : CalcPosLeftRight(XScreenToValue(OldX), ValueIndex, P);
+    // (With stairs the level the step holds at the edge: the point's before it, or the target's
+    // where the step rises first.)
+    OldY = FStairs ? CalcYPos(FInvertedStairs ? Target : P) : CalcPosLeftRight(XScreenToValue(OldX), Target, P);
   } else {
     const TRectF& R = FParent->GetChartRect();
     OldY = Round(FGetVertAxis && FGetVertAxis->GetInverted() ? R.Top : R.Bottom);
-    OldX = FStairs ? CalcXPos(P) : CalcPosLeftRight(YScreenToValue(OldY), ValueIndex, P);
+    OldX = FStairs ? CalcXPos(FInvertedStairs ? Target : P) : CalcPosLeftRight(YScreenToValue(OldY), Target, P);
   }
-  // A null point before the range: no segment enters it.
   OldColor = GetValueColor(P);
-  return OldColor != 0;
+  return true;
 }
 
 void TCustomSeries::DrawPoint(std::int32_t ValueIndex, std::int32_t X, std::int32_t Y, TAlphaColor Color,
@@ -890,7 +917,7 @@ void TCustomSeries::DrawLinePlane(std::int32_t ValueIndex, std::int32_t X, std::
 
 void TCustomSeries::DrawStairs3D(std::int32_t, std::int32_t X, std::int32_t Y) {
   TCanvas3D* Canvas = FParent->GetCanvas();
-  const bool Forward = DrawValuesForward();
+  const bool Forward = SegmentForward();
   const TAlphaColor Color = Canvas->GetBrush()->GetColor();
   auto Tread = [&](std::int32_t Level) {
     if (YMandatory)
@@ -962,8 +989,7 @@ void TCustomSeries::DrawArea2D3D(std::int32_t ValueIndex, std::int32_t X, std::i
     }
     return;
   }
-  const bool Forward = DrawValuesForward();
-  const bool UsePrevLevel = Forward != FInvertedStairs;
+  const bool UsePrevLevel = SegmentForward() != FInvertedStairs;
   // The step stands on the origin of the point whose level it holds.
   const std::int32_t Origin = UsePrevLevel ? OldBottomPos : BottomPos;
   TRectF R;

@@ -174,9 +174,14 @@ class TCustomSeries : public TCustomLineSeries {
   void ChangedBrush(TObject* Sender);
   // Draws the segment (or area piece) from the previous point to ValueIndex.
   void DrawPoint(std::int32_t ValueIndex, std::int32_t X, std::int32_t Y, TAlphaColor Color, bool DrawPointers);
-  // Sets Old* from the point before ValueIndex (the segment that enters the visible range);
-  // false when that point is null.
-  bool DrawPreviousPoint(std::int32_t ValueIndex);
+  // Sets Old* from the point drawn before ValueIndex, on the segment from it to point Target
+  // (ValueIndex, or the point the line goes on to where ValueIndex is skipped): the segment that
+  // enters the visible range. The line joins over points it skips; false where a gap comes first
+  // or no point before is drawn.
+  bool DrawPreviousPoint(std::int32_t ValueIndex, std::int32_t Target);
+  // Draws the segment that enters the range from the point drawn before ValueIndex to Target at
+  // (X, Y): a piece of Target, in its colour.
+  void DrawEntering(std::int32_t ValueIndex, std::int32_t Target, std::int32_t X, std::int32_t Y);
   void DrawPointers(std::int32_t ValueIndex, TAlphaColor Color, bool Behind);
   void DrawArea2D3D(std::int32_t ValueIndex, std::int32_t X, std::int32_t Y, TAlphaColor BrushColor);
   void DrawLinePlane(std::int32_t ValueIndex, std::int32_t X, std::int32_t Y);
@@ -235,10 +240,13 @@ class TCustomSeries : public TCustomLineSeries {
   void DrawLegendLine(std::int32_t ValueIndex, const TRectF& Rect, TAlphaColor Color, bool Form3D);
   void DrawLegendPointer(std::int32_t ValueIndex, const TRectF& Rect, TAlphaColor Color);
   bool IsHorizontalSeries() const { return !YMandatory; }
-  // Whether a step, drawn from the previous point of the walk, goes vertically first: with
-  // inverted stairs walking up the indexes, without them walking down (the step from point i to
-  // i + 1 is the same whichever way it is walked).
-  bool StairsVertFirst() { return FInvertedStairs == DrawValuesForward(); }
+  // Whether the segment being drawn goes from the pen's point (OldX, OldY) up the indexes: where
+  // the walk goes up, and where the segment enters the range from the point before it.
+  bool SegmentForward() { return ISegmentUp || DrawValuesForward(); }
+  // Whether a step, drawn from the pen's point, goes vertically first: with inverted stairs
+  // going up the indexes, without them going down (the step from point i to i + 1 is the same
+  // whichever way it is drawn).
+  bool StairsVertFirst() { return FInvertedStairs == SegmentForward(); }
   bool Is3D() const;
   bool HoverPrevious(std::int32_t ValueIndex);
 
@@ -294,6 +302,7 @@ class TCustomSeries : public TCustomLineSeries {
   TPointF ILineAt{NAN, NAN};               // where the strokes' pen is
   // The run of the line the loop is in (FollowRun): open, its first point and pixel, whether it
   // left that pixel; whether this walk draws dots (a line without area or pointers).
+  bool ISegmentUp = false;  // the segment drawn enters the range from the point before it
   bool IRunOpen = false;
   bool IRunLong = false;
   bool IRunDots = false;
