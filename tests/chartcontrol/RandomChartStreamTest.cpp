@@ -196,6 +196,14 @@ String StoredStateFault(TChart* A) {
 // run (e.g. ZEL_STORED_STATES=1:2000).
 // Seeds of that run that still paint otherwise read back, with what they share. They are built
 // and compared like the others, but only a note is printed: a seed that passes says so.
+// Seeds past the CI run that still fail (of 964 seeds run between 13 and 1,950):
+// - painted otherwise after the read: 19 and 76 (painted zoomed, then unzoomed: the first paint
+//   differs from the next), 713 (a custom axis' scroll bar not drawn after the read), and 119,
+//   169, 177, 316, 430, 470, 671, 676, 771, 777, 779, 829, 917, 927, 1021, 1076, 1187, 1280,
+//   1579, 1613, 1716, 1848, 1874, 1881, 1931, 1943, not sorted yet;
+// - values a paint sets that the read chart lacks: annotation and page-number places (283, 565,
+//   573, 1170), Legend.Left and Top (1575, 1788), Marks.Symbol.Color (914, 1177, 1869, 1878),
+//   the depth axis' range (1665), a custom axis' maximum (573).
 const std::map<std::uint32_t, const char*> KnownStateFailures = {};
 
 TEST(RandomChartStream, ChartsInUserStatesComeBackWholeFromBothForms) {
