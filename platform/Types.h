@@ -9,6 +9,12 @@
 namespace zel {
 
 using String = std::string;  // UTF-8 text
+// An empty text that outlives every caller: what a getter returns by reference for a text that is
+// kept only once set.
+inline const String& NoText() {
+  static const String Empty;
+  return Empty;
+}
 using Byte = std::uint8_t;
 using Word = std::uint16_t;
 using Cardinal = std::uint32_t;

@@ -973,13 +973,6 @@ TChartSeries::TRareSettings& TChartSeries::Rare() {
   return *FRare;
 }
 
-namespace {
-const String& NoText() {
-  static const String Empty;
-  return Empty;
-}
-}  // namespace
-
 const String& TChartSeries::GetColorSource() const { return FRare ? FRare->ColorSource : NoText(); }
 
 void TChartSeries::SetColorSource(const String& Value) {

@@ -560,10 +560,7 @@ void TChartValueList::SetName(const String& AValue) {
   FName = AValue;
 }
 
-const String& TChartValueList::GetValueSource() const {
-  static const String None;
-  return FRare ? FRare->ValueSource : None;
-}
+const String& TChartValueList::GetValueSource() const { return FRare ? FRare->ValueSource : NoText(); }
 
 void TChartValueList::SetValueSource(const String& AValue) {
   if (GetValueSource() == AValue) return;
